@@ -1,0 +1,36 @@
+// The key-value preference store: typed int, float and string values by key, served from memory and
+// persisted to a SQLite file (or kept in memory only, for tests and headless runs).
+//
+// Writes go to memory at once and reach the file on save(), in one transaction. A file that cannot be
+// opened or written is logged and the store goes on from memory; a corrupt file is moved aside (kept, with
+// a suffix) and a fresh one started.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+public:
+    // A value keeps the type it was set with: reading it as another type gives the default.
+    static int getInt(std::string_view key, int defaultValue = 0);
+    static float getFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string getString(std::string_view key, std::string_view defaultValue = {});
+    static void setInt(std::string_view key, int value);
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+
+    // Writes every change since the last save in one transaction; false (and logged) when it could not.
+    static bool save();
+
+    static void useMemory();                         // a fresh, empty store that never touches a file
+    static bool openSqlite(const std::string& path); // opens or creates; false when only memory is left
+    static void openDefault();                       // "prefs.db" in App::persistentDataPath()
+    static void close();                             // saves first
+};
+
+} // namespace engine
