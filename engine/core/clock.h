@@ -1,0 +1,41 @@
+// Wall-clock date and time. Game code asks Clock, never the system, so tests can set the time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct DateTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+
+    // Seconds since 1970-01-01 00:00 of this calendar time, taken as if it were UTC.
+    int64_t toEpochSeconds() const;
+    static DateTime fromEpochSeconds(int64_t seconds, int millisecond = 0);
+    DateTime addSeconds(int64_t seconds) const;
+    DateTime addDays(int days) const;
+    DateTime date() const; // midnight of the same day
+    int dayOfWeek() const; // 0 Sunday .. 6 Saturday
+    int dayOfYear() const; // 1..366
+    // "yyyy-MM-dd HH:mm:ss", locale-independent.
+    std::string toString() const;
+    static bool parse(const std::string& text, DateTime& out);
+    auto operator<=>(const DateTime&) const = default;
+};
+
+class Clock {
+public:
+    static DateTime now();    // local time
+    static DateTime utcNow();
+    // Seconds to add to UTC to get local time.
+    static int64_t utcOffsetSeconds();
+
+    // Tests: freeze the clock at a local time (UTC follows with the given offset); advance moves it.
+    static void setFake(const DateTime& local, int64_t utcOffsetSeconds = 0);
+    static void advanceFake(int64_t seconds);
+    static void clearFake();
+    static bool isFake();
+};
+
+} // namespace engine
