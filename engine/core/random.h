@@ -2,6 +2,7 @@
 // the same. Integers are uniform in [lo, hi); floats uniform in the inclusive range [lo, hi].
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
