@@ -1,1 +1,379 @@
 #include "engine/prefs/prefs.h"
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <variant>
+
+namespace engine {
+namespace {
+
+// Stored in the file's `type` column; the numbers are part of the file format.
+enum class ValueType : int { Int = 0, Float = 1, String = 2 };
+
+using Value = std::variant<int, float, std::string>;
+
+// A writer waiting on another connection gives up after this long and the save reports failure.
+constexpr int BUSY_TIMEOUT_MS = 250;
+
+enum class OpenResult { Ok, Corrupt, Failed };
+
+struct Store {
+    std::mutex mutex;
+    std::map<std::string, Value, std::less<>> values;
+
+    // What changed since the last successful save: keys set or deleted, and whether everything went.
+    std::set<std::string, std::less<>> dirty;
+    bool clearPending = false;
+
+    std::string path; // empty for the memory store
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+bool isCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+void closeDb(Store& s) {
+    sqlite3_finalize(s.upsert);
+    sqlite3_finalize(s.remove);
+    s.upsert = nullptr;
+    s.remove = nullptr;
+    if (s.db) sqlite3_close_v2(s.db);
+    s.db = nullptr;
+}
+
+void resetMemory(Store& s) {
+    s.values.clear();
+    s.dirty.clear();
+    s.clearPending = false;
+}
+
+bool exec(sqlite3* db, const char* sql, int* rcOut = nullptr) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rcOut) *rcOut = rc;
+    if (err) sqlite3_free(err);
+    return rc == SQLITE_OK;
+}
+
+// Reads every row of the file into memory; a row we cannot make sense of is skipped with a warning.
+int loadRows(Store& s) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        int type = sqlite3_column_int(stmt, 1);
+        switch (static_cast<ValueType>(type)) {
+        case ValueType::Int:
+            s.values[key] = static_cast<int>(sqlite3_column_int64(stmt, 2));
+            break;
+        case ValueType::Float:
+            s.values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+            break;
+        case ValueType::String: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            s.values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+            break;
+        }
+        default:
+            Log::warningf("Prefs: {}: key of unknown type {} skipped", s.path, type);
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenResult openFile(Store& s) {
+    int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const char* step, int code) {
+        Log::errorf("Prefs: {}: {} failed: {}", s.path, step,
+                    s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code));
+        closeDb(s);
+        return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail("open", rc);
+    sqlite3_extended_result_codes(s.db, 1);
+    sqlite3_busy_timeout(s.db, BUSY_TIMEOUT_MS);
+
+    // WAL keeps the last committed save intact whatever moment the process dies at; FULL makes a
+    // completed save survive a power cut too, which is worth one sync per save.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(s.db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail("journal mode", rc);
+    rc = sqlite3_step(stmt);
+    std::string mode;
+    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail("journal mode", rc);
+    if (mode != "wal") Log::warningf("Prefs: {}: WAL journal unavailable, using '{}'", s.path, mode);
+    if (!exec(s.db, "PRAGMA synchronous=FULL", &rc)) return fail("synchronous", rc);
+
+    // A damaged page can sit where no query of ours looks until much later; find it now.
+    rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail("check", rc);
+    rc = sqlite3_step(stmt);
+    std::string check;
+    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        check = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail("check", rc);
+    if (check != "ok") {
+        Log::errorf("Prefs: {}: integrity check failed: {}", s.path, check);
+        closeDb(s);
+        return OpenResult::Corrupt;
+    }
+
+    if (!exec(s.db,
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+              "value)",
+              &rc))
+        return fail("create table", rc);
+    rc = loadRows(s);
+    if (rc != SQLITE_OK) {
+        // A table of another shape is as unusable to us as a damaged one.
+        return fail("read", (rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc);
+    }
+    rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                            &s.upsert, nullptr);
+    if (rc != SQLITE_OK) return fail("prepare", rc);
+    rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.remove, nullptr);
+    if (rc != SQLITE_OK) return fail("prepare", rc);
+    return OpenResult::Ok;
+}
+
+// Keeps the damaged file (and its journal) beside the new one, under a name nothing else uses.
+void moveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
+        target = base + "-" + std::to_string(n);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string from = path + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, target + suffix, ec);
+        if (ec) {
+            Log::errorf("Prefs: could not move {} aside: {}", from, ec.message());
+            // Nothing may replay an old journal into the new file.
+            if (*suffix) fs::remove(from, ec);
+        }
+    }
+    Log::errorf("Prefs: {} was corrupt; kept as {} and a new store started", path, target);
+}
+
+bool bindValue(sqlite3_stmt* stmt, const Value& value) {
+    int rc = SQLITE_OK;
+    if (const int* i = std::get_if<int>(&value)) {
+        rc = sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Int));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        rc = sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Float));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_double(stmt, 3, *f);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        rc = sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::String));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    return rc == SQLITE_OK;
+}
+
+bool runStatement(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool writeChanges(Store& s) {
+    if (!exec(s.db, "BEGIN IMMEDIATE")) {
+        Log::errorf("Prefs: {}: save failed: {}", s.path, sqlite3_errmsg(s.db));
+        return false;
+    }
+    bool ok = true;
+    if (s.clearPending) ok = exec(s.db, "DELETE FROM prefs");
+    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
+        const std::string& key = *it;
+        auto found = s.values.find(key);
+        sqlite3_stmt* stmt = found != s.values.end() ? s.upsert : s.remove;
+        ok = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+        if (ok && found != s.values.end()) ok = bindValue(stmt, found->second);
+        ok = ok && runStatement(stmt);
+        if (!ok) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    }
+    if (ok) ok = exec(s.db, "COMMIT");
+    if (!ok) {
+        Log::errorf("Prefs: {}: save failed: {}", s.path, sqlite3_errmsg(s.db));
+        exec(s.db, "ROLLBACK");
+    }
+    return ok;
+}
+
+bool saveLocked(Store& s) {
+    if (s.path.empty()) {
+        s.dirty.clear();
+        s.clearPending = false;
+        return true;
+    }
+    if (!s.db) {
+        Log::errorf("Prefs: {}: not saved, the file could not be opened", s.path);
+        return false;
+    }
+    if (s.dirty.empty() && !s.clearPending) return true;
+    // On failure the changes stay pending, so the next save writes them.
+    if (!writeChanges(s)) return false;
+    s.dirty.clear();
+    s.clearPending = false;
+    return true;
+}
+
+template <typename T> T getTyped(std::string_view key, T defaultValue) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void setValue(std::string_view key, Value value) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        s.values.emplace(std::string(key), std::move(value));
+    } else {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    }
+    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+}
+
+} // namespace
+
+int Prefs::getInt(std::string_view key, int defaultValue) {
+    return getTyped<int>(key, defaultValue);
+}
+
+float Prefs::getFloat(std::string_view key, float defaultValue) {
+    return getTyped<float>(key, defaultValue);
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it != s.values.end())
+        if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+void Prefs::setInt(std::string_view key, int value) {
+    setValue(key, value);
+}
+
+void Prefs::setFloat(std::string_view key, float value) {
+    setValue(key, value);
+}
+
+void Prefs::setString(std::string_view key, std::string_view value) {
+    setValue(key, std::string(value));
+}
+
+bool Prefs::hasKey(std::string_view key) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.values.find(key) != s.values.end();
+}
+
+void Prefs::deleteKey(std::string_view key) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    s.values.erase(it);
+    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+}
+
+void Prefs::deleteAll() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.values.clear();
+    s.dirty.clear();
+    s.clearPending = true;
+}
+
+bool Prefs::save() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return saveLocked(s);
+}
+
+void Prefs::useMemory() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    closeDb(s);
+    resetMemory(s);
+    s.path.clear();
+}
+
+bool Prefs::openSqlite(const std::string& path) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.db) saveLocked(s);
+    closeDb(s);
+    resetMemory(s);
+    s.path = path;
+    OpenResult result = openFile(s);
+    if (result == OpenResult::Corrupt) {
+        resetMemory(s);
+        moveAside(path);
+        result = openFile(s);
+    }
+    if (result != OpenResult::Ok) {
+        resetMemory(s);
+        Log::errorf("Prefs: {}: preferences kept in memory only for this run", path);
+        return false;
+    }
+    return true;
+}
+
+void Prefs::openDefault() {
+    openSqlite((std::filesystem::path(App::persistentDataPath()) / "prefs.db").string());
+}
+
+void Prefs::close() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.db) saveLocked(s);
+    closeDb(s);
+    s.path.clear();
+    s.dirty.clear();
+    s.clearPending = false;
+}
+
+} // namespace engine
