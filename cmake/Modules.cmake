@@ -40,6 +40,9 @@ function(tibbet_test name)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  if(NOT srcs)
+    return() # a test folder that has no sources yet
+  endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tibbet_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TIBBET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
