@@ -82,12 +82,22 @@ const std::string& App::resourcesPath() {
     return s.resourcesPath;
 }
 
-void App::setResourcesPath(const std::string& path) { st().resourcesPath = path; }
+void App::setResourcesPath(const std::string& path) {
+    st().resourcesPath = path;
+}
 
-void App::quit() { st().quitRequested = true; }
-bool App::quitRequested() { return st().quitRequested; }
-bool App::isQuitting() { return st().quitting; }
-void App::setQuitting(bool quitting) { st().quitting = quitting; }
+void App::quit() {
+    st().quitRequested = true;
+}
+bool App::quitRequested() {
+    return st().quitRequested;
+}
+bool App::isQuitting() {
+    return st().quitting;
+}
+void App::setQuitting(bool quitting) {
+    st().quitting = quitting;
+}
 
 void App::resetForTests() {
     AppState& s = st();
@@ -95,13 +105,19 @@ void App::resetForTests() {
     s.quitting = false;
 }
 
-int App::screenWidth() { return st().width; }
-int App::screenHeight() { return st().height; }
+int App::screenWidth() {
+    return st().width;
+}
+int App::screenHeight() {
+    return st().height;
+}
 void App::setScreenSize(int width, int height) {
     st().width = width;
     st().height = height;
 }
-float App::screenDpi() { return 326.0f; }
+float App::screenDpi() {
+    return 326.0f;
+}
 
 std::string App::deviceModel() {
     std::ifstream f("/sys/devices/virtual/dmi/id/product_name");
@@ -123,7 +139,11 @@ std::string App::operatingSystem() {
     return "Linux";
 }
 
-bool App::isHeadless() { return st().headless; }
-void App::setHeadless(bool headless) { st().headless = headless; }
+bool App::isHeadless() {
+    return st().headless;
+}
+void App::setHeadless(bool headless) {
+    st().headless = headless;
+}
 
 } // namespace engine

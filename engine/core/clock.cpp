@@ -39,7 +39,9 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 } // namespace
 
@@ -59,8 +61,12 @@ DateTime DateTime::fromEpochSeconds(int64_t s, int ms) {
     return t;
 }
 
-DateTime DateTime::addSeconds(int64_t s) const { return fromEpochSeconds(toEpochSeconds() + s, millisecond); }
-DateTime DateTime::addDays(int days) const { return addSeconds(static_cast<int64_t>(days) * 86400); }
+DateTime DateTime::addSeconds(int64_t s) const {
+    return fromEpochSeconds(toEpochSeconds() + s, millisecond);
+}
+DateTime DateTime::addDays(int days) const {
+    return addSeconds(static_cast<int64_t>(days) * 86400);
+}
 
 DateTime DateTime::date() const {
     DateTime d = *this;
@@ -96,7 +102,8 @@ bool DateTime::parse(const std::string& text, DateTime& out) {
 }
 
 DateTime Clock::utcNow() {
-    if (g_fake.active) return DateTime::fromEpochSeconds(g_fake.localEpoch - g_fake.offset, g_fake.millisecond);
+    if (g_fake.active)
+        return DateTime::fromEpochSeconds(g_fake.localEpoch - g_fake.offset, g_fake.millisecond);
     auto now = std::chrono::system_clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     return DateTime::fromEpochSeconds(floorDiv(ms, 1000), static_cast<int>(ms - floorDiv(ms, 1000) * 1000));
@@ -123,8 +130,14 @@ void Clock::setFake(const DateTime& local, int64_t offset) {
     g_fake.offset = offset;
 }
 
-void Clock::advanceFake(int64_t seconds) { g_fake.localEpoch += seconds; }
-void Clock::clearFake() { g_fake = FakeClock{}; }
-bool Clock::isFake() { return g_fake.active; }
+void Clock::advanceFake(int64_t seconds) {
+    g_fake.localEpoch += seconds;
+}
+void Clock::clearFake() {
+    g_fake = FakeClock{};
+}
+bool Clock::isFake() {
+    return g_fake.active;
+}
 
 } // namespace engine

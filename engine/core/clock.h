@@ -26,7 +26,7 @@ struct DateTime {
 
 class Clock {
 public:
-    static DateTime now();    // local time
+    static DateTime now(); // local time
     static DateTime utcNow();
     // Seconds to add to UTC to get local time.
     static int64_t utcOffsetSeconds();

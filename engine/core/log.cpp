@@ -27,20 +27,32 @@ LogState& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Exception:
+        return "exception";
     }
     return "?";
 }
 
 } // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-void Log::exception(std::string_view text, std::string_view stack) { write(LogLevel::Exception, text, stack); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void Log::exception(std::string_view text, std::string_view stack) {
+    write(LogLevel::Exception, text, stack);
+}
 
 void Log::write(LogLevel level, std::string_view text, std::string_view stack) {
     LogState& s = state();
@@ -54,7 +66,8 @@ void Log::write(LogLevel level, std::string_view text, std::string_view stack) {
     // Copy so hooks can add or remove hooks while we call them.
     std::vector<HookEntry> hooks = s.hooks;
     for (const HookEntry& h : hooks) {
-        bool stillThere = std::any_of(s.hooks.begin(), s.hooks.end(), [&](const HookEntry& e) { return e.id == h.id; });
+        bool stillThere =
+            std::any_of(s.hooks.begin(), s.hooks.end(), [&](const HookEntry& e) { return e.id == h.id; });
         if (stillThere && h.hook) h.hook(msg);
     }
     --s.depth;
@@ -73,15 +86,23 @@ void Log::removeHook(int id) {
                 hooks.end());
 }
 
-void Log::setConsoleEnabled(bool enabled) { state().console = enabled; }
-bool Log::consoleEnabled() { return state().console; }
-void Log::setMinimumConsoleLevel(LogLevel level) { state().minConsole = level; }
+void Log::setConsoleEnabled(bool enabled) {
+    state().console = enabled;
+}
+bool Log::consoleEnabled() {
+    return state().console;
+}
+void Log::setMinimumConsoleLevel(LogLevel level) {
+    state().minConsole = level;
+}
 
 LogCapture::LogCapture() {
     m_hook = Log::addHook([this](const LogMessage& m) { m_messages.push_back(m); });
 }
 
-LogCapture::~LogCapture() { Log::removeHook(m_hook); }
+LogCapture::~LogCapture() {
+    Log::removeHook(m_hook);
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
     return std::any_of(m_messages.begin(), m_messages.end(),
@@ -89,8 +110,8 @@ bool LogCapture::contains(std::string_view fragment) const {
 }
 
 size_t LogCapture::count(LogLevel level) const {
-    return static_cast<size_t>(
-        std::count_if(m_messages.begin(), m_messages.end(), [&](const LogMessage& m) { return m.level == level; }));
+    return static_cast<size_t>(std::count_if(m_messages.begin(), m_messages.end(),
+                                             [&](const LogMessage& m) { return m.level == level; }));
 }
 
 } // namespace engine

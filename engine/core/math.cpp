@@ -19,7 +19,9 @@ Color Color::lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Quat quatAngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * DEG, glm::normalize(axis)); }
+Quat quatAngleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * DEG, glm::normalize(axis));
+}
 
 Quat quatFromEuler(const Vec3& d) {
     Quat qx = glm::angleAxis(d.x * DEG, Vec3(1, 0, 0));
@@ -60,9 +62,15 @@ float quatAngle(const Quat& a, const Quat& b) {
     return 2.0f * std::acos(d) / DEG;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -121,7 +129,9 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 bool approximatelyEqual(const Vec3& a, const Vec3& b) {
     Vec3 d = a - b;

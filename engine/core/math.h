@@ -32,7 +32,9 @@ constexpr Vec3 VEC3_UP{0, 1, 0};
 constexpr Vec3 VEC3_FORWARD{0, 0, 1};
 constexpr Vec3 VEC3_RIGHT{1, 0, 0};
 
-inline Quat quatIdentity() { return Quat(1, 0, 0, 0); }
+inline Quat quatIdentity() {
+    return Quat(1, 0, 0, 0);
+}
 // Euler degrees (x, y, z) applied z first, then x, then y.
 Quat quatFromEuler(const Vec3& degrees);
 // The inverse of quatFromEuler, each angle in [0, 360).

@@ -14,7 +14,9 @@ uint64_t splitmix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 uint64_t next64() {
     uint64_t s0 = g_state.s[0];
@@ -34,7 +36,9 @@ void Random::seed(uint64_t seed) {
     g_state.s[1] = splitmix(x);
 }
 
-uint32_t Random::nextU32() { return static_cast<uint32_t>(next64() >> 32); }
+uint32_t Random::nextU32() {
+    return static_cast<uint32_t>(next64() >> 32);
+}
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -49,9 +53,15 @@ float Random::value() {
     return static_cast<float>(nextU32() >> 8) / 16777215.0f;
 }
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
-Random::State Random::state() { return g_state; }
-void Random::setState(const State& s) { g_state = s; }
+Random::State Random::state() {
+    return g_state;
+}
+void Random::setState(const State& s) {
+    g_state = s;
+}
 
 } // namespace engine

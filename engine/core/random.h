@@ -11,9 +11,9 @@ namespace engine {
 class Random {
 public:
     static void seed(uint64_t seed);
-    static int range(int lo, int hi);        // lo when hi <= lo
-    static float range(float lo, float hi);  // inclusive
-    static float value();                    // [0, 1] inclusive
+    static int range(int lo, int hi);       // lo when hi <= lo
+    static float range(float lo, float hi); // inclusive
+    static float value();                   // [0, 1] inclusive
     static uint32_t nextU32();
 
     template <typename T> static const T* element(const std::vector<T>& items) {
