@@ -1,0 +1,109 @@
+#include "engine/data/json.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+TEST(Json, LenientReads) {
+    auto doc = JsonDocument::parse(
+        R"({"name":"Run \"2\"","n":12,"f":1.5,"small":1e-05,"yes":true,"nil":null,"list":[1,"two",{"k":"v"}],)"
+        R"("obj":{"a":1}})");
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    JsonNode root = doc.root();
+    struct Case {
+        JsonNode node;
+        const char* text;
+    };
+    const Case cases[] = {
+        {root["name"], "Run \"2\""},
+        {root["n"], "12"},
+        {root["f"], "1.5"},
+        {root["small"], "1e-05"},
+        {root["yes"], "true"},
+        {root["nil"], ""},
+        {root["missing"], ""},
+        {root["list"], ""},
+        {root["obj"], ""},
+        {root["list"][1], "two"},
+        {root["list"][7], ""},
+        {root["missing"]["deeper"]["still"], ""},
+        {root["n"]["not an object"], ""},
+        {root["list"][2]["k"], "v"},
+        {root[-1], ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.node.text(), c.text);
+    EXPECT_FALSE(root["missing"].exists());
+    EXPECT_TRUE(root["nil"].exists());
+    EXPECT_EQ(root["list"].size(), 3u);
+}
+
+TEST(Json, ArraysIterateAndAbsentArraysAreEmpty) {
+    auto doc = JsonDocument::parse(R"({"a":["x","y","z"],"s":"text","o":{"k":1}})");
+    ASSERT_TRUE(doc.ok());
+    std::vector<std::string> seen;
+    for (JsonNode n : doc.root()["a"])
+        seen.push_back(n.text());
+    EXPECT_EQ(seen, (std::vector<std::string>{"x", "y", "z"}));
+    for (const char* notArray : {"missing", "s", "o"}) {
+        int count = 0;
+        for (JsonNode n : doc.root()[notArray])
+            (void)n, ++count;
+        EXPECT_EQ(count, 0) << notArray;
+    }
+}
+
+TEST(Json, MemberOrderIsKept) {
+    auto doc = JsonDocument::parse(R"({"z":1,"a":2,"m":3})");
+    std::string keys;
+    doc.root().forEachMember([&](std::string_view k, JsonNode) { keys += k; });
+    EXPECT_EQ(keys, "zam");
+    EXPECT_EQ(doc.value().dump(), R"({"z":1,"a":2,"m":3})");
+}
+
+TEST(Json, ErrorsAndDepthLimit) {
+    struct Case {
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"", "parse error"},
+        {"{\"a\":", "parse error"},
+        {"{\"a\":1,}", "parse error"},
+        {"[1] trailing", "parse error"},
+        {std::string(100, '[') + std::string(100, ']'), "nesting deeper than 64"},
+        {"\"\xff\"", "parse error"},
+    };
+    for (const Case& c : cases) {
+        auto doc = JsonDocument::parse(c.text);
+        EXPECT_FALSE(doc.ok()) << c.text;
+        EXPECT_NE(doc.error().find(c.fragment), std::string::npos) << doc.error();
+        EXPECT_FALSE(doc.root().exists());
+        EXPECT_EQ(doc.root()["x"].text(), "");
+    }
+    // Brackets inside strings do not count, and the limit is the caller's.
+    EXPECT_TRUE(JsonDocument::parse(
+                    R"({"s":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})")
+                    .ok());
+    EXPECT_TRUE(JsonDocument::parse("[[[]]]", 3).ok());
+    EXPECT_FALSE(JsonDocument::parse("[[[[]]]]", 3).ok());
+}
+
+TEST(Json, NodesSurviveAMoveOfTheDocument) {
+    auto doc = JsonDocument::parse(R"({"a":"b"})");
+    JsonNode root = doc.root();
+    JsonDocument moved = std::move(doc);
+    EXPECT_EQ(root["a"].text(), "b");
+    EXPECT_EQ(moved.root()["a"].text(), "b");
+}
+
+TEST(Json, StringEscapingRoundTrips) {
+    const std::string text = std::string("q\"b\\s/\n\t\x01 ") + "\xc3\xa9";
+    std::string out = jsonString(text);
+    EXPECT_EQ(out, "\"q\\\"b\\\\s/\\n\\t\\u0001 \xc3\xa9\"");
+    auto doc = JsonDocument::parse(out);
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(doc.root().text(), text);
+}
