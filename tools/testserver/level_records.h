@@ -1,0 +1,39 @@
+// The level server's records: tile and segment records by name, one file each in a folder, so that a test
+// can seed the folder before the server starts and read it afterwards.
+//
+// A record file is <folder>/tiles/<safe name>.json (or segments/) holding {"n": name, "d": record text}.
+// Names come from requests and go through the safe-name helper, so none leads out of the folder.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testserver {
+
+enum class LevelResult { Success, BadInput, NameInUse, NotFound, Failed };
+const char* levelResultName(LevelResult result); // the reply's "m" text
+
+class LevelRecords {
+public:
+    explicit LevelRecords(std::string folder);
+
+    const std::string& folder() const { return m_folder; }
+
+    // Adds a record, replacing one of the same name.
+    LevelResult add(bool tile, const std::string& name, const std::string& data);
+    LevelResult remove(bool tile, const std::string& name);
+    LevelResult rename(bool tile, const std::string& from, const std::string& to);
+    // Every record of the kind, ordered by name. Unreadable files are skipped.
+    std::vector<std::pair<std::string, std::string>> list(bool tile) const;
+
+private:
+    std::string kindFolder(bool tile) const;
+    std::string fileFor(bool tile, const std::string& name) const; // empty when refused
+
+    std::string m_folder;
+    mutable std::mutex m_mutex;
+};
+
+} // namespace testserver

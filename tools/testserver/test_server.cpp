@@ -1,0 +1,437 @@
+#include "tools/testserver/test_server.h"
+
+#include "engine/core/log.h"
+#include "engine/data/safe_name.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace testserver {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+const char* HOSTILE_HOUSE_ADS =
+    "<?xml version=\"1.0\"?>\n"
+    "<container slotid=\"../../escape\">\n"
+    "  <ad slotid=\"../../escape\" updatetime=\"1\" adurl=\"../../x\" imgurl=\"file:///etc/passwd\" "
+    "hd=\"true\""
+    " x=\"0\" y=\"0\" active=\"1\"/>\n"
+    "  <ad slotid=\"/etc/passwd\" updatetime=\"2\" adurl=\"javascript:alert(1)\""
+    " imgurl=\"ftp://127.0.0.1/a.png\" hd=\"false\" x=\"0\" y=\"0\" active=\"1\"/>\n"
+    "</container>\n";
+
+const char* HOSTILE_MORE_GAMES =
+    R"({"slots":[{"hd":false,"active":true,"defaultad":false,"updatetime":1,"x":0,"y":0,)"
+    R"("slotid":"../../escape","adurl":"../x","imgurl":"file:///etc/passwd"},)"
+    R"({"hd":false,"active":true,"defaultad":false,"updatetime":2,"x":0,"y":0,)"
+    R"("slotid":"/etc/passwd","adurl":"a\\b","imgurl":"ftp://127.0.0.1/a.png"}]})";
+
+const char* HOSTILE_NAMES[] = {"../escape", "/etc/passwd", "a\\b", ".."};
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string formDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// name=value pairs in the order sent.
+Fields parseFields(std::string_view text) {
+    Fields out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t amp = text.find('&', pos);
+        if (amp == std::string_view::npos) amp = text.size();
+        const std::string_view pair = text.substr(pos, amp - pos);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            out.emplace_back(formDecode(pair.substr(0, eq)),
+                             eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1)));
+        }
+        pos = amp + 1;
+    }
+    return out;
+}
+
+std::string_view queryOf(const httplib::Request& req) {
+    const std::size_t q = req.target.find('?');
+    return q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
+}
+
+const std::string* field(const Fields& fields, std::string_view name) {
+    for (const auto& f : fields)
+        if (f.first == name) return &f.second;
+    return nullptr;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool sameSecret(std::string_view a, std::string_view b) {
+    // Length leaks, the contents do not.
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+std::string contentTypeFor(const std::string& name) {
+    const std::string ext = std::filesystem::path(name).extension().string();
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".json") return "application/json";
+    if (ext == ".xml") return "text/xml";
+    return "application/octet-stream";
+}
+
+void reply(httplib::Response& res, int status, const std::string& body, const char* type) {
+    res.status = status;
+    res.set_content(body, type);
+}
+
+std::string levelReply(LevelResult result) {
+    return nlohmann::json{{"fR", {{"m", levelResultName(result)}}}}.dump();
+}
+
+} // namespace
+
+struct TestServer::Impl {
+    TestServer& owner;
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+
+    explicit Impl(TestServer& o) : owner(o) {}
+
+    std::string fixture(const std::string& name) const {
+        return (std::filesystem::path(owner.m_config.fixturesDir) / name).string();
+    }
+
+    Fault faultFor(const std::string& path) {
+        std::lock_guard lock(owner.m_mutex);
+        ++owner.m_hits[path];
+        if (auto it = owner.m_faults.find(path); it != owner.m_faults.end()) return it->second;
+        if (auto it = owner.m_faults.find("*"); it != owner.m_faults.end()) return it->second;
+        return {};
+    }
+
+    void sleepMs(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stopping && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    void dispatch(const httplib::Request& req, httplib::Response& res) {
+        const Fault fault = faultFor(req.path);
+        switch (fault.kind) {
+        case Fault::Kind::Delay:
+            sleepMs(fault.delayMs);
+            break;
+        case Fault::Kind::Status:
+            reply(res, fault.status, "fault", "text/plain");
+            return;
+        case Fault::Kind::Reset:
+            res.status = 200;
+            res.set_chunked_content_provider("text/plain",
+                                             [](std::size_t, httplib::DataSink&) { return false; });
+            return;
+        case Fault::Kind::Oversized: {
+            const std::size_t total = fault.bytes;
+            res.status = 200;
+            res.set_chunked_content_provider(
+                "application/octet-stream",
+                [total, sent = std::size_t(0)](std::size_t, httplib::DataSink& sink) mutable {
+                    static const std::string block(64 * 1024, 'x');
+                    if (sent >= total) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::size_t n = std::min(block.size(), total - sent);
+                    sent += n;
+                    return sink.write(block.data(), n);
+                });
+            return;
+        }
+        default:
+            break;
+        }
+
+        route(req, res, fault.kind == Fault::Kind::Hostile);
+
+        if (fault.kind == Fault::Kind::Malformed) {
+            res.set_content("<<malformed>> {\"fR\": [", "text/plain");
+        } else if (fault.kind == Fault::Kind::Truncated) {
+            const std::string type = res.get_header_value("Content-Type");
+            const std::string half = res.body.substr(0, res.body.size() / 2);
+            res.set_content(half, type.empty() ? "text/plain" : type.c_str());
+        }
+    }
+
+    void route(const httplib::Request& req, httplib::Response& res, bool hostile) {
+        const std::string& path = req.path;
+        const Config& cfg = owner.m_config;
+        if (path == "/kz/api") return levelServer(req, res, hostile);
+        if (path == "/echo") return echo(req, res);
+        if (path == "/_test/fault") return controlFault(req, res);
+        if (path == "/_test/hits") {
+            const Fields q = parseFields(queryOf(req));
+            const std::string* p = field(q, "path");
+            return reply(res, 200, std::to_string(p ? owner.hits(*p) : 0), "text/plain");
+        }
+        if (req.method != "GET" && req.method != "HEAD")
+            return reply(res, 405, "method not allowed", "text/plain");
+        if (path == cfg.houseAdBase + "/true") {
+            res.set_header("IP_COUNTRY", cfg.country);
+            if (hostile) return reply(res, 200, HOSTILE_HOUSE_ADS, "text/xml");
+            return serveFile(res, fixture("houseads.xml"), "text/xml");
+        }
+        if (path == "/ad/71.json") {
+            if (hostile) return reply(res, 200, HOSTILE_MORE_GAMES, "application/json");
+            return serveFile(res, fixture("moregames.json"), "application/json");
+        }
+        if (path == "/getconfig/pubvendors") {
+            if (hostile) return res.set_redirect("file:///etc/passwd");
+            return serveFile(res, fixture("pubvendors.json"), "application/json");
+        }
+        if (path.starts_with("/images/")) {
+            if (hostile) return res.set_redirect("file:///etc/passwd");
+            const std::string name = path.substr(8);
+            const auto file = engine::joinSafeName(fixture("images"), name);
+            if (!file) return reply(res, 404, "not found", "text/plain");
+            return serveFile(res, *file, contentTypeFor(name).c_str());
+        }
+        if (path.starts_with("/redirect/")) {
+            if (hostile) return res.set_redirect("ftp://127.0.0.1/x");
+            const std::string rest = path.substr(10);
+            const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
+                       c == '-';
+            });
+            if (!plain) return reply(res, 400, "bad redirect target", "text/plain");
+            return res.set_redirect("/" + rest);
+        }
+        reply(res, 404, "not found", "text/plain");
+    }
+
+    void serveFile(httplib::Response& res, const std::string& file, const char* type) {
+        auto body = readFile(file);
+        if (!body) return reply(res, 404, "not found", "text/plain");
+        const std::string_view t(type);
+        if (t.ends_with("xml") || t.ends_with("json")) {
+            // Documents link back to this server, whatever port it got.
+            const std::string base = owner.baseUrl();
+            for (std::size_t at = body->find("{{base}}"); at != std::string::npos;
+                 at = body->find("{{base}}", at))
+                body->replace(at, 8, base), at += base.size();
+        }
+        reply(res, 200, *body, type);
+    }
+
+    void echo(const httplib::Request& req, httplib::Response& res) {
+        nlohmann::ordered_json form = nlohmann::ordered_json::array();
+        for (const auto& [k, v] : parseFields(req.body))
+            form.push_back({k, v});
+        nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+        for (const auto& [k, v] : req.headers)
+            headers[k] = v;
+        nlohmann::ordered_json out{{"method", req.method},
+                                   {"contentType", req.get_header_value("Content-Type")},
+                                   {"query", std::string(queryOf(req))},
+                                   {"body", req.body},
+                                   {"form", form},
+                                   {"headers", headers}};
+        res.set_header("X-Echo-Method", req.method);
+        reply(res, 200, out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+              "application/json");
+    }
+
+    void controlFault(const httplib::Request& req, httplib::Response& res) {
+        const Fields f = parseFields(req.body);
+        const std::string* path = field(f, "path");
+        const std::string* spec = field(f, "fault");
+        Fault fault;
+        if (!path || !spec || !parseFault(*spec, fault)) return reply(res, 400, "bad fault", "text/plain");
+        owner.setFault(*path, fault);
+        reply(res, 200, "ok", "text/plain");
+    }
+
+    void levelServer(const httplib::Request& req, httplib::Response& res, bool hostile) {
+        if (req.method != "POST") return reply(res, 405, "method not allowed", "text/plain");
+        const Fields query = parseFields(queryOf(req));
+        const std::string* token = field(query, "token");
+        if (owner.m_config.token.empty() || !token || !sameSecret(*token, owner.m_config.token))
+            return reply(res, 403, "forbidden", "text/plain");
+
+        const Fields f = parseFields(req.body);
+        const std::string* fn = field(f, "_f");
+        const std::string* t = field(f, "t");
+        const bool kindOk = t && (*t == "0" || *t == "1");
+        const bool tile = kindOk && *t == "1";
+        const std::string* n = field(f, "n");
+        LevelRecords& records = *owner.m_records;
+
+        if (fn && *fn == "level/loadAll") {
+            nlohmann::ordered_json tiles = nlohmann::ordered_json::object();
+            nlohmann::ordered_json segments = nlohmann::ordered_json::object();
+            for (auto& [name, data] : records.list(true))
+                tiles[name] = data;
+            for (auto& [name, data] : records.list(false))
+                segments[name] = data;
+            if (hostile) {
+                for (const char* name : HOSTILE_NAMES) {
+                    tiles[name] = "{}";
+                    segments[name] = "{}";
+                }
+            }
+            nlohmann::ordered_json out{{"fR", {{"m", "success"}, {"t", tiles}, {"s", segments}}}};
+            return reply(res, 200, out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                         "application/json");
+        }
+
+        LevelResult result = LevelResult::BadInput;
+        if (fn && kindOk) {
+            const std::string* d = field(f, "d");
+            const std::string* o = field(f, "o");
+            if (*fn == "level/add" && n && d)
+                result = records.add(tile, *n, *d);
+            else if (*fn == "level/delete" && n)
+                result = records.remove(tile, *n);
+            else if (*fn == "level/rename" && o && n)
+                result = records.rename(tile, *o, *n);
+        }
+        reply(res, 200, levelReply(result), "application/json");
+    }
+};
+
+TestServer::TestServer(Config config) : m_config(std::move(config)) {
+    if (m_config.recordsDir.empty()) {
+        // No folder given: a fresh one, so runs never see each other's records.
+        std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-records-XXXXXX").string();
+        if (mkdtemp(pattern.data())) m_config.recordsDir = pattern;
+    }
+    m_records = std::make_unique<LevelRecords>(m_config.recordsDir);
+}
+
+TestServer::~TestServer() {
+    stop();
+}
+
+bool TestServer::start() {
+    if (m_impl) return true;
+    auto impl = std::make_unique<Impl>(*this);
+    httplib::Server& s = impl->server;
+    Impl* raw = impl.get();
+    auto handler = [raw](const httplib::Request& req, httplib::Response& res) { raw->dispatch(req, res); };
+    s.Get(".*", handler);
+    s.Post(".*", handler);
+    s.Put(".*", handler);
+    s.Delete(".*", handler);
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        reply(res, 500, "server error", "text/plain");
+    });
+    s.set_read_timeout(5);
+    s.set_keep_alive_timeout(1);
+
+    int port = m_config.port;
+    if (port == 0) {
+        port = s.bind_to_any_port("127.0.0.1");
+    } else if (!s.bind_to_port("127.0.0.1", port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        engine::Log::errorf("testserver: could not bind 127.0.0.1:{}", m_config.port);
+        return false;
+    }
+    m_port = port;
+    impl->thread = std::thread([raw] { raw->server.listen_after_bind(); });
+    // stop() before the server runs would be lost, so wait (boundedly) until it does.
+    for (int i = 0; i < 5000 && !s.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_impl = std::move(impl);
+    return m_impl->server.is_running();
+}
+
+void TestServer::stop() {
+    if (!m_impl) return;
+    m_impl->stopping = true;
+    m_impl->server.stop();
+    if (m_impl->thread.joinable()) m_impl->thread.join();
+    m_impl.reset();
+}
+
+bool TestServer::running() const {
+    return m_impl && m_impl->server.is_running();
+}
+
+std::string TestServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+std::string TestServer::levelServerUrl() const {
+    return baseUrl() + "/kz/api?token=" + m_config.token;
+}
+std::string TestServer::houseAdUrl() const {
+    return baseUrl() + m_config.houseAdBase;
+}
+
+void TestServer::setFault(const std::string& path, Fault fault) {
+    std::lock_guard lock(m_mutex);
+    if (fault.kind == Fault::Kind::None) {
+        m_faults.erase(path);
+    } else {
+        m_faults[path] = fault;
+    }
+}
+
+void TestServer::clearFaults() {
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+int TestServer::hits(std::string_view path) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_hits.find(path);
+    return it == m_hits.end() ? 0 : it->second;
+}
+
+void TestServer::resetHits() {
+    std::lock_guard lock(m_mutex);
+    m_hits.clear();
+}
+
+} // namespace testserver
