@@ -239,7 +239,17 @@ void Engine::switchScene() {
 }
 
 void Engine::queueDestroy(GameObject* o) {
-    o->m_destroyPending = true;
+    // The whole subtree stops updating now; it is torn down at the end of the frame.
+    std::vector<Transform*> stack{o->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject()->m_destroyPending = true;
+        for (auto& c : t->gameObject()->m_components)
+            c->m_destroyPending = true;
+        for (Transform* ch : t->children())
+            stack.push_back(ch);
+    }
     m_destroyObjects.push_back(o);
 }
 
@@ -254,6 +264,7 @@ void Engine::carryOutDestroys() {
         std::vector<Component*> comps;
         comps.swap(m_destroyComponents);
         for (Component* c : comps) {
+            if (!c) continue;
             // Skip components whose object is also going: the object takes them along.
             if (c->m_gameObject->m_destroyPending) continue;
             destroyComponentNow(c);

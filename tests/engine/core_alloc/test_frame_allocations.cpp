@@ -1,0 +1,76 @@
+// A steady-state frame of a busy scene makes no heap allocation.
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+namespace {
+
+struct Spinner : Component {
+    float angle = 0;
+    void Update() override { angle += Time::deltaTime(); }
+};
+
+Routine everyFrame(int* n) {
+    for (;;) {
+        ++*n;
+        co_await nextFrame();
+    }
+}
+
+Routine everyFewSeconds(int* n) {
+    for (;;) {
+        ++*n;
+        co_await waitSeconds(0.05);
+    }
+}
+
+TEST(FrameAllocations, SteadyStateFrameAllocatesNothing) {
+    Engine engine;
+    int resumes = 0;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* go = GameObject::create("obj");
+        for (int k = 0; k < 5; ++k)
+            go->addComponent<Spinner>();
+        if (i < 1000)
+            go->getComponent<Spinner>()->startRoutine(i % 2 ? everyFrame(&resumes)
+                                                            : everyFewSeconds(&resumes));
+    }
+    engine.stepFrames(10); // warm up: starts, list merges
+    long before = g_allocations.load();
+    engine.stepFrames(30);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(resumes, 1000 * 10);
+}
+
+} // namespace
