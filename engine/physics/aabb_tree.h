@@ -1,0 +1,111 @@
+// AabbTree: a dynamic bounding-volume tree over the world bounds of the colliders (the broadphase).
+//
+// Each proxy is stored with its bounds grown by a margin, so an object that moves a little stays where it
+// is in the tree and only a move out of its grown box costs a re-insertion. Inner nodes are kept balanced
+// by rotations, so queries stay logarithmic whatever order proxies come and go in. Queries use a stack on
+// the call's own frame and allocate nothing.
+#pragma once
+
+#include "engine/physics/bounds.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class AabbTree {
+public:
+    static constexpr int32_t NONE = -1;
+
+    explicit AabbTree(float margin = 0.1f) : m_margin(margin) {}
+
+    int32_t insert(const Bounds& bounds, uint32_t userData);
+    void remove(int32_t proxy);
+    // Returns true when the proxy had to be re-inserted (its bounds left the grown box).
+    bool move(int32_t proxy, const Bounds& bounds);
+    void clear();
+
+    uint32_t userData(int32_t proxy) const { return m_nodes[proxy].userData; }
+    void setUserData(int32_t proxy, uint32_t userData) { m_nodes[proxy].userData = userData; }
+    const Bounds& fatBounds(int32_t proxy) const { return m_nodes[proxy].box; }
+    size_t proxyCount() const { return m_proxyCount; }
+    int height() const { return m_root == NONE ? 0 : m_nodes[m_root].height; }
+    void reserve(size_t proxies) { m_nodes.reserve(proxies * 2); }
+
+    // visit(userData) for every proxy whose grown box meets `bounds`; visit returns false to stop.
+    template <typename Visit> void query(const Bounds& bounds, Visit&& visit) const;
+
+    // visit(userData, maxDistance) for every proxy whose grown box the ray meets within maxDistance.
+    // visit returns the new limit: the same value to go on, a smaller one to clip the search to a nearer
+    // hit, or a negative one to stop.
+    template <typename Visit>
+    void raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Visit&& visit) const;
+
+private:
+    struct Node {
+        Bounds box;
+        int32_t parent = NONE; // next free node while on the free list
+        int32_t left = NONE;
+        int32_t right = NONE;
+        int32_t height = 0; // 0 for a leaf, -1 while free
+        uint32_t userData = 0;
+        bool isLeaf() const { return left == NONE; }
+    };
+    static constexpr int STACK_SIZE = 256;
+
+    int32_t allocateNode();
+    void freeNode(int32_t node);
+    void insertLeaf(int32_t leaf);
+    void removeLeaf(int32_t leaf);
+    int32_t balance(int32_t node);
+    void refit(int32_t node);
+
+    std::vector<Node> m_nodes;
+    int32_t m_root = NONE;
+    int32_t m_free = NONE;
+    size_t m_proxyCount = 0;
+    float m_margin;
+};
+
+template <typename Visit> void AabbTree::query(const Bounds& bounds, Visit&& visit) const {
+    if (m_root == NONE || bounds.isEmpty()) return;
+    int32_t stack[STACK_SIZE];
+    int top = 0;
+    stack[top++] = m_root;
+    while (top > 0) {
+        const Node& n = m_nodes[stack[--top]];
+        if (!n.box.intersects(bounds)) continue;
+        if (n.isLeaf()) {
+            if (!visit(n.userData)) return;
+        } else {
+            // Balanced trees stay far below the stack's depth; a full stack would mean a broken tree.
+            if (top + 2 > STACK_SIZE) return;
+            stack[top++] = n.left;
+            stack[top++] = n.right;
+        }
+    }
+}
+
+template <typename Visit>
+void AabbTree::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Visit&& visit) const {
+    if (m_root == NONE) return;
+    const Vec3 inv = 1.0f / direction;
+    int32_t stack[STACK_SIZE];
+    int top = 0;
+    stack[top++] = m_root;
+    while (top > 0) {
+        const Node& n = m_nodes[stack[--top]];
+        if (!n.box.meetsRay(origin, inv, maxDistance)) continue;
+        if (n.isLeaf()) {
+            const float limit = visit(n.userData, maxDistance);
+            if (limit < 0) return;
+            maxDistance = limit;
+        } else {
+            if (top + 2 > STACK_SIZE) return;
+            stack[top++] = n.left;
+            stack[top++] = n.right;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+// PhysicsWorld: the colliders taking part, their broadphase tree and the trigger contacts (internal to
+// the physics module; callers use Physics and the collider components).
+//
+// The tree is brought up to date lazily at the start of each query: when no transform anywhere has
+// changed since the last query (Transform::globalVersion), nothing is walked; otherwise each collider
+// whose transform version moved is placed again.
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/physics/aabb_tree.h"
+#include "engine/physics/collider.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& instance();
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    void markShapeDirty(Collider& c);
+    // Places one collider again if its transform or shape changed.
+    void refresh(Collider& c);
+    void sync();
+
+    const std::vector<Collider*>& colliders() const { return m_colliders; }
+    const AabbTree& tree() const { return m_tree; }
+
+    bool queriesHitTriggers = true;
+
+    void updateTriggers();
+    void clearContacts() { m_contacts.clear(); }
+
+private:
+    struct Contact {
+        uint64_t key;
+        Ref<Collider> a, b;
+    };
+    enum class ContactEvent : uint8_t { Enter, Stay, Exit };
+    struct Pending {
+        ContactEvent event;
+        Ref<Collider> a, b;
+    };
+
+    void place(Collider& c);
+    static uint64_t pairKey(const Collider& a, const Collider& b);
+    static void deliver(ContactEvent event, Collider* self, Collider* other);
+
+    std::vector<Collider*> m_colliders;
+    AabbTree m_tree{0.1f};
+    uint64_t m_syncedGlobalVersion = 0;
+    bool m_anyShapeDirty = false;
+
+    std::vector<Contact> m_contacts, m_nextContacts;
+    std::vector<uint32_t> m_candidates;
+    std::vector<Pending> m_pending;
+};
+
+} // namespace engine
