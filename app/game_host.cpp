@@ -1,0 +1,103 @@
+#include "app/game_host.h"
+
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/app.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/net/http_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/prefs/prefs.h"
+#include "engine/services/analytics.h"
+#include "engine/tween/tween_engine_system.h"
+
+namespace app {
+namespace {
+
+// Starts each frame of the input state and hands focus and pause changes to the engine.
+class InputFrameSystem final : public engine::EngineSystem {
+public:
+    const char* systemName() const override { return "input"; }
+    void beginFrame() override {
+        engine::InputState& in = engine::Input::state();
+        in.beginFrame(engine::Time::frameCount(), engine::Time::realtimeAsDouble());
+        engine::AppEvent e;
+        while (in.pollAppEvent(e)) {
+            engine::Engine* eng = engine::Engine::instance();
+            switch (e) {
+            case engine::AppEvent::FocusGained:
+                eng->postFocusChanged(true);
+                break;
+            case engine::AppEvent::FocusLost:
+                eng->postFocusChanged(false);
+                break;
+            case engine::AppEvent::Paused:
+                eng->postPauseChanged(true);
+                break;
+            case engine::AppEvent::Resumed:
+                eng->postPauseChanged(false);
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
+GameHost::GameHost(const Options& options) : m_options(options) {}
+
+GameHost::~GameHost() {
+    if (m_engine) m_engine->shutdown();
+    engine::Prefs::close();
+    m_engine.reset();
+}
+
+bool GameHost::startUp() {
+    using namespace engine;
+    if (!m_options.dataDir.empty()) App::setPersistentDataPath(m_options.dataDir);
+    if (!m_options.resourcesDir.empty()) App::setResourcesPath(m_options.resourcesDir);
+
+    EngineOptions eo;
+    eo.headless = m_options.headless;
+    eo.fixedFrameTime = m_options.dt > 0 ? m_options.dt : 1.0f / 60.0f;
+    eo.realTime = !m_options.headless && !m_options.offscreen && m_options.dt <= 0;
+    eo.seed = m_options.seedGiven ? m_options.seed : static_cast<uint64_t>(Clock::utcNow().toEpochSeconds());
+    m_engine = std::make_unique<Engine>(eo);
+    App::setScreenSize(m_options.width, m_options.height);
+
+    Prefs::openDefault();
+    Analytics::setBackend(DesktopAnalytics::inDataFolder());
+    // The store saves when the game loses focus, goes to the background and quits.
+    m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
+
+    m_engine->addSystem<InputFrameSystem>();
+    Input::state().setDesktopEmulation(true);
+    m_engine->addSystem<HttpSystem>();
+    m_engine->addSystem<PhysicsSystem>();
+    m_engine->addSystem<TweenEngineSystem>();
+    m_engine->addSystem<AnimationEngineSystem>();
+    m_engine->addSystem<AudioSystem>(!m_options.headless && !m_options.offscreen);
+
+    registerScenes(m_options);
+    std::string first = m_options.scene.empty() ? "main" : m_options.scene;
+    if (!SceneManager::hasScene(first)) {
+        Log::errorf("There is no scene called '{}'", first);
+        return false;
+    }
+    m_started = m_engine->loadSceneNow(first);
+    return m_started;
+}
+
+int GameHost::run() {
+    if (!m_started && !startUp()) return 1;
+    int frame = 0;
+    while (!engine::App::quitRequested() && (m_options.frames < 0 || frame < m_options.frames)) {
+        m_engine->step(m_options.dt > 0 ? m_options.dt : -1.0f);
+        ++frame;
+    }
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,34 @@
+// GameHost: brings the engine and its systems up for a run of the game, runs the frame loop and takes it
+// all down again, saving what must be saved.
+#pragma once
+
+#include "app/command_line.h"
+
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class GameHost {
+public:
+    explicit GameHost(const Options& options);
+    ~GameHost();
+
+    // Returns the process exit code.
+    int run();
+    engine::Engine& engine() { return *m_engine; }
+    bool startUp();
+
+private:
+    Options m_options;
+    std::unique_ptr<engine::Engine> m_engine;
+    bool m_started = false;
+};
+
+// Registers the scenes of the game ("main", ...).
+void registerScenes(const Options& options);
+
+} // namespace app
