@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs.h"
@@ -14,37 +15,6 @@
 #include "engine/tween/tween_engine_system.h"
 
 namespace app {
-namespace {
-
-// Starts each frame of the input state and hands focus and pause changes to the engine.
-class InputFrameSystem final : public engine::EngineSystem {
-public:
-    const char* systemName() const override { return "input"; }
-    void beginFrame() override {
-        engine::InputState& in = engine::Input::state();
-        in.beginFrame(engine::Time::frameCount(), engine::Time::realtimeAsDouble());
-        engine::AppEvent e;
-        while (in.pollAppEvent(e)) {
-            engine::Engine* eng = engine::Engine::instance();
-            switch (e) {
-            case engine::AppEvent::FocusGained:
-                eng->postFocusChanged(true);
-                break;
-            case engine::AppEvent::FocusLost:
-                eng->postFocusChanged(false);
-                break;
-            case engine::AppEvent::Paused:
-                eng->postPauseChanged(true);
-                break;
-            case engine::AppEvent::Resumed:
-                eng->postPauseChanged(false);
-                break;
-            }
-        }
-    }
-};
-
-} // namespace
 
 GameHost::GameHost(const Options& options) : m_options(options) {}
 
@@ -72,7 +42,7 @@ bool GameHost::startUp() {
     // The store saves when the game loses focus, goes to the background and quits.
     m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
 
-    m_engine->addSystem<InputFrameSystem>();
+    m_engine->addSystem<InputSystem>();
     Input::state().setDesktopEmulation(true);
     m_engine->addSystem<HttpSystem>();
     m_engine->addSystem<PhysicsSystem>();
