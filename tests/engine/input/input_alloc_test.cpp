@@ -14,7 +14,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
-void* operator new(std::size_t size) {
+// The replacements only count; GCC's new/delete pairing check cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();

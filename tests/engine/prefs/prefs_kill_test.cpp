@@ -36,6 +36,10 @@ void writeSave(int n) {
 }
 
 void expectSave(int n) {
+    if (n == 0) { // killed before its first save
+        EXPECT_FALSE(Prefs::hasKey("counter"));
+        return;
+    }
     EXPECT_EQ(Prefs::getInt("counter", -1), n);
     for (int k = std::max(1, n - SLOTS + 1); k <= n; ++k)
         EXPECT_EQ(Prefs::getInt(slotKey(k), -1), k);
