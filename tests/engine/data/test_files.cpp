@@ -141,6 +141,7 @@ TEST_F(FilesTest, DataFileStaysInTheDataFolder) {
     engine::App::setPersistentDataPath(dir.str());
     EXPECT_EQ(Files::dataFile("HouseAds/advertCache.xml"), dir.file("HouseAds/advertCache.xml"));
     EXPECT_FALSE(Files::dataFile("HouseAds/../../x"));
+    engine::App::setPersistentDataPath("");
 }
 
 TEST_F(FilesTest, AppendsFromThreadsNeverInterleave) {
