@@ -9,6 +9,7 @@
 // verification. Tests swap the transport for a ScriptedTransport (scripted_transport.h).
 #pragma once
 
+#include "engine/core/routine.h"
 #include "engine/net/http_request.h"
 #include "engine/net/http_transport.h"
 
@@ -53,5 +54,14 @@ public:
     // Back to the libcurl transport, made afresh on next use.
     static void reset();
 };
+
+// co_await engine::waitFor(request) in a routine: resumes once the request is done (also when it was
+// cancelled). The wait keeps the request alive; a routine that dies with its host lets it go.
+inline WaitFor waitFor(HttpRequestPtr request) {
+    return waitUntil([request = std::move(request)] { return !request || request->done(); });
+}
+inline WaitFor waitFor(const HttpRequestOwner& owner) {
+    return waitFor(owner.shared());
+}
 
 } // namespace engine

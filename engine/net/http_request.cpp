@@ -153,6 +153,22 @@ void HttpRequest::complete(HttpReply reply) {
     }
     if (!reply.error.empty() && reply.failure == HttpFailure::None) reply.failure = HttpFailure::Transport;
     if (reply.finalUrl.empty()) reply.finalUrl = m_spec.url;
+    switch (reply.failure) {
+    case HttpFailure::Transport:
+    case HttpFailure::Timeout:
+    case HttpFailure::BadScheme:
+    case HttpFailure::Cancelled:
+        // Whatever arrived before the failure is not an answer to rely on.
+        reply.status = 0;
+        reply.body.clear();
+        reply.headers.clear();
+        break;
+    case HttpFailure::BodyTooLarge:
+        reply.body.clear();
+        break;
+    default:
+        break;
+    }
 
     if (reply.failure != HttpFailure::None && reply.failure != HttpFailure::Status &&
         reply.failure != HttpFailure::Cancelled) {

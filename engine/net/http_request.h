@@ -59,7 +59,7 @@ struct HttpRequestSpec {
 };
 
 struct HttpReply {
-    long status = 0; // 0 when no answer arrived
+    long status = 0; // 0 when no usable answer arrived (transport failure, time-out, bad scheme, cancel)
     std::string body;
     HttpHeaders headers; // those of the final answer after redirects
     std::string finalUrl;

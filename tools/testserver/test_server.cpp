@@ -274,6 +274,7 @@ struct TestServer::Impl {
                                    {"contentType", req.get_header_value("Content-Type")},
                                    {"query", std::string(queryOf(req))},
                                    {"body", req.body},
+                                   {"bodySize", req.body.size()},
                                    {"form", form},
                                    {"headers", headers}};
         res.set_header("X-Echo-Method", req.method);
