@@ -10,7 +10,7 @@ namespace engine {
 class Reachability {
 public:
     static bool isReachable();
-    // What the settings say; reachable until told otherwise.
+    // What the settings say. Until it is called, TIBBET_OFFLINE=1 (or "true") means offline, else online.
     static void setConfigured(bool reachable);
     // A test switch that wins over the setting; std::nullopt removes it.
     static void setTestOverride(std::optional<bool> reachable);

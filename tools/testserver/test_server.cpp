@@ -367,6 +367,9 @@ bool TestServer::start() {
         reply(res, 500, "server error", "text/plain");
     });
     s.set_read_timeout(5);
+    // Headers and body go out in separate writes; without this each reply on a kept connection waits for
+    // the peer's delayed acknowledgement.
+    s.set_tcp_nodelay(true);
     s.set_keep_alive_timeout(1);
 
     int port = m_config.port;
