@@ -10,6 +10,12 @@ namespace engine {
 namespace {
 // Never destroyed: clips held in static caches may be released after everything else has gone.
 AudioMixer* s_mixer = nullptr;
+
+constexpr uint32_t SLOT_BITS = 8;
+static_assert(AudioMixer::MAX_VOICES <= (1 << SLOT_BITS));
+VoiceId makeId(int slot, uint32_t generation) {
+    return (generation << SLOT_BITS) | uint32_t(slot);
+}
 } // namespace
 
 AudioMixer::AudioMixer() : m_backend(std::make_unique<NullAudioBackend>()) {}
@@ -32,138 +38,148 @@ bool AudioMixer::openDevice() {
 }
 
 void AudioMixer::useBackend(std::unique_ptr<AudioBackend> backend) {
-    for (int v = 0; v < MAX_VOICES; ++v)
-        if (m_voices[size_t(v)].inUse && m_voices[size_t(v)].state != State::Stopped) m_backend->stop(v);
+    for (int s = 0; s < MAX_VOICES; ++s)
+        if (m_voices[size_t(s)].state != State::Stopped) m_backend->stop(s);
     m_backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
     pushListener();
     // Voices that were sounding carry on where their clocks stand.
-    for (int v = 0; v < MAX_VOICES; ++v) {
-        Voice& voice = m_voices[size_t(v)];
-        if (!voice.inUse || voice.state == State::Stopped || !voice.clip) continue;
-        m_backend->start(v, *voice.clip, float(voice.time), voice.settings);
-        if (voice.state == State::Paused) m_backend->pause(v);
+    for (int s = 0; s < MAX_VOICES; ++s) {
+        Voice& v = m_voices[size_t(s)];
+        if (v.state == State::Stopped) continue;
+        m_backend->start(s, *v.clip, float(v.time), v.settings);
+        if (v.state == State::Paused) m_backend->pause(s);
     }
 }
 
 void AudioMixer::shutdown() {
-    for (int v = 0; v < MAX_VOICES; ++v)
-        if (m_voices[size_t(v)].inUse) stop(v);
+    for (int s = 0; s < MAX_VOICES; ++s)
+        if (m_voices[size_t(s)].state != State::Stopped) freeSlot(s);
     useBackend(nullptr);
 }
 
-int AudioMixer::acquire(const void* owner, bool oneShot) {
-    for (int v = 0; v < MAX_VOICES; ++v) {
-        Voice& voice = m_voices[size_t(v)];
-        if (voice.inUse) continue;
-        voice = Voice{};
-        voice.inUse = true;
-        voice.owner = owner;
-        voice.oneShot = oneShot;
-        return v;
-    }
-    return -1;
+int AudioMixer::slot(VoiceId voice) const {
+    const int s = int(voice & ((1u << SLOT_BITS) - 1));
+    if (voice == 0 || s >= MAX_VOICES) return -1;
+    const Voice& v = m_voices[size_t(s)];
+    return v.state != State::Stopped && v.generation == (voice >> SLOT_BITS) ? s : -1;
 }
 
-void AudioMixer::release(int voice) {
-    if (!valid(voice)) return;
-    Voice& v = m_voices[size_t(voice)];
-    if (v.state != State::Stopped) m_backend->stop(voice);
+void AudioMixer::freeSlot(int s) {
+    Voice& v = m_voices[size_t(s)];
+    if (v.state != State::Stopped) m_backend->stop(s);
+    const uint32_t generation = v.generation;
     v = Voice{};
+    v.generation = generation;
 }
 
-void AudioMixer::play(int voice, AudioClipPtr clip, const VoiceSettings& settings, float offsetSeconds) {
-    if (!valid(voice)) return;
-    Voice& v = m_voices[size_t(voice)];
-    if (v.state != State::Stopped) m_backend->stop(voice);
-    v.clip = std::move(clip);
-    v.settings = settings;
-    if (!v.clip) {
-        v.state = State::Stopped;
-        v.time = 0;
-        return;
+VoiceId AudioMixer::play(const void* owner, AudioClipPtr clip, const VoiceSettings& settings,
+                         float offsetSeconds, float scale) {
+    if (!clip) return 0;
+    for (int s = 0; s < MAX_VOICES; ++s) {
+        Voice& v = m_voices[size_t(s)];
+        if (v.state != State::Stopped) continue;
+        // Generation 0 never names a voice, so the id is never 0.
+        v.generation = (v.generation + 1) & ((1u << (32 - SLOT_BITS)) - 1);
+        if (v.generation == 0) v.generation = 1;
+        v.clip = std::move(clip);
+        v.owner = owner;
+        v.scale = scale;
+        v.settings = settings;
+        v.time = std::clamp(double(offsetSeconds), 0.0, double(v.clip->length()));
+        v.state = State::Playing;
+        m_backend->start(s, *v.clip, float(v.time), v.settings);
+        return makeId(s, v.generation);
     }
-    v.time = std::clamp(double(offsetSeconds), 0.0, double(v.clip->length()));
-    v.state = State::Playing;
-    m_backend->start(voice, *v.clip, float(v.time), v.settings);
+    return 0;
 }
 
-void AudioMixer::endVoice(int voice) {
-    Voice& v = m_voices[size_t(voice)];
-    if (v.state != State::Stopped) m_backend->stop(voice);
-    v.state = State::Stopped;
-    v.time = 0;
-    if (v.oneShot) v = Voice{};
+void AudioMixer::stop(VoiceId voice) {
+    if (int s = slot(voice); s >= 0) freeSlot(s);
 }
 
-void AudioMixer::stop(int voice) {
-    if (valid(voice)) endVoice(voice);
+void AudioMixer::pause(VoiceId voice) {
+    int s = slot(voice);
+    if (s < 0 || m_voices[size_t(s)].state != State::Playing) return;
+    m_voices[size_t(s)].state = State::Paused;
+    m_backend->pause(s);
 }
 
-void AudioMixer::pause(int voice) {
-    if (!valid(voice)) return;
-    Voice& v = m_voices[size_t(voice)];
-    if (v.state != State::Playing) return;
-    v.state = State::Paused;
-    m_backend->pause(voice);
+void AudioMixer::resume(VoiceId voice) {
+    int s = slot(voice);
+    if (s < 0 || m_voices[size_t(s)].state != State::Paused) return;
+    m_voices[size_t(s)].state = State::Playing;
+    m_backend->resume(s);
 }
 
-void AudioMixer::resume(int voice) {
-    if (!valid(voice)) return;
-    Voice& v = m_voices[size_t(voice)];
-    if (v.state != State::Paused) return;
-    v.state = State::Playing;
-    m_backend->resume(voice);
+void AudioMixer::setLoop(VoiceId voice, bool loop) {
+    int s = slot(voice);
+    if (s < 0) return;
+    m_voices[size_t(s)].settings.loop = loop;
+    m_backend->apply(s, m_voices[size_t(s)].settings);
 }
 
-void AudioMixer::apply(int voice, const VoiceSettings& settings) {
-    if (!valid(voice)) return;
-    m_voices[size_t(voice)].settings = settings;
-    m_backend->apply(voice, settings);
-}
-
-void AudioMixer::setTime(int voice, float seconds) {
-    if (!valid(voice)) return;
-    Voice& v = m_voices[size_t(voice)];
-    if (!v.clip) return;
+void AudioMixer::setTime(VoiceId voice, float seconds) {
+    int s = slot(voice);
+    if (s < 0) return;
+    Voice& v = m_voices[size_t(s)];
     v.time = std::clamp(double(seconds), 0.0, double(v.clip->length()));
-    if (v.state == State::Stopped) return;
-    const bool paused = v.state == State::Paused;
-    m_backend->stop(voice);
-    m_backend->start(voice, *v.clip, float(v.time), v.settings);
-    if (paused) m_backend->pause(voice);
+    m_backend->stop(s);
+    m_backend->start(s, *v.clip, float(v.time), v.settings);
+    if (v.state == State::Paused) m_backend->pause(s);
 }
 
-AudioMixer::State AudioMixer::state(int voice) const {
-    return valid(voice) ? m_voices[size_t(voice)].state : State::Stopped;
+AudioMixer::State AudioMixer::state(VoiceId voice) const {
+    int s = slot(voice);
+    return s >= 0 ? m_voices[size_t(s)].state : State::Stopped;
 }
-float AudioMixer::time(int voice) const {
-    return valid(voice) ? float(m_voices[size_t(voice)].time) : 0.0f;
+
+float AudioMixer::time(VoiceId voice) const {
+    int s = slot(voice);
+    return s >= 0 ? float(m_voices[size_t(s)].time) : 0.0f;
 }
-const void* AudioMixer::owner(int voice) const {
-    return valid(voice) ? m_voices[size_t(voice)].owner : nullptr;
+
+void AudioMixer::stopOwned(const void* owner) {
+    for (int s = 0; s < MAX_VOICES; ++s)
+        if (m_voices[size_t(s)].state != State::Stopped && m_voices[size_t(s)].owner == owner) freeSlot(s);
 }
-bool AudioMixer::isOneShot(int voice) const {
-    return valid(voice) && m_voices[size_t(voice)].oneShot;
+
+void AudioMixer::pauseOwned(const void* owner) {
+    for (int s = 0; s < MAX_VOICES; ++s)
+        if (m_voices[size_t(s)].owner == owner) pause(makeId(s, m_voices[size_t(s)].generation));
+}
+
+void AudioMixer::resumeOwned(const void* owner) {
+    for (int s = 0; s < MAX_VOICES; ++s)
+        if (m_voices[size_t(s)].owner == owner) resume(makeId(s, m_voices[size_t(s)].generation));
+}
+
+void AudioMixer::applyOwned(const void* owner, float gain, float pitch) {
+    for (int s = 0; s < MAX_VOICES; ++s) {
+        Voice& v = m_voices[size_t(s)];
+        if (v.state == State::Stopped || v.owner != owner) continue;
+        v.settings.gain = gain * v.scale;
+        v.settings.pitch = pitch;
+        m_backend->apply(s, v.settings);
+    }
 }
 
 int AudioMixer::voicesInUse() const {
-    return int(std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.inUse; }));
+    return int(std::count_if(m_voices.begin(), m_voices.end(),
+                             [](const Voice& v) { return v.state != State::Stopped; }));
 }
 
 void AudioMixer::update(float dt) {
     if (!(dt > 0)) return;
-    for (int i = 0; i < MAX_VOICES; ++i) {
-        Voice& v = m_voices[size_t(i)];
-        if (!v.inUse || v.state != State::Playing || !v.clip) continue;
+    for (int s = 0; s < MAX_VOICES; ++s) {
+        Voice& v = m_voices[size_t(s)];
+        if (v.state != State::Playing) continue;
         const double length = v.clip->length();
         v.time += double(dt) * double(std::max(0.0f, v.settings.pitch));
         if (v.time < length) continue;
-        if (v.settings.loop && length > 0)
-            v.time = std::fmod(v.time, length);
-        else if (!v.settings.loop)
-            endVoice(i);
+        if (!v.settings.loop)
+            freeSlot(s);
         else
-            v.time = 0;
+            v.time = length > 0 ? std::fmod(v.time, length) : 0.0;
     }
 }
 
@@ -183,11 +199,12 @@ void AudioMixer::pushListener() {
 }
 
 void AudioMixer::reset() {
-    for (int v = 0; v < MAX_VOICES; ++v)
-        release(v);
+    for (int s = 0; s < MAX_VOICES; ++s)
+        freeSlot(s);
     m_listenerVolume = 1;
     m_lowPassEnabled = false;
     m_lowPassCutoff = 5000;
+    m_deviceFailureLogged = false;
     useBackend(nullptr);
 }
 

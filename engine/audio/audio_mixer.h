@@ -1,8 +1,9 @@
 // AudioMixer: the voices every audio source plays on, their playback clocks, and the listener settings.
 //
 // A voice's clock advances with the frame's unscaled time times its pitch (so a paused game, time scale 0,
-// still hears its music, and headless runs see clip ends on the same frames as windowed ones). A non-looping
-// voice stops when its clip has run out. Voices are a fixed pool: playing allocates nothing.
+// still hears its music, and headless runs see clip ends on the same frames as windowed ones). A voice
+// exists while it plays or is paused: when it is stopped or a non-looping clip runs out it goes back to the
+// pool, and its id reads as stopped from then on. Voices are a fixed pool: playing allocates nothing.
 #pragma once
 
 #include "engine/audio/audio_backend.h"
@@ -12,6 +13,9 @@
 #include <memory>
 
 namespace engine {
+
+// 0 is never a voice. Ids are not reused while the program runs (short of 2^24 plays per slot).
+using VoiceId = uint32_t;
 
 class AudioMixer {
 public:
@@ -29,21 +33,24 @@ public:
     // Stops every voice and closes the device (the engine's shutdown).
     void shutdown();
 
-    // A voice for owner; -1 when all are taken. One-shot voices free themselves when they end or stop.
-    int acquire(const void* owner, bool oneShot = false);
-    void release(int voice);
+    // Starts clip on a free voice for owner; 0 when every voice is sounding. scale multiplies the gain of
+    // every later applyOwned (a one-shot's volume scale).
+    VoiceId play(const void* owner, AudioClipPtr clip, const VoiceSettings& settings, float offsetSeconds = 0,
+                 float scale = 1);
+    void stop(VoiceId voice);
+    void pause(VoiceId voice);
+    void resume(VoiceId voice);
+    void setLoop(VoiceId voice, bool loop);
+    // Moves a playing or paused voice within its clip.
+    void setTime(VoiceId voice, float seconds);
+    State state(VoiceId voice) const;
+    float time(VoiceId voice) const;
 
-    void play(int voice, AudioClipPtr clip, const VoiceSettings& settings, float offsetSeconds = 0);
-    void stop(int voice);
-    void pause(int voice);
-    void resume(int voice);
-    void apply(int voice, const VoiceSettings& settings);
-    void setTime(int voice, float seconds);
-
-    State state(int voice) const;
-    float time(int voice) const;
-    const void* owner(int voice) const;
-    bool isOneShot(int voice) const;
+    // Every voice of one owner (a source and its one-shots).
+    void stopOwned(const void* owner);
+    void pauseOwned(const void* owner);
+    void resumeOwned(const void* owner);
+    void applyOwned(const void* owner, float gain, float pitch);
     int voicesInUse() const;
 
     // Advances every playing voice's clock by dt (unscaled seconds).
@@ -55,7 +62,7 @@ public:
     bool lowPassEnabled() const { return m_lowPassEnabled; }
     float lowPassCutoff() const { return m_lowPassCutoff; }
 
-    // Frees every voice and returns to the null backend and default listener (tests, scene teardown).
+    // Frees every voice and returns to the null backend and default listener (tests).
     void reset();
 
     static void clipDestroyed(uint64_t serial);
@@ -67,12 +74,12 @@ private:
         double time = 0;
         VoiceSettings settings;
         const void* owner = nullptr;
-        State state = State::Stopped;
-        bool inUse = false;
-        bool oneShot = false;
+        float scale = 1;
+        uint32_t generation = 0;
+        State state = State::Stopped; // Stopped: the slot is free
     };
-    bool valid(int voice) const { return voice >= 0 && voice < MAX_VOICES && m_voices[size_t(voice)].inUse; }
-    void endVoice(int voice);
+    int slot(VoiceId voice) const;
+    void freeSlot(int slot);
     void pushListener();
 
     std::unique_ptr<AudioBackend> m_backend;

@@ -7,7 +7,7 @@
 // silences without touching the volume. An object may carry several sources; they are independent.
 #pragma once
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -54,13 +54,10 @@ public:
     void OnDestroy() override;
 
 private:
-    int voice();
-    void pushSettings();
-    void stopOneShots();
-    float gain(float scale) const { return m_mute ? 0.0f : m_volume * scale; }
+    float gain() const { return m_mute ? 0.0f : m_volume; }
 
     AudioClipPtr m_clip;
-    int m_voice = -1;
+    VoiceId m_voice = 0;
     float m_volume = 1;
     float m_pitch = 1;
     bool m_loop = false;

@@ -198,7 +198,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapWithTheSourcesPitchAndVolume) {
 
     source->stop();
     EXPECT_EQ(sounding(), 0);
-    EXPECT_EQ(AudioMixer::get().voicesInUse(), 1) << "one-shot voices go back to the pool";
+    EXPECT_EQ(AudioMixer::get().voicesInUse(), 0) << "stopped voices go back to the pool";
 }
 
 TEST_F(AudioSourceTest, OneShotsDoNotCountAsPlaying) {
@@ -253,4 +253,20 @@ TEST(AudioDevice, HeadlessNeverOpensADevice) {
     Engine engine;
     engine.addSystem<AudioSystem>(false);
     EXPECT_STREQ(AudioMixer::get().backendName(), "null");
+}
+
+TEST_F(AudioSourceTest, WhenEveryVoiceSoundsNewSoundsAreDroppedUntilOneIsFree) {
+    auto* noisy = object->addComponent<AudioSource>();
+    AudioClipPtr clip = silentClip(1.0f);
+    for (int i = 0; i < AudioMixer::MAX_VOICES; ++i) noisy->playOneShot(clip);
+    auto* late = GameObject::create("Late")->addComponent<AudioSource>();
+    late->setClip(clip);
+    late->play();
+    EXPECT_FALSE(late->isPlaying());
+
+    destroy(noisy); // its voices go with it
+    engine.step();
+    EXPECT_EQ(sounding(), 0);
+    late->play();
+    EXPECT_TRUE(late->isPlaying());
 }
