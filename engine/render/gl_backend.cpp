@@ -1,0 +1,641 @@
+#include "engine/render/gl_backend.h"
+
+#include "engine/core/log.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec4 uMainST;
+uniform vec4 uLightMapST;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vUv2;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv * uMainST.xy + uMainST.zw;
+    vUv2 = aUv * uLightMapST.xy + uLightMapST.zw;
+    vColor = aColor;
+    vDepth = -(uView * world).z;
+}
+)";
+
+const char* MESH_FS = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vUv2;
+in vec4 vColor;
+in float vDepth;
+uniform vec4 uColor;
+uniform float uAlpha;
+uniform int uFlags; // 1 texture, 2 light map, 4 lit, 8 fog
+uniform sampler2D uMainTex;
+uniform sampler2D uLightMap;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * vColor;
+    if ((uFlags & 1) != 0) c *= texture(uMainTex, vUv);
+    if ((uFlags & 2) != 0) c.rgb *= texture(uLightMap, vUv2).rgb;
+    if ((uFlags & 4) != 0) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        c.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    c.a *= uAlpha;
+    if ((uFlags & 8) != 0) {
+        float keep = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        c.rgb = mix(uFogColor, c.rgb, keep);
+    }
+    fragColor = c;
+}
+)";
+
+const char* SKY_VS = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FS = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+uniform int uTextured;
+uniform sampler2D uSkyTex;
+out vec4 fragColor;
+void main() {
+    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    if (uTextured != 0) {
+        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+        fragColor = texture(uSkyTex, vec2(u, v));
+    } else if (dir.y >= 0.0) {
+        fragColor = mix(uHorizon, uTop, pow(dir.y, 0.6));
+    } else {
+        fragColor = mix(uHorizon, uBottom, pow(-dir.y, 0.6));
+    }
+    fragColor.a = 1.0;
+}
+)";
+
+const char* LINE_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* LINE_FS = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+GLuint compile(GLenum type, const char* src, const char* what) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::errorf("GL: {} shader failed to compile: {}", what, log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, const char* what) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, what);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::errorf("GL: {} program failed to link: {}", what, log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, view, mainST, lightMapST, color, alpha, flags, mainTex, lightMap, toLight, lightColor,
+        ambient, fogColor, fogRange;
+    void locate() {
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        view = glGetUniformLocation(id, "uView");
+        mainST = glGetUniformLocation(id, "uMainST");
+        lightMapST = glGetUniformLocation(id, "uLightMapST");
+        color = glGetUniformLocation(id, "uColor");
+        alpha = glGetUniformLocation(id, "uAlpha");
+        flags = glGetUniformLocation(id, "uFlags");
+        mainTex = glGetUniformLocation(id, "uMainTex");
+        lightMap = glGetUniformLocation(id, "uLightMap");
+        toLight = glGetUniformLocation(id, "uToLight");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambient = glGetUniformLocation(id, "uAmbient");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        fogRange = glGetUniformLocation(id, "uFogRange");
+    }
+};
+
+struct MeshGpu {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    size_t vboBytes = 0, eboBytes = 0;
+};
+
+struct TextureGpu {
+    GLuint id = 0;
+};
+
+// Slots are 1-based indices into a table with a free list.
+template <typename T> struct SlotTable {
+    std::vector<T> items{T{}};
+    std::vector<uint32_t> free;
+    uint32_t acquire() {
+        if (!free.empty()) {
+            uint32_t s = free.back();
+            free.pop_back();
+            items[s] = T{};
+            return s;
+        }
+        items.push_back(T{});
+        return static_cast<uint32_t>(items.size() - 1);
+    }
+    void release(uint32_t s) {
+        if (s == 0 || s >= items.size()) return;
+        items[s] = T{};
+        free.push_back(s);
+    }
+};
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+} // namespace
+
+struct GlBackend::State {
+    MeshProgram mesh;
+    GLuint skyProgram = 0, lineProgram = 0;
+    GLint skyInvVP = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyTextured = -1, skyTex = -1;
+    GLint lineVP = -1;
+    GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0; // in matrices
+    size_t instanceUsed = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    size_t lineCapacity = 0;
+    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    int fbWidth = 0, fbHeight = 0;
+    int width = 0, height = 0;
+    bool haveFrame = false;
+    SlotTable<MeshGpu> meshes;
+    SlotTable<TextureGpu> textures;
+    std::vector<GpuReleaseQueue::Entry> releases;
+    Mat4 viewProj{1}, view{1};
+    const RenderEnvironment* env = nullptr;
+    GLuint whiteTexture = 0;
+    uint32_t owner = 0;
+
+    void ensureFramebuffer(int w, int h);
+    const MeshGpu& upload(const Mesh& m);
+    GLuint upload(const Texture& t);
+    void releasePending();
+};
+
+void GlBackend::State::ensureFramebuffer(int w, int h) {
+    if (fbo && w == fbWidth && h == fbHeight) return;
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &colorRb);
+        glGenRenderbuffers(1, &depthRb);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::errorf("GL: the {}x{} frame buffer is incomplete", w, h);
+    fbWidth = w;
+    fbHeight = h;
+    haveFrame = false;
+}
+
+const MeshGpu& GlBackend::State::upload(const Mesh& m) {
+    GpuHandle& h = m.gpu();
+    if (h.slot == 0 || h.owner != owner) {
+        h.slot = meshes.acquire();
+        h.owner = owner;
+        MeshGpu& g = meshes.items[h.slot];
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        h.uploadedVersion = 0;
+    }
+    MeshGpu& g = meshes.items[h.slot];
+    if (h.uploadedVersion != m.version()) {
+        glBindVertexArray(g.vao);
+        size_t vb = m.vertices().size() * sizeof(Vertex), ib = m.indices().size() * sizeof(uint32_t);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        if (vb > g.vboBytes) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), m.vertices().data(), GL_DYNAMIC_DRAW);
+            g.vboBytes = vb;
+        } else if (vb) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), m.vertices().data());
+        }
+        if (ib > g.eboBytes) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), m.indices().data(),
+                         GL_DYNAMIC_DRAW);
+            g.eboBytes = ib;
+        } else if (ib) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), m.indices().data());
+        }
+        g.indexCount = static_cast<GLsizei>(m.indices().size());
+        h.uploadedVersion = m.version();
+    }
+    return g;
+}
+
+GLuint GlBackend::State::upload(const Texture& t) {
+    GpuHandle& h = t.gpu();
+    if (h.slot == 0 || h.owner != owner) {
+        h.slot = textures.acquire();
+        h.owner = owner;
+        glGenTextures(1, &textures.items[h.slot].id);
+        h.uploadedVersion = 0;
+    }
+    GLuint id = textures.items[h.slot].id;
+    if (h.uploadedVersion != t.version()) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
+        bool point = t.filter() == TextureFilter::Point;
+        if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        GLint wrap = t.wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        h.uploadedVersion = t.version();
+    }
+    return id;
+}
+
+void GlBackend::State::releasePending() {
+    GpuReleaseQueue::drain(releases);
+    for (const auto& e : releases) {
+        if (e.owner != owner) continue; // made by a backend that is gone, with its context
+        if (e.kind == GpuResourceKind::Mesh) {
+            if (e.slot >= meshes.items.size()) continue;
+            MeshGpu& g = meshes.items[e.slot];
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ebo);
+            meshes.release(e.slot);
+        } else {
+            if (e.slot >= textures.items.size()) continue;
+            glDeleteTextures(1, &textures.items[e.slot].id);
+            textures.release(e.slot);
+        }
+    }
+}
+
+GlBackend::GlBackend() : m_s(std::make_unique<State>()) {}
+
+GlBackend::~GlBackend() {
+    State& s = *m_s;
+    s.releasePending();
+    // Resources still alive keep their slots; their GPU objects go with the context.
+    if (s.mesh.id) glDeleteProgram(s.mesh.id);
+    if (s.skyProgram) glDeleteProgram(s.skyProgram);
+    if (s.lineProgram) glDeleteProgram(s.lineProgram);
+    glDeleteVertexArrays(1, &s.emptyVao);
+    glDeleteVertexArrays(1, &s.lineVao);
+    glDeleteBuffers(1, &s.instanceVbo);
+    glDeleteBuffers(1, &s.lineVbo);
+    glDeleteTextures(1, &s.whiteTexture);
+    if (s.fbo) {
+        glDeleteFramebuffers(1, &s.fbo);
+        glDeleteRenderbuffers(1, &s.colorRb);
+        glDeleteRenderbuffers(1, &s.depthRb);
+    }
+}
+
+std::unique_ptr<GlBackend> GlBackend::create() {
+    if (epoxy_gl_version() < 33) {
+        Log::errorf("GL: version {}.{} is below the 3.3 we need", epoxy_gl_version() / 10,
+                    epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    static uint32_t s_lastOwner = 0;
+    std::unique_ptr<GlBackend> b(new GlBackend());
+    State& s = *b->m_s;
+    s.owner = ++s_lastOwner;
+    s.mesh.id = link(MESH_VS, MESH_FS, "mesh");
+    s.skyProgram = link(SKY_VS, SKY_FS, "sky");
+    s.lineProgram = link(LINE_VS, LINE_FS, "line");
+    if (!s.mesh.id || !s.skyProgram || !s.lineProgram) return nullptr;
+    s.mesh.locate();
+    s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
+    s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
+    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
+    s.skyBottom = glGetUniformLocation(s.skyProgram, "uBottom");
+    s.skyTextured = glGetUniformLocation(s.skyProgram, "uTextured");
+    s.skyTex = glGetUniformLocation(s.skyProgram, "uSkyTex");
+    s.lineVP = glGetUniformLocation(s.lineProgram, "uViewProj");
+
+    glGenVertexArrays(1, &s.emptyVao);
+    glGenBuffers(1, &s.instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    s.instanceCapacity = 4096;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
+                 GL_STREAM_DRAW);
+
+    glGenVertexArrays(1, &s.lineVao);
+    glGenBuffers(1, &s.lineVbo);
+    glBindVertexArray(s.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
+    s.lineCapacity = 1024;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.lineCapacity * sizeof(LineVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return b;
+}
+
+void GlBackend::beginFrame(int width, int height) {
+    State& s = *m_s;
+    s.releasePending();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
+    s.ensureFramebuffer(s.width, s.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    // Orphan last frame's instance data rather than wait for the GPU to finish with it.
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
+                 GL_STREAM_DRAW);
+    s.instanceUsed = 0;
+    // Our front faces are clockwise in the left-handed world and stay clockwise on screen after the z flip.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
+                            const RenderEnvironment& env) {
+    State& s = *m_s;
+    s.env = &env;
+    s.view = view.viewMatrix();
+    s.viewProj = view.projectionMatrix() * s.view;
+    GLint x = static_cast<GLint>(view.pixelX()), y = static_cast<GLint>(view.pixelY());
+    GLsizei w = static_cast<GLsizei>(view.pixelWidth()), h = static_cast<GLsizei>(view.pixelHeight());
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (clear == ClearFlags::SolidColor) {
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (clear == ClearFlags::Skybox || clear == ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (clear == ClearFlags::Skybox) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.skyProgram);
+        glUniformMatrix4fv(s.skyInvVP, 1, GL_FALSE, glm::value_ptr(glm::inverse(s.viewProj)));
+        const Sky& sky = env.sky;
+        glUniform4f(s.skyTop, sky.top.r, sky.top.g, sky.top.b, 1);
+        glUniform4f(s.skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+        glUniform4f(s.skyBottom, sky.bottom.r, sky.bottom.g, sky.bottom.b, 1);
+        bool textured = sky.mode == Sky::Mode::Texture && sky.texture;
+        glUniform1i(s.skyTextured, textured ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textured ? s.upload(*sky.texture) : s.whiteTexture);
+        glUniform1i(s.skyTex, 0);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    glUseProgram(s.mesh.id);
+    glUniformMatrix4fv(s.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(s.viewProj));
+    glUniformMatrix4fv(s.mesh.view, 1, GL_FALSE, glm::value_ptr(s.view));
+    Vec3 toLight = -glm::normalize(env.lightDirection);
+    glUniform3fv(s.mesh.toLight, 1, glm::value_ptr(toLight));
+    Vec3 light = rgb(env.lightColor) * env.lightIntensity;
+    glUniform3fv(s.mesh.lightColor, 1, glm::value_ptr(light));
+    Vec3 ambient = rgb(env.ambient);
+    glUniform3fv(s.mesh.ambient, 1, glm::value_ptr(ambient));
+    Vec3 fog = rgb(env.fog.color);
+    glUniform3fv(s.mesh.fogColor, 1, glm::value_ptr(fog));
+    glUniform2f(s.mesh.fogRange, env.fog.start, env.fog.end);
+    glUniform1i(s.mesh.mainTex, 0);
+    glUniform1i(s.mesh.lightMap, 1);
+}
+
+void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4* models, size_t count) {
+    State& s = *m_s;
+    if (count == 0 || mesh.indices().empty()) return;
+    glUseProgram(s.mesh.id);
+    const MeshGpu& g = s.upload(mesh);
+
+    if (s.instanceUsed + count > s.instanceCapacity) {
+        // Earlier draws of this frame keep the storage they were given; start a fresh one big enough.
+        while (s.instanceCapacity < count)
+            s.instanceCapacity *= 2;
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
+                     GL_STREAM_DRAW);
+        s.instanceUsed = 0;
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    const size_t offset = s.instanceUsed * sizeof(Mat4);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                    static_cast<GLsizeiptr>(count * sizeof(Mat4)), models);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(offset + c * sizeof(Vec4)));
+    }
+    s.instanceUsed += count;
+
+    int flags = 0;
+    auto main = mat.mainTexture();
+    auto lightMap = mat.lightMap();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, main ? s.upload(*main) : s.whiteTexture);
+    if (main) flags |= 1;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lightMap ? s.upload(*lightMap) : s.whiteTexture);
+    if (lightMap) flags |= 2;
+    if (mat.shading() == ShadingModel::Lit) flags |= 4;
+    if (s.env && s.env->fog.enabled) flags |= 8;
+    glUniform1i(s.mesh.flags, flags);
+    Color c = mat.color();
+    glUniform4f(s.mesh.color, c.r, c.g, c.b, c.a);
+    glUniform1f(s.mesh.alpha, mat.alpha());
+    Vec2 so = mat.mainTextureOffset(), ss = mat.mainTextureScale();
+    glUniform4f(s.mesh.mainST, ss.x, ss.y, so.x, so.y);
+    Vec2 lo = mat.getTextureOffset("_LightMap"), ls = mat.getTextureScale("_LightMap");
+    glUniform4f(s.mesh.lightMapST, ls.x, ls.y, lo.x, lo.y);
+
+    if (mat.doubleSided())
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glDepthMask(mat.depthWrite() ? GL_TRUE : GL_FALSE);
+    switch (mat.blend()) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
+    case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+}
+
+void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
+    State& s = *m_s;
+    if (count < 2) return;
+    glBindVertexArray(s.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
+    if (count > s.lineCapacity) {
+        while (s.lineCapacity < count)
+            s.lineCapacity *= 2;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.lineCapacity * sizeof(LineVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(LineVertex)), vertices);
+    glUseProgram(s.lineProgram);
+    glUniformMatrix4fv(s.lineVP, 1, GL_FALSE, glm::value_ptr(s.viewProj));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count - count % 2));
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::endFrame() {
+    State& s = *m_s;
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.fbWidth, s.fbHeight, 0, 0, s.fbWidth, s.fbHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.haveFrame = true;
+}
+
+bool GlBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    State& s = *m_s;
+    if (!s.haveFrame) return false;
+    width = s.fbWidth;
+    height = s.fbHeight;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,266 @@
+#include "engine/render/mesh.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+// Primitives are generated without care for winding; this turns each triangle so that its face normal
+// agrees with its vertex normals, which is what "front" means for a closed primitive.
+void orientTriangles(const std::vector<Vertex>& v, std::vector<uint32_t>& idx) {
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const Vertex& a = v[idx[t]];
+        const Vertex& b = v[idx[t + 1]];
+        const Vertex& c = v[idx[t + 2]];
+        Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0) std::swap(idx[t + 1], idx[t + 2]);
+    }
+}
+
+void addGridQuads(std::vector<uint32_t>& idx, uint32_t base, int columns, int rows) {
+    // (columns + 1) x (rows + 1) vertices, row-major.
+    const uint32_t stride = static_cast<uint32_t>(columns + 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            uint32_t i0 = base + static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(c);
+            uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
+            idx.insert(idx.end(), {i0, i2, i1, i1, i2, i3});
+        }
+    }
+}
+
+std::shared_ptr<Mesh> finish(const char* name, std::vector<Vertex> v, std::vector<uint32_t> idx) {
+    orientTriangles(v, idx);
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->setData(std::move(v), std::move(idx));
+    return mesh;
+}
+
+// A ring of `segments + 1` vertices (the seam is doubled so the texture wraps) at height y.
+void addRing(std::vector<Vertex>& v, int segments, float radius, float y, Vec3 normalScale, float normalY,
+             float uvV) {
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
+        float cx = std::sin(a), cz = std::cos(a);
+        Vertex vert;
+        vert.position = {cx * radius, y, cz * radius};
+        vert.normal = glm::normalize(Vec3(cx * normalScale.x, normalY, cz * normalScale.z));
+        vert.uv = {static_cast<float>(s) / static_cast<float>(segments), uvV};
+        v.push_back(vert);
+    }
+}
+
+void addCap(std::vector<Vertex>& v, std::vector<uint32_t>& idx, int segments, float radius, float y,
+            float normalY) {
+    uint32_t centre = static_cast<uint32_t>(v.size());
+    v.push_back({{0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f}, Color::white()});
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
+        Vertex vert;
+        vert.position = {std::sin(a) * radius, y, std::cos(a) * radius};
+        vert.normal = {0, normalY, 0};
+        vert.uv = {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)};
+        v.push_back(vert);
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint32_t i = centre + 1 + static_cast<uint32_t>(s);
+        idx.insert(idx.end(), {centre, i, i + 1});
+    }
+}
+
+} // namespace
+
+Mesh::Mesh(std::string name) : m_name(std::move(name)) {}
+
+Mesh::~Mesh() {
+    GpuReleaseQueue::push(GpuResourceKind::Mesh, m_gpu);
+}
+
+void Mesh::setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
+    m_vertices = std::move(vertices);
+    m_indices = std::move(indices);
+    markChanged();
+}
+
+std::vector<Vertex>& Mesh::editVertices() {
+    return m_vertices;
+}
+std::vector<uint32_t>& Mesh::editIndices() {
+    return m_indices;
+}
+
+void Mesh::markChanged() {
+    size_t whole = m_indices.size() - m_indices.size() % 3;
+    const uint32_t count = static_cast<uint32_t>(m_vertices.size());
+    bool bad = m_indices.size() != whole ||
+               std::any_of(m_indices.begin(), m_indices.end(), [count](uint32_t i) { return i >= count; });
+    if (bad) {
+        Log::warningf("Mesh '{}': dropped triangles with indices past its {} vertices", m_name, count);
+        std::vector<uint32_t> kept;
+        kept.reserve(whole);
+        for (size_t t = 0; t < whole; t += 3) {
+            if (m_indices[t] < count && m_indices[t + 1] < count && m_indices[t + 2] < count)
+                kept.insert(kept.end(), {m_indices[t], m_indices[t + 1], m_indices[t + 2]});
+        }
+        m_indices.swap(kept);
+    }
+    updateBounds();
+    ++m_version;
+}
+
+void Mesh::clear() {
+    m_vertices.clear();
+    m_indices.clear();
+    markChanged();
+}
+
+void Mesh::updateBounds() {
+    if (m_vertices.empty()) {
+        m_bounds = {};
+        return;
+    }
+    m_bounds.min = m_bounds.max = m_vertices[0].position;
+    for (const Vertex& v : m_vertices) {
+        m_bounds.min = glm::min(m_bounds.min, v.position);
+        m_bounds.max = glm::max(m_bounds.max, v.position);
+    }
+}
+
+void Mesh::recalculateNormals() {
+    for (Vertex& v : m_vertices)
+        v.normal = Vec3(0);
+    for (size_t t = 0; t + 2 < m_indices.size(); t += 3) {
+        Vertex& a = m_vertices[m_indices[t]];
+        Vertex& b = m_vertices[m_indices[t + 1]];
+        Vertex& c = m_vertices[m_indices[t + 2]];
+        Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+    }
+    for (Vertex& v : m_vertices) {
+        float len = glm::length(v.normal);
+        v.normal = len > 1e-12f ? v.normal / len : Vec3(0, 1, 0);
+    }
+    ++m_version;
+}
+
+std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
+    Vec3 h = size * 0.5f;
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    // Each face: its normal and two in-plane axes (u to the right, w up, seen from outside).
+    const Vec3 faces[6][3] = {
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    };
+    for (const auto& f : faces) {
+        uint32_t base = static_cast<uint32_t>(v.size());
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i) {
+                Vec3 p = f[0] + f[1] * (i ? 1.0f : -1.0f) + f[2] * (j ? 1.0f : -1.0f);
+                v.push_back({p * h, f[0], {static_cast<float>(i), static_cast<float>(j)}, Color::white()});
+            }
+        }
+        idx.insert(idx.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    }
+    return finish("Box", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    for (int r = 0; r <= rings; ++r) {
+        float phi = PI * static_cast<float>(r) / static_cast<float>(rings);
+        float y = std::cos(phi), ringRadius = std::sin(phi);
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
+            Vec3 n{std::sin(a) * ringRadius, y, std::cos(a) * ringRadius};
+            v.push_back({n * radius,
+                         n,
+                         {static_cast<float>(s) / static_cast<float>(segments),
+                          1.0f - static_cast<float>(r) / static_cast<float>(rings)},
+                         Color::white()});
+        }
+    }
+    addGridQuads(idx, 0, segments, rings);
+    return finish("Sphere", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    float h = height * 0.5f;
+    addRing(v, segments, radius, h, {1, 0, 1}, 0, 1);
+    addRing(v, segments, radius, -h, {1, 0, 1}, 0, 0);
+    addGridQuads(idx, 0, segments, 1);
+    addCap(v, idx, segments, radius, h, 1);
+    addCap(v, idx, segments, radius, -h, -1);
+    return finish("Cylinder", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1); // per hemisphere
+    float straight = std::max(height * 0.5f - radius, 0.0f);
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    int rows = 0;
+    for (int half = 0; half < 2; ++half) {
+        for (int r = 0; r <= rings; ++r) {
+            float phi =
+                0.5f * PI * (static_cast<float>(r) / static_cast<float>(rings) + static_cast<float>(half));
+            float ny = std::cos(phi), ringRadius = std::sin(phi);
+            float y = ny * radius + (half == 0 ? straight : -straight);
+            float uvV = 0.5f + y / std::max(height, 1e-6f);
+            addRing(v, segments, radius * ringRadius, y, {ringRadius, 0, ringRadius}, ny, uvV);
+            // The pole rings collapse to a point; their normals still point along y.
+            if (ringRadius < 1e-4f) {
+                for (int s = 0; s <= segments; ++s)
+                    v[v.size() - 1 - static_cast<size_t>(s)].normal = {0, ny, 0};
+            }
+            ++rows;
+        }
+    }
+    addGridQuads(idx, 0, segments, rows - 1);
+    return finish("Capsule", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> Mesh::plane(float width, float depth, int subdivisions) {
+    subdivisions = std::max(subdivisions, 1);
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    for (int r = 0; r <= subdivisions; ++r) {
+        for (int c = 0; c <= subdivisions; ++c) {
+            float u = static_cast<float>(c) / static_cast<float>(subdivisions);
+            float w = static_cast<float>(r) / static_cast<float>(subdivisions);
+            v.push_back({{(u - 0.5f) * width, 0, (w - 0.5f) * depth}, {0, 1, 0}, {u, w}, Color::white()});
+        }
+    }
+    addGridQuads(idx, 0, subdivisions, subdivisions);
+    return finish("Plane", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
+    float w = width * 0.5f, h = height * 0.5f;
+    std::vector<Vertex> v = {
+        {{-w, -h, 0}, {0, 0, -1}, {0, 0}, Color::white()},
+        {{w, -h, 0}, {0, 0, -1}, {1, 0}, Color::white()},
+        {{-w, h, 0}, {0, 0, -1}, {0, 1}, Color::white()},
+        {{w, h, 0}, {0, 0, -1}, {1, 1}, Color::white()},
+    };
+    std::vector<uint32_t> idx = {0, 2, 1, 1, 2, 3};
+    return finish("Quad", std::move(v), std::move(idx));
+}
+
+} // namespace engine

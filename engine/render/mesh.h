@@ -1,0 +1,83 @@
+// Triangle meshes: vertices with position, normal, texture coordinate and colour, indexed triangles, and the
+// primitives templates are built from (box, sphere, cylinder, capsule, plane, quad).
+//
+// Front faces are clockwise seen from the front in our left-handed frame: cross(b - a, c - a) points out.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/gpu_handle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Vertex {
+    Vec3 position{0};
+    Vec3 normal{0, 1, 0};
+    Vec2 uv{0};
+    Color color = Color::white();
+};
+
+struct MeshBounds {
+    Vec3 min{0};
+    Vec3 max{0};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 size() const { return max - min; }
+};
+
+class Mesh {
+public:
+    explicit Mesh(std::string name = "Mesh");
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+
+    const std::vector<Vertex>& vertices() const { return m_vertices; }
+    const std::vector<uint32_t>& indices() const { return m_indices; }
+    // Replaces the contents; indices past the vertex count are dropped with a warning.
+    void setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+    // In-place editing for meshes rebuilt every frame (particles, trails): the buffers keep their capacity.
+    std::vector<Vertex>& editVertices();
+    std::vector<uint32_t>& editIndices();
+    // Call after editing in place.
+    void markChanged();
+    void clear();
+
+    size_t vertexCount() const { return m_vertices.size(); }
+    size_t triangleCount() const { return m_indices.size() / 3; }
+    const MeshBounds& bounds() const { return m_bounds; }
+    // Smooth normals from the triangles, weighted by their area.
+    void recalculateNormals();
+
+    uint64_t version() const { return m_version; }
+    GpuHandle& gpu() const { return m_gpu; }
+
+    // Primitives, centred on the origin. Defaults follow the usual unit sizes: a 1-unit box, a sphere of
+    // radius 0.5, a cylinder and a capsule of radius 0.5 and height 2 along y, a 10x10 plane facing up and a
+    // 1x1 quad facing -z (towards a camera looking along +z).
+    static std::shared_ptr<Mesh> box(Vec3 size = VEC3_ONE);
+    static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 16, int rings = 12);
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 16,
+                                         int rings = 8);
+    static std::shared_ptr<Mesh> plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 10);
+    static std::shared_ptr<Mesh> quad(float width = 1.0f, float height = 1.0f);
+
+private:
+    void updateBounds();
+
+    std::string m_name;
+    std::vector<Vertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    MeshBounds m_bounds;
+    uint64_t m_version = 1;
+    mutable GpuHandle m_gpu;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+void NullBackend::beginFrame(int, int) {
+    m_draws.clear();
+    m_cameras.clear();
+    m_lines.clear();
+}
+
+void NullBackend::beginCamera(const CameraView& view, ClearFlags clear, const Color&,
+                              const RenderEnvironment&) {
+    m_cameras.push_back({view, clear});
+}
+
+void NullBackend::drawInstances(const Mesh& mesh, const Material& material, const Mat4* models,
+                                size_t count) {
+    m_draws.push_back({&mesh, &material, count, count ? Vec3(models[0][3]) : Vec3(0)});
+}
+
+void NullBackend::drawLines(const LineVertex* vertices, size_t count) {
+    m_lines.insert(m_lines.end(), vertices, vertices + count);
+}
+
+} // namespace engine

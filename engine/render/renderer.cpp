@@ -1,0 +1,103 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+Renderer* s_current = nullptr;
+}
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : m_backend(std::move(backend)) {
+    if (!m_backend) m_backend = std::make_unique<NullBackend>();
+    m_lines.reserve(1024);
+}
+
+Renderer::~Renderer() {
+    if (s_current == this) s_current = nullptr;
+}
+
+RenderEnvironment& RenderSettings::environment() {
+    static RenderEnvironment env;
+    return env;
+}
+
+void RenderSettings::reset() {
+    environment() = RenderEnvironment{};
+}
+
+RenderEnvironment& Renderer::environment() {
+    return RenderSettings::environment();
+}
+
+Renderer* Renderer::current() {
+    return s_current;
+}
+void Renderer::setCurrent(Renderer* renderer) {
+    s_current = renderer;
+}
+
+void Renderer::beginFrame(int width, int height) {
+    m_width = width;
+    m_height = height;
+    m_stats = {};
+    m_backend->beginFrame(width, height);
+}
+
+void Renderer::renderCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
+                            DrawList& draws, const void* camera) {
+    m_backend->beginCamera(view, clear, clearColor, RenderSettings::environment());
+    m_stats.cameras += 1;
+    draws.submit(view, *m_backend, m_stats);
+    // Hooks may add or remove hooks; walk by index over the hooks present now.
+    for (size_t i = 0, n = m_hooks.size(); i < n && i < m_hooks.size(); ++i) {
+        PostRenderHook fn = m_hooks[i].fn;
+        fn(view, camera);
+    }
+    if (!m_lines.empty()) {
+        m_backend->drawLines(m_lines.data(), m_lines.size());
+        m_stats.drawCalls += 1;
+        m_stats.lineSegments += static_cast<int>(m_lines.size() / 2);
+        m_lines.clear();
+    }
+}
+
+void Renderer::endFrame() {
+    m_backend->endFrame();
+    m_lastStats = m_stats;
+}
+
+void Renderer::drawLine(const Vec3& from, const Vec3& to, const Color& color) {
+    m_lines.push_back({from, color});
+    m_lines.push_back({to, color});
+}
+
+int Renderer::addPostRenderHook(PostRenderHook hook) {
+    m_hooks.push_back({m_nextHookId, std::move(hook)});
+    return m_nextHookId++;
+}
+
+void Renderer::removePostRenderHook(int id) {
+    std::erase_if(m_hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    if (!m_backend->readPixels(m_pixels, w, h)) {
+        Log::warningf("Screenshot '{}': no rendered frame to save", path);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return writePng(path, w, h, m_pixels);
+}
+
+void drawLine(const Vec3& from, const Vec3& to, const Color& color) {
+    if (Renderer* r = Renderer::current()) r->drawLine(from, to, color);
+}
+
+} // namespace engine

@@ -1,0 +1,82 @@
+// The renderer: one per run, over the OpenGL backend or the null one. A frame is beginFrame, one
+// renderCamera per camera (lowest depth first), endFrame; the window presents it afterwards.
+//
+// Lines: drawLine queues a world-space segment; queued segments are drawn, alpha blended, right after the
+// next camera has drawn its scene, with that camera's matrices. Post-render hooks run after each camera has
+// drawn its scene, so lines they queue go with that camera. Headless, the null backend records them.
+#pragma once
+
+#include "engine/render/draw_list.h"
+#include "engine/render/render_backend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Renderer {
+public:
+    using PostRenderHook = std::function<void(const CameraView& view, const void* camera)>;
+
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer the scene pass and drawLine use; set by whoever made it, cleared on destruction.
+    static Renderer* current();
+    static void setCurrent(Renderer* renderer);
+
+    RenderBackend& backend() { return *m_backend; }
+    bool isNull() const { return m_backend->isNull(); }
+    // The scene's lighting, fog and sky (shared with RenderSettings).
+    RenderEnvironment& environment();
+
+    void beginFrame(int width, int height);
+    // `camera` identifies the camera to post-render hooks (a Camera component, or anything).
+    void renderCamera(const CameraView& view, ClearFlags clear, const Color& clearColor, DrawList& draws,
+                      const void* camera = nullptr);
+    void endFrame();
+    int frameWidth() const { return m_width; }
+    int frameHeight() const { return m_height; }
+
+    // Counters of the last finished frame.
+    const FrameStats& stats() const { return m_lastStats; }
+
+    void drawLine(const Vec3& from, const Vec3& to, const Color& color);
+    int addPostRenderHook(PostRenderHook hook);
+    void removePostRenderHook(int id);
+
+    // Writes the last finished frame as PNG; false (and a log line) when there is none or it cannot be
+    // written. The null backend has no pixels.
+    bool saveScreenshot(const std::string& path);
+
+private:
+    std::unique_ptr<RenderBackend> m_backend;
+    FrameStats m_stats;
+    FrameStats m_lastStats;
+    std::vector<LineVertex> m_lines;
+    struct Hook {
+        int id;
+        PostRenderHook fn;
+    };
+    std::vector<Hook> m_hooks;
+    int m_nextHookId = 1;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_pixels;
+};
+
+// The lighting, fog and sky of the scene being shown; scene builders set them, a scene unload resets them.
+class RenderSettings {
+public:
+    static RenderEnvironment& environment();
+    static void reset();
+};
+
+// Queues a line on the current renderer; nothing when there is none.
+void drawLine(const Vec3& from, const Vec3& to, const Color& color);
+
+} // namespace engine

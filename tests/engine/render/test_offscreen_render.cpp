@@ -1,0 +1,147 @@
+// Real frames through SDL's offscreen driver (Mesa): a red box before a grey floor under the sky, read back
+// from the PNG it writes. Skipped only where no OpenGL context can be made at all.
+#include "engine/core/app.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/scene_render.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Graphics graphics;
+    std::shared_ptr<Texture> image;
+
+    void SetUp() override {
+        WindowSettings ws;
+        ws.width = 180;
+        ws.height = 320;
+        ws.offscreen = true;
+        if (!graphics.init(ws, false)) GTEST_SKIP() << "no OpenGL context on this machine";
+    }
+
+    GameObject* meshObject(const char* name, std::shared_ptr<Mesh> mesh, Color color, Vec3 pos) {
+        auto* go = GameObject::create(name);
+        go->transform()->setPosition(pos);
+        go->addComponent<MeshFilter>()->setMesh(std::move(mesh));
+        auto mat = std::make_shared<Material>(name);
+        mat->setColor(color);
+        go->addComponent<MeshRenderer>()->setSharedMaterial(mat);
+        return go;
+    }
+
+    void renderTo(const std::string& path) {
+        graphics.beginFrame();
+        renderScene(graphics.renderer());
+        graphics.endFrame();
+        ASSERT_TRUE(graphics.renderer().saveScreenshot(path));
+        image = Texture::loadPng(path);
+        ASSERT_TRUE(image);
+    }
+
+    Rgb at(float fx, float fy) const {
+        fx = clamp01(fx);
+        fy = clamp01(fy);
+        int x = static_cast<int>(fx * static_cast<float>(image->width() - 1));
+        int y = static_cast<int>(fy * static_cast<float>(image->height() - 1));
+        const uint8_t* p = &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
+                                             static_cast<size_t>(x)) *
+                                            4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+TEST_F(OffscreenRenderTest, RedBoxBeforeGreyFloorUnderTheSky) {
+    auto* camGo = GameObject::create("Main Camera");
+    camGo->setTag("MainCamera");
+    camGo->transform()->setPosition({0, 1.2f, -4});
+    camGo->transform()->setEulerAngles({8, 0, 0});
+    Camera* cam = camGo->addComponent<Camera>();
+    auto* sun = GameObject::create("Sun");
+    sun->transform()->setEulerAngles({50, 30, 0});
+    sun->addComponent<Light>();
+    RenderSettings::environment().ambient = {0.5f, 0.5f, 0.5f, 1};
+
+    meshObject("Floor", Mesh::plane(40, 40), {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0});
+    meshObject("Box", Mesh::box(), {1, 0, 0, 1}, {0, 0.5f, 0});
+    // A particle burst to the side exercises the blended pass without covering the checked pixels.
+    auto* sparks = GameObject::create("Sparks");
+    sparks->transform()->setPosition({-0.9f, 1.4f, 0});
+    auto* ps = sparks->addComponent<ParticleSystem>();
+    ps->settings.startSpeed = 0;
+    ps->settings.startSize = 0.4f;
+    ps->settings.startColor = {1, 1, 0, 1};
+    ps->emit(1);
+
+    std::string path = (std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_scene.png").string();
+    renderTo(path);
+    EXPECT_EQ(image->width(), 180);
+    EXPECT_EQ(image->height(), 320);
+
+    Rgb centre = at(0.5f, 0.5f);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+
+    // The top row is the sky: blue above the horizon.
+    const Sky& sky = RenderSettings::environment().sky;
+    Rgb top = at(0.5f, 1.0f);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_NEAR(top.b, sky.top.b * 255, 40);
+
+    // Below the box, the floor: grey, lit, drawn (not culled away).
+    Rgb floor = at(0.5f, 0.05f);
+    EXPECT_NEAR(floor.r, floor.g, 4);
+    EXPECT_NEAR(floor.g, floor.b, 4);
+    EXPECT_GT(floor.r, 40);
+
+    // The spark, blended over the sky to the left.
+    Vec3 sparkPixel = cam->worldToScreenPoint(sparks->transform()->position());
+    Rgb spark = at(sparkPixel.x / 180.0f, sparkPixel.y / 320.0f);
+    EXPECT_GT(spark.r, 150);
+    EXPECT_GT(spark.g, 150);
+}
+
+TEST_F(OffscreenRenderTest, MenuStageCameraDrawsOverTheScene) {
+    auto* main = GameObject::create("Main Camera");
+    main->transform()->setPosition({0, 0, -5});
+    Camera* cam = main->addComponent<Camera>();
+    cam->cullingMask = ~(1u << 9);
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    auto* stageGo = GameObject::create("Stage Camera");
+    stageGo->transform()->setPosition({0, 0, -5});
+    Camera* stage = stageGo->addComponent<Camera>();
+    stage->cullingMask = 1u << 9;
+    stage->clearFlags = ClearFlags::DepthOnly;
+    stage->depth = 1;
+
+    // The scene's box stands in front of the stage's; the stage camera still draws its box on top.
+    meshObject("Near", Mesh::box({2, 2, 2}), {1, 0, 0, 1}, {0, 0, 0});
+    auto* stageBox = meshObject("Pet", Mesh::box({0.5f, 0.5f, 0.5f}), {0, 1, 0, 1}, {0, 0, 3});
+    stageBox->setLayer(9);
+    stageBox->getComponent<MeshRenderer>()->sharedMaterial()->setShading(ShadingModel::Unlit);
+
+    renderTo((std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_stage.png").string());
+    Rgb centre = at(0.5f, 0.5f);
+    EXPECT_GT(centre.g, 200);
+    EXPECT_LT(centre.r, 30);
+    Rgb corner = at(0.02f, 0.98f);
+    EXPECT_GT(corner.b, 200); // the main camera's clear colour
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The scene pass over the null backend: grouping into instanced calls, transparent order, culling masks,
+// camera order, lines and post-render hooks.
+#include "engine/core/app.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_render.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class ScenePassTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Renderer renderer{std::make_unique<NullBackend>()};
+    NullBackend& backend() { return static_cast<NullBackend&>(renderer.backend()); }
+
+    void SetUp() override { App::setScreenSize(640, 1136); }
+
+    Camera* camera(const char* name, float depth, Vec3 pos = {0, 0, -10}) {
+        auto* go = GameObject::create(name);
+        go->transform()->setPosition(pos);
+        auto* cam = go->addComponent<Camera>();
+        cam->depth = depth;
+        return cam;
+    }
+    MeshRenderer* object(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat, Vec3 pos,
+                         int layer = 0) {
+        auto* go = GameObject::create("Object");
+        go->setLayer(layer);
+        go->transform()->setPosition(pos);
+        go->addComponent<MeshFilter>()->setMesh(mesh);
+        auto* r = go->addComponent<MeshRenderer>();
+        r->setSharedMaterial(mat);
+        return r;
+    }
+    void frame() {
+        renderer.beginFrame(640, 1136);
+        renderScene(renderer);
+        renderer.endFrame();
+    }
+};
+
+TEST_F(ScenePassTest, GroupsByMaterialAndMesh) {
+    camera("Main", 0);
+    std::vector<std::shared_ptr<Mesh>> meshes = {Mesh::box(), Mesh::sphere(), Mesh::cylinder()};
+    std::vector<std::shared_ptr<Material>> mats;
+    for (int i = 0; i < 10; ++i)
+        mats.push_back(std::make_shared<Material>());
+    for (int i = 0; i < 300; ++i)
+        object(meshes[static_cast<size_t>(i % 3)], mats[static_cast<size_t>(i % 10)],
+               {float(i % 7), 0, float(i)});
+    frame();
+    // 3 meshes x 10 materials, interleaved so each pairing occurs.
+    EXPECT_EQ(renderer.stats().drawCalls, 30);
+    EXPECT_EQ(renderer.stats().instances, 300);
+}
+
+TEST_F(ScenePassTest, DisabledAndInactiveRenderersAreNotDrawn) {
+    camera("Main", 0);
+    auto mesh = Mesh::box();
+    auto mat = std::make_shared<Material>();
+    object(mesh, mat, {0, 0, 0});
+    object(mesh, mat, {1, 0, 0})->setEnabled(false);
+    object(mesh, mat, {2, 0, 0})->gameObject()->setActive(false);
+    frame();
+    EXPECT_EQ(renderer.stats().instances, 1);
+}
+
+TEST_F(ScenePassTest, TransparentDrawsGoBackToFrontAfterOpaque) {
+    camera("Main", 0);
+    auto mesh = Mesh::box();
+    auto glass = std::make_shared<Material>("Glass");
+    glass->setBlend(BlendMode::Alpha);
+    auto glass2 = std::make_shared<Material>("Glass2");
+    glass2->setBlend(BlendMode::Alpha);
+    auto solid = std::make_shared<Material>("Solid");
+    object(mesh, glass, {0, 0, 5});
+    object(mesh, glass2, {0, 0, 20});
+    object(mesh, solid, {0, 0, 1});
+    object(mesh, glass, {0, 0, 10});
+    object(mesh, glass2, {0, 0, 7});
+    object(mesh, glass, {0, 0, 4});
+    frame();
+    const auto& d = backend().draws();
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(d[0].material, solid.get());
+    const float order[] = {20, 10, 7, 5};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(d[static_cast<size_t>(i) + 1].firstPosition.z, order[i]);
+    // Neighbours in depth order that share material and mesh share a call.
+    EXPECT_EQ(d[4].instances, 2u);
+}
+
+TEST_F(ScenePassTest, StageCameraDrawsItsLayerOverTheScene) {
+    Camera* scene = camera("Main", 0);
+    scene->cullingMask = Camera::EVERYTHING & ~(1u << 9);
+    Camera* stage = camera("Stage", 1);
+    stage->cullingMask = 1u << 9;
+    stage->clearFlags = ClearFlags::DepthOnly;
+    auto mesh = Mesh::box();
+    auto track = std::make_shared<Material>("Track");
+    auto hat = std::make_shared<Material>("Hat");
+    object(mesh, track, {0, 0, 0});
+    object(mesh, hat, {0, 0, 0}, 9);
+    // Made later but lower depth: still first.
+    Camera* back = camera("Back", -1);
+    back->cullingMask = 0;
+    frame();
+    const auto& cams = backend().cameras();
+    ASSERT_EQ(cams.size(), 3u);
+    EXPECT_EQ(cams[0].clear, ClearFlags::Skybox); // Back
+    EXPECT_EQ(cams[2].clear, ClearFlags::DepthOnly);
+    const auto& d = backend().draws();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].material, track.get());
+    EXPECT_EQ(d[1].material, hat.get());
+}
+
+TEST_F(ScenePassTest, LinesGoWithTheCameraThatRendersAfterThem) {
+    Camera* main = camera("Main", 0);
+    camera("Second", 1);
+    std::vector<const void*> hooked;
+    int id = renderer.addPostRenderHook([&](const CameraView&, const void* cam) {
+        hooked.push_back(cam);
+        if (cam == main) renderer.drawLine({0, 0, 0}, {0, 0, 39.99f}, {0.5f, 0.5f, 0.5f, 0.5f});
+    });
+    renderer.drawLine({0, 0, 0}, {1, 0, 0}, Color::white()); // queued during the frame's updates
+    frame();
+    EXPECT_EQ(hooked.size(), 2u);
+    EXPECT_EQ(renderer.stats().lineSegments, 2);
+    ASSERT_EQ(backend().lines().size(), 4u);
+    EXPECT_EQ(backend().lines()[3].position.z, 39.99f);
+    EXPECT_EQ(backend().lines()[3].color.a, 0.5f);
+
+    renderer.removePostRenderHook(id);
+    frame();
+    EXPECT_EQ(hooked.size(), 2u);
+    EXPECT_TRUE(backend().lines().empty());
+}
+
+TEST_F(ScenePassTest, MainCameraIsTheTaggedOne) {
+    camera("Other", 0);
+    Camera* main = camera("Main", 1);
+    EXPECT_EQ(Camera::main(), nullptr);
+    main->gameObject()->setTag("MainCamera");
+    EXPECT_EQ(Camera::main(), main);
+    main->setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+} // namespace
