@@ -162,72 +162,83 @@ void feedSdlEvent(const SDL_Event& event) {
 }
 
 void feedSdlEvent(InputState& state, const SDL_Event& event) {
+    using Type = InputEvent::Type;
+    InputEvent e;
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.repeat) return;
-        state.keyEvent(keyFromSdl(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+        if (Key key = keyFromSdl(event.key.keysym.sym); key != Key::None)
+            state.post(InputEvent::keyEvent(key, event.type == SDL_KEYDOWN));
         return;
     case SDL_MOUSEMOTION:
         // SDL also reports touches as a mouse; those arrive below as the fingers they are.
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-        state.mouseMoved(mouseToScreen(event.motion.windowID, event.motion.x, event.motion.y));
+        e.type = Type::MouseMove;
+        e.value = Vec3(mouseToScreen(event.motion.windowID, event.motion.x, event.motion.y), 0.0f);
+        state.post(e);
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (event.button.which == SDL_TOUCH_MOUSEID) return;
-        MouseButton button;
-        if (!toMouseButton(event.button.button, button)) return;
-        state.mouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
-                          mouseToScreen(event.button.windowID, event.button.x, event.button.y));
+        if (!toMouseButton(event.button.button, e.button)) return;
+        e.type = Type::MouseButton;
+        e.down = event.type == SDL_MOUSEBUTTONDOWN;
+        e.value = Vec3(mouseToScreen(event.button.windowID, event.button.x, event.button.y), 0.0f);
+        state.post(e);
         return;
     }
     case SDL_MOUSEWHEEL: {
         if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        state.mouseWheel(Vec2(event.wheel.preciseX, event.wheel.preciseY) * flip);
+        e.type = Type::MouseWheel;
+        e.value = Vec3(event.wheel.preciseX * flip, event.wheel.preciseY * flip, 0.0f);
+        state.post(e);
         return;
     }
     case SDL_FINGERDOWN:
-        state.deviceTouchDown(fingerKey(event.tfinger), fingerToScreen(event.tfinger));
-        return;
     case SDL_FINGERMOTION:
-        state.deviceTouchMove(fingerKey(event.tfinger), fingerToScreen(event.tfinger));
-        return;
     case SDL_FINGERUP:
-        state.deviceTouchUp(fingerKey(event.tfinger), fingerToScreen(event.tfinger));
+        e.type = event.type == SDL_FINGERDOWN ? Type::DeviceTouchDown
+                 : event.type == SDL_FINGERUP ? Type::DeviceTouchUp
+                                              : Type::DeviceTouchMove;
+        e.deviceKey = fingerKey(event.tfinger);
+        e.value = Vec3(fingerToScreen(event.tfinger), 0.0f);
+        state.post(e);
         return;
     case SDL_SENSORUPDATE: {
         SDL_Sensor* sensor = SDL_SensorFromInstanceID(event.sensor.which);
         if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return;
         // SDL reports m/s² with gravity as a positive push; the game reads g the other way round.
         const float* d = event.sensor.data;
-        state.setAcceleration(Vec3(-d[0], -d[1], -d[2]) / STANDARD_GRAVITY);
+        e.type = Type::Acceleration;
+        e.value = Vec3(-d[0], -d[1], -d[2]) / STANDARD_GRAVITY;
+        state.post(e);
         return;
     }
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            state.focusChanged(true);
-            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            state.focusChanged(false);
+            e.type = Type::Focus;
+            e.down = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            state.post(e);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            state.pauseChanged(true);
-            break;
         case SDL_WINDOWEVENT_RESTORED:
-            state.pauseChanged(false);
+            e.type = Type::Pause;
+            e.down = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+            state.post(e);
             break;
         default:
             break;
         }
         return;
     case SDL_APP_WILLENTERBACKGROUND:
-        state.pauseChanged(true);
-        return;
     case SDL_APP_DIDENTERFOREGROUND:
-        state.pauseChanged(false);
+        e.type = Type::Pause;
+        e.down = event.type == SDL_APP_WILLENTERBACKGROUND;
+        state.post(e);
         return;
     default:
         return;

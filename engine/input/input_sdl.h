@@ -10,7 +10,8 @@ namespace engine {
 
 class InputState;
 
-// Feeds one polled event into Input::state() (or the given state). Events that are no input are ignored.
+// Posts one polled event to Input::state() (or the given state); it takes effect at the state's next
+// beginFrame, whether the window polls before or after that. Events that are no input are ignored.
 void feedSdlEvent(const SDL_Event& event);
 void feedSdlEvent(InputState& state, const SDL_Event& event);
 

@@ -45,8 +45,82 @@ void InputState::beginFrame(int64_t frameIndex, double realTime) {
     }
     m_touchCount = kept;
 
+    for (int i = 0; i < m_postedCount; ++i)
+        apply(m_posted[static_cast<size_t>(i)]);
+    m_postedCount = 0;
+    if (m_postedOverflow) {
+        m_postedOverflow = false;
+        Log::warningf("Input: more than {} events in a frame; the rest were dropped", MAX_POSTED);
+    }
     if (m_script) m_script->apply(frameIndex, *this);
     stepGesture();
+}
+
+void InputState::post(const InputEvent& event) {
+    using Type = InputEvent::Type;
+    if (m_postedCount > 0) {
+        InputEvent& last = m_posted[static_cast<size_t>(m_postedCount - 1)];
+        const bool sameMouse = event.type == Type::MouseMove && last.type == Type::MouseMove;
+        const bool sameFinger = event.type == Type::DeviceTouchMove && last.type == Type::DeviceTouchMove &&
+                                event.deviceKey == last.deviceKey;
+        if (sameMouse || sameFinger) {
+            last.value = event.value;
+            return;
+        }
+    }
+    if (m_postedCount >= MAX_POSTED) {
+        m_postedOverflow = true; // logged once, at the next beginFrame
+        return;
+    }
+    m_posted[static_cast<size_t>(m_postedCount++)] = event;
+}
+
+void InputState::apply(const InputEvent& e) {
+    using Type = InputEvent::Type;
+    switch (e.type) {
+    case Type::Key:
+        keyEvent(e.key, e.down);
+        break;
+    case Type::MouseMove:
+        mouseMoved(e.position());
+        break;
+    case Type::MouseButton:
+        mouseButton(e.button, e.down, e.position());
+        break;
+    case Type::MouseWheel:
+        mouseWheel(e.position());
+        break;
+    case Type::TouchDown:
+        touchDown(e.finger, e.position(), e.tapCount);
+        break;
+    case Type::TouchMove:
+        touchMove(e.finger, e.position());
+        break;
+    case Type::TouchUp:
+        touchUp(e.finger, e.position());
+        break;
+    case Type::TouchCancel:
+        touchUp(e.finger, e.position(), true);
+        break;
+    case Type::DeviceTouchDown:
+        deviceTouchDown(e.deviceKey, e.position());
+        break;
+    case Type::DeviceTouchMove:
+        deviceTouchMove(e.deviceKey, e.position());
+        break;
+    case Type::DeviceTouchUp:
+        deviceTouchUp(e.deviceKey, e.position());
+        break;
+    case Type::Acceleration:
+        setAcceleration(e.value);
+        break;
+    case Type::Focus:
+        focusChanged(e.down);
+        break;
+    case Type::Pause:
+        pauseChanged(e.down);
+        break;
+    }
 }
 
 // --- Keys and mouse ------------------------------------------------------------------------------

@@ -1,13 +1,16 @@
 // The input of one frame: keys, mouse, touches, accelerometer and the application events (focus,
 // minimise) waiting for the engine loop, plus the desktop's touch emulation.
 //
-// The frame loop calls beginFrame, then feeds the frame's events (feedSdlEvent, a ScriptedInput, or the
-// feed functions directly); game code then reads the state through engine::Input. Edges (went down, went
-// up) last for the frame they happened in. Everything lives in fixed arrays: no allocation per frame.
+// The platform layer posts its events as they are polled (feedSdlEvent); beginFrame then ages the last
+// frame's state and applies them, then the attached script's events of the frame and the next step of
+// any emulated gesture. Game code reads the result through engine::Input. Edges (went down, went up)
+// last for the frame they happened in. The feed functions below apply at once (tests, tools).
+// Everything lives in fixed arrays: no allocation per frame.
 #pragma once
 
 #include "engine/core/math.h"
 #include "engine/input/gesture.h"
+#include "engine/input/input_event.h"
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
 
@@ -18,8 +21,6 @@
 namespace engine {
 
 class ScriptedInput;
-
-enum class MouseButton : uint8_t { Left, Right, Middle, X1, X2 };
 
 // Delivered by the engine loop as OnApplicationFocus / OnApplicationPause.
 enum class AppEvent : uint8_t { FocusGained, FocusLost, Paused, Resumed };
@@ -37,9 +38,16 @@ public:
 
     InputState();
 
-    // Clears every frame edge, ages the touches (ended ones go, the rest turn Stationary), runs the
-    // attached script's events of this frame and the next step of any emulated gesture.
+    static constexpr int MAX_POSTED = 256;
+
+    // Clears every frame edge, ages the touches (ended ones go, the rest turn Stationary), then applies
+    // the posted events, the attached script's events of this frame and the next step of any emulated
+    // gesture.
     void beginFrame(int64_t frameIndex, double realTime);
+    // Queues an event for the next beginFrame. Movements in a row of the same pointer are merged; when
+    // the queue is full the event is dropped (and logged).
+    void post(const InputEvent& event);
+    void apply(const InputEvent& event);
     void reset(); // everything released, no touches, no queued events; the script stays attached
     void attachScript(ScriptedInput* script) { m_script = script; }
     ScriptedInput* script() const { return m_script; }
@@ -141,6 +149,10 @@ private:
     int m_gestureStep = 0;
     int m_gestureFinger = -1;
     int m_gestureRest = 0; // frames to wait before the next queued gesture
+
+    std::array<InputEvent, MAX_POSTED> m_posted{};
+    int m_postedCount = 0;
+    bool m_postedOverflow = false;
 
     int64_t m_frame = 0;
     double m_time = 0.0;

@@ -6,22 +6,23 @@
 
 namespace engine {
 
-ScriptedInput& ScriptedInput::add(Event e) {
+using Type = InputEvent::Type;
+
+ScriptedInput& ScriptedInput::event(int64_t frame, const InputEvent& e) {
     // After every event of the same frame or earlier, so that a frame's events keep the order they were
     // added in; an event for a frame already played goes out with the next apply.
-    auto at =
-        std::upper_bound(m_events.begin() + static_cast<std::ptrdiff_t>(m_next), m_events.end(), e.frame,
-                         [](int64_t frame, const Event& other) { return frame < other.frame; });
-    m_events.insert(at, e);
+    auto at = std::upper_bound(m_events.begin() + static_cast<std::ptrdiff_t>(m_next), m_events.end(), frame,
+                               [](int64_t f, const Timed& other) { return f < other.frame; });
+    m_events.insert(at, Timed{frame, e});
     return *this;
 }
 
 ScriptedInput& ScriptedInput::keyDown(int64_t frame, Key key) {
-    return add({frame, Type::KeyDown, key});
+    return event(frame, InputEvent::keyEvent(key, true));
 }
 
 ScriptedInput& ScriptedInput::keyUp(int64_t frame, Key key) {
-    return add({frame, Type::KeyUp, key});
+    return event(frame, InputEvent::keyEvent(key, false));
 }
 
 ScriptedInput& ScriptedInput::keyPress(int64_t frame, Key key, int holdFrames) {
@@ -30,19 +31,19 @@ ScriptedInput& ScriptedInput::keyPress(int64_t frame, Key key, int holdFrames) {
 }
 
 ScriptedInput& ScriptedInput::touchDown(int64_t frame, int finger, Vec2 position) {
-    return add({frame, Type::TouchDown, Key::None, finger, 0, Vec3(position, 0.0f)});
+    return event(frame, InputEvent::touch(Type::TouchDown, finger, position));
 }
 
 ScriptedInput& ScriptedInput::touchMove(int64_t frame, int finger, Vec2 position) {
-    return add({frame, Type::TouchMove, Key::None, finger, 0, Vec3(position, 0.0f)});
+    return event(frame, InputEvent::touch(Type::TouchMove, finger, position));
 }
 
 ScriptedInput& ScriptedInput::touchUp(int64_t frame, int finger, Vec2 position) {
-    return add({frame, Type::TouchUp, Key::None, finger, 0, Vec3(position, 0.0f)});
+    return event(frame, InputEvent::touch(Type::TouchUp, finger, position));
 }
 
 ScriptedInput& ScriptedInput::touchCancel(int64_t frame, int finger, Vec2 position) {
-    return add({frame, Type::TouchCancel, Key::None, finger, 0, Vec3(position, 0.0f)});
+    return event(frame, InputEvent::touch(Type::TouchCancel, finger, position));
 }
 
 ScriptedInput& ScriptedInput::touchPath(int64_t startFrame, int finger, std::span<const Vec2> points) {
@@ -64,16 +65,15 @@ ScriptedInput& ScriptedInput::gesture(int64_t frame, GestureKind kind, Vec2 scre
     for (int i = 0; i < path.count; ++i) {
         const GestureStep& step = path.steps[static_cast<size_t>(i)];
         const int64_t at = frame + i;
-        const Vec3 where(step.position, 0.0f);
         switch (step.type) {
         case GestureStep::Type::Down:
-            add({at, Type::TouchDown, Key::None, finger, step.tapCount, where});
+            event(at, InputEvent::touch(Type::TouchDown, finger, step.position, step.tapCount));
             break;
         case GestureStep::Type::Move:
-            add({at, Type::TouchMove, Key::None, finger, 0, where});
+            event(at, InputEvent::touch(Type::TouchMove, finger, step.position));
             break;
         case GestureStep::Type::Up:
-            add({at, Type::TouchUp, Key::None, finger, 0, where});
+            event(at, InputEvent::touch(Type::TouchUp, finger, step.position));
             break;
         }
     }
@@ -89,15 +89,24 @@ ScriptedInput& ScriptedInput::doubleTap(int64_t frame, Vec2 screenSize, int fing
 }
 
 ScriptedInput& ScriptedInput::acceleration(int64_t frame, Vec3 g) {
-    return add({frame, Type::Accel, Key::None, 0, 0, g});
+    InputEvent e;
+    e.type = Type::Acceleration;
+    e.value = g;
+    return event(frame, e);
 }
 
 ScriptedInput& ScriptedInput::focus(int64_t frame, bool focused) {
-    return add({frame, Type::Focus, Key::None, focused ? 1 : 0});
+    InputEvent e;
+    e.type = Type::Focus;
+    e.down = focused;
+    return event(frame, e);
 }
 
 ScriptedInput& ScriptedInput::pause(int64_t frame, bool paused) {
-    return add({frame, Type::Pause, Key::None, paused ? 1 : 0});
+    InputEvent e;
+    e.type = Type::Pause;
+    e.down = paused;
+    return event(frame, e);
 }
 
 int64_t ScriptedInput::lastFrame() const {
@@ -105,39 +114,8 @@ int64_t ScriptedInput::lastFrame() const {
 }
 
 void ScriptedInput::apply(int64_t frame, InputState& state) {
-    while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
-        const Event& e = m_events[m_next++];
-        const Vec2 position(e.value.x, e.value.y);
-        switch (e.type) {
-        case Type::KeyDown:
-            state.keyEvent(e.key, true);
-            break;
-        case Type::KeyUp:
-            state.keyEvent(e.key, false);
-            break;
-        case Type::TouchDown:
-            state.touchDown(e.finger, position, e.tapCount);
-            break;
-        case Type::TouchMove:
-            state.touchMove(e.finger, position);
-            break;
-        case Type::TouchUp:
-            state.touchUp(e.finger, position);
-            break;
-        case Type::TouchCancel:
-            state.touchUp(e.finger, position, true);
-            break;
-        case Type::Accel:
-            state.setAcceleration(e.value);
-            break;
-        case Type::Focus:
-            state.focusChanged(e.finger != 0);
-            break;
-        case Type::Pause:
-            state.pauseChanged(e.finger != 0);
-            break;
-        }
-    }
+    while (m_next < m_events.size() && m_events[m_next].frame <= frame)
+        state.apply(m_events[m_next++].event);
 }
 
 } // namespace engine

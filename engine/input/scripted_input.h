@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/gesture.h"
+#include "engine/input/input_event.h"
 #include "engine/input/key.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@ public:
     ScriptedInput& acceleration(int64_t frame, Vec3 g);
     ScriptedInput& focus(int64_t frame, bool focused);
     ScriptedInput& pause(int64_t frame, bool paused);
+    ScriptedInput& event(int64_t frame, const InputEvent& event);
 
     // Feeds every event up to and including this frame that was not fed yet.
     void apply(int64_t frame, InputState& state);
@@ -48,28 +50,12 @@ public:
     void rewind() { m_next = 0; }
 
 private:
-    enum class Type : uint8_t {
-        KeyDown,
-        KeyUp,
-        TouchDown,
-        TouchMove,
-        TouchUp,
-        TouchCancel,
-        Accel,
-        Focus,
-        Pause
-    };
-    struct Event {
+    struct Timed {
         int64_t frame = 0;
-        Type type = Type::KeyDown;
-        Key key = Key::None;
-        int finger = 0;
-        int tapCount = 0;
-        Vec3 value{0.0f, 0.0f, 0.0f};
+        InputEvent event;
     };
-    ScriptedInput& add(Event e);
 
-    std::vector<Event> m_events; // kept sorted by frame, insertion order within a frame
+    std::vector<Timed> m_events; // kept sorted by frame, insertion order within a frame
     size_t m_next = 0;
 };
 

@@ -49,7 +49,7 @@ TEST(InputAllocation, BusyFramesMakeNoHeapAllocation) {
         state.beginFrame(frame, static_cast<double>(frame) / 60.0);
         state.mouseButton(MouseButton::Left, frame % 7 == 0, {200, 300});
         state.mouseMoved({200.0f + static_cast<float>(frame % 5), 300});
-        state.keyEvent(Key::Right, frame % 50 == 0);
+        state.post(InputEvent::keyEvent(Key::Right, frame % 50 == 0)); // as the window posts them
         AppEvent e;
         while (state.pollAppEvent(e)) {
         }

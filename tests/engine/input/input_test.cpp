@@ -339,29 +339,25 @@ TEST_F(InputTest, TiltKeysAddToTheReading) {
     EXPECT_FLOAT_EQ(f.state.acceleration().x, 0.1f + InputState::KEY_TILT);
 }
 
-TEST_F(InputTest, SdlEventsTranslate) {
+TEST_F(InputTest, SdlEventsArriveAtTheNextFrame) {
     f.next();
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = 40;
     e.motion.y = 100;
     feedSdlEvent(f.state, e);
-    EXPECT_EQ(f.state.mousePosition(), Vec2(40, 1036)); // y up from the bottom
-
-    e.motion.which = SDL_TOUCH_MOUSEID; // SDL's mouse copy of a touch
+    EXPECT_EQ(f.state.mousePosition(), Vec2(0, 0)); // posted, not applied yet
+    e.motion.which = SDL_TOUCH_MOUSEID;             // SDL's mouse copy of a touch
     e.motion.y = 0;
     feedSdlEvent(f.state, e);
-    EXPECT_EQ(f.state.mousePosition(), Vec2(40, 1036));
 
     e = {};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_ESCAPE;
     feedSdlEvent(f.state, e);
-    EXPECT_TRUE(f.state.backPressed());
     e.key.keysym.sym = SDLK_q;
     e.key.repeat = 1;
     feedSdlEvent(f.state, e);
-    EXPECT_FALSE(f.state.getKey(Key::Q));
 
     e = {};
     e.type = SDL_FINGERDOWN;
@@ -370,9 +366,6 @@ TEST_F(InputTest, SdlEventsTranslate) {
     e.tfinger.x = 0.25f;
     e.tfinger.y = 0.75f;
     feedSdlEvent(f.state, e);
-    ASSERT_EQ(f.state.touchCount(), 1);
-    EXPECT_EQ(f.state.getTouch(0).fingerId, 0);
-    EXPECT_EQ(f.state.getTouch(0).position, Vec2(160, 284));
 
     e = {};
     e.type = SDL_WINDOWEVENT;
@@ -380,12 +373,35 @@ TEST_F(InputTest, SdlEventsTranslate) {
     feedSdlEvent(f.state, e);
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     feedSdlEvent(f.state, e);
+
+    f.next();
+    EXPECT_EQ(f.state.mousePosition(), Vec2(40, 1036)); // y up from the bottom
+    EXPECT_TRUE(f.state.backPressed());
+    EXPECT_FALSE(f.state.getKey(Key::Q));
+    ASSERT_EQ(f.state.touchCount(), 1);
+    EXPECT_EQ(f.state.getTouch(0).fingerId, 0);
+    EXPECT_EQ(f.state.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(f.state.getTouch(0).position, Vec2(160, 284));
     AppEvent a;
     ASSERT_TRUE(f.state.pollAppEvent(a));
     EXPECT_EQ(a, AppEvent::Paused);
     ASSERT_TRUE(f.state.pollAppEvent(a));
     EXPECT_EQ(a, AppEvent::FocusLost);
     EXPECT_FALSE(f.state.pollAppEvent(a));
+
+    // Many movements of one finger between frames arrive as one, with the whole delta.
+    e = {};
+    e.type = SDL_FINGERMOTION;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = 12345;
+    e.tfinger.x = 0.25f;
+    for (int i = 1; i <= 500; ++i) {
+        e.tfinger.y = 0.75f - 0.0001f * static_cast<float>(i);
+        feedSdlEvent(f.state, e);
+    }
+    f.next();
+    EXPECT_EQ(f.state.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_NEAR(f.state.getTouch(0).deltaPosition.y, 0.05f * 1136, 0.01f);
 
     EXPECT_EQ(keyFromSdl(SDLK_z), Key::Z);
     EXPECT_EQ(keyFromSdl(SDLK_F12), Key::F12);
