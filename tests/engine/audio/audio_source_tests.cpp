@@ -258,7 +258,8 @@ TEST(AudioDevice, HeadlessNeverOpensADevice) {
 TEST_F(AudioSourceTest, WhenEveryVoiceSoundsNewSoundsAreDroppedUntilOneIsFree) {
     auto* noisy = object->addComponent<AudioSource>();
     AudioClipPtr clip = silentClip(1.0f);
-    for (int i = 0; i < AudioMixer::MAX_VOICES; ++i) noisy->playOneShot(clip);
+    for (int i = 0; i < AudioMixer::MAX_VOICES; ++i)
+        noisy->playOneShot(clip);
     auto* late = GameObject::create("Late")->addComponent<AudioSource>();
     late->setClip(clip);
     late->play();
