@@ -1,0 +1,358 @@
+#include "track/level/level_loader.h"
+
+#include "track/level/level_codec.h"
+
+#include "editor/re_main.h"
+#include "foundation/zx_debug.h"
+#include "foundation/zx_file.h"
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/data/json.h"
+#include "engine/data/number_text.h"
+#include "engine/resources/resources.h"
+
+#include <fmt/format.h>
+
+std::string LevelLoadError::message() const {
+    std::string m = "Level file \"" + file + "\"";
+    if (!record.empty()) m += ", " + record;
+    if (!member.empty()) m += ", member \"" + member + "\"";
+    return m + ": " + what;
+}
+
+namespace LevelRead {
+
+namespace {
+
+using engine::JsonNode;
+using engine::Vec3;
+
+// The member path inside the current record and the failure, raised to the record's reader.
+struct Failure {
+    std::string member;
+    std::string what;
+};
+
+std::string quoteText(std::string_view text) {
+    constexpr size_t MAX = 60; // outside text in a message stays short
+    std::string t(text.substr(0, MAX));
+    return "\"" + t + (text.size() > MAX ? "...\"" : "\"");
+}
+
+template <typename E> E requiredName(JsonNode node, const std::string& member, const char* kind) {
+    std::string text = node.text();
+    if (text.empty()) throw Failure{member, fmt::format("missing {}", kind)};
+    auto v = enumFromName<E>(text);
+    if (!v) throw Failure{member, fmt::format("{} names no {}", quoteText(text), kind)};
+    return *v;
+}
+
+template <typename E> E optionalName(JsonNode node, const std::string& member, const char* kind, E empty) {
+    if (node.text().empty()) return empty;
+    return requiredName<E>(node, member, kind);
+}
+
+float requiredNumber(JsonNode node, const std::string& member) {
+    if (!node.exists()) throw Failure{member, "missing number"};
+    std::string text = node.text();
+    auto v = engine::parseFloatStrict(text);
+    if (!v) throw Failure{member, quoteText(text) + " is not a number"};
+    return *v;
+}
+
+float optionalNumber(JsonNode node, const std::string& member, float empty) {
+    if (node.text().empty()) return empty;
+    return requiredNumber(node, member);
+}
+
+int optionalInt(JsonNode node, const std::string& member, int empty) {
+    std::string text = node.text();
+    if (text.empty()) return empty;
+    auto v = engine::parseIntStrict(text);
+    if (!v) throw Failure{member, quoteText(text) + " is not an integer"};
+    return *v;
+}
+
+bool optionalStrictFlag(JsonNode node, const std::string& member, bool empty) {
+    std::string text = node.text();
+    if (text.empty()) return empty;
+    auto v = LevelCodec::strictFlag(text);
+    if (!v) throw Failure{member, quoteText(text) + " is neither true nor false"};
+    return *v;
+}
+
+Vec3 vector(JsonNode node, const std::string& member) {
+    std::string text = node.text();
+    auto v = LevelCodec::parseVector(text);
+    if (!v) throw Failure{member, quoteText(text) + " is not a vector of three numbers"};
+    return *v;
+}
+
+Vec3 optionalVector(JsonNode node, const std::string& member) {
+    if (node.text().empty()) return Vec3(0, 0, 0);
+    return vector(node, member);
+}
+
+std::vector<Vec3> vectors(JsonNode array, const std::string& member) {
+    std::vector<Vec3> out;
+    out.reserve(array.size());
+    size_t i = 0;
+    for (JsonNode n : array)
+        out.push_back(vector(n, fmt::format("{}[{}]", member, i++)));
+    return out;
+}
+
+ZXCoinCurveDefinition readCoinCurve(JsonNode n, const std::string& at) {
+    ZXCoinCurveDefinition c;
+    c.Position = optionalVector(n["Position"], at + ".Position");
+    c.MinCoins = optionalInt(n["MinCoins"], at + ".MinCoins", 6);
+    c.MaxCoins = optionalInt(n["MaxCoins"], at + ".MaxCoins", 12);
+    c.FromCenter = optionalStrictFlag(n["FromCenter"], at + ".FromCenter", false);
+    c.JumpType = requiredName<CoinCurveGenerator::JumpType>(n["JumpType"], at + ".JumpType", "jump type");
+    return c;
+}
+
+ZXPowerupDefinition readPowerup(JsonNode n, const std::string& at) {
+    ZXPowerupDefinition p;
+    p.Type = requiredName<PowerUpType>(n["type"], at + ".type", "power-up type");
+    p.Chance = optionalNumber(n["chance"], at + ".chance", 100.0f);
+    p.UseGlobalPowerupChance = optionalStrictFlag(n["UseGlobalChance"], at + ".UseGlobalChance", true);
+    p.Position = optionalVector(n["location"], at + ".location");
+    return p;
+}
+
+YBObstacleDefinition readObstacle(JsonNode n, const std::string& at) {
+    YBObstacleDefinition o;
+    o.Type = requiredName<YBObstacleType>(n["type"], at + ".type", "obstacle type");
+    o.animationToPlay =
+        optionalName(n["animation"], at + ".animation", "animation", ObstacleAnimationType::DEFAULT);
+    o.hitSoundToPlay = optionalName(n["hitSound"], at + ".hitSound", "hit sound", ObstacleHitSound::DEFAULT);
+    o.idleSoundToPlay =
+        optionalName(n["idleSound"], at + ".idleSound", "idle sound", ObstacleIdleSound::DEFAULT);
+    o.PositionNodes = vectors(n["locationNodes"], at + ".locationNodes");
+    // The obstacle is placed at its first node: without one it has no place on the cell.
+    if (o.PositionNodes.empty()) throw Failure{at + ".locationNodes", "an obstacle needs at least one node"};
+    o.RotationNodes = vectors(n["rotationNodes"], at + ".rotationNodes");
+    o.MovementActivationDistance = requiredNumber(n["activationDistance"], at + ".activationDistance");
+    o.RotationActivationDistance =
+        requiredNumber(n["rotationActivationDistance"], at + ".rotationActivationDistance");
+    o.MovementSpeed = requiredNumber(n["speed"], at + ".speed");
+    o.NodeWrapMode = optionalName(n["wrapMode"], at + ".wrapMode", "wrap mode", PathWrapMode::Once);
+    JsonNode rotationSpeed = n["rotationSpeed"];
+    o.RotationSpeed = rotationSpeed.exists() ? engine::parseFloatLenient(rotationSpeed.text()) : 1.0f;
+    o.CoinLocations = vectors(n["CoinLocations"], at + ".CoinLocations");
+    return o;
+}
+
+std::shared_ptr<ZXTile> readTile(JsonNode n) {
+    auto tile = std::make_shared<ZXTile>();
+    tile->Name = n["Name"].text();
+    tile->Type = requiredName<enCellType>(n["Type"], "Type", "tile type");
+    tile->CoinLocations = vectors(n["CoinLocations"], "CoinLocations");
+    size_t i = 0;
+    for (JsonNode c : n["CoinCurveData"])
+        tile->CoinCurves.push_back(readCoinCurve(c, fmt::format("CoinCurveData[{}]", i++)));
+    i = 0;
+    for (JsonNode p : n["Powerups"])
+        tile->Powerups.push_back(readPowerup(p, fmt::format("Powerups[{}]", i++)));
+    i = 0;
+    for (JsonNode o : n["Obstacles"])
+        tile->Obstacles.push_back(readObstacle(o, fmt::format("Obstacles[{}]", i++)));
+    return tile;
+}
+
+std::optional<LevelLoadError> parseFailure(const engine::JsonDocument& doc, std::string_view file) {
+    if (doc.ok()) return std::nullopt;
+    return LevelLoadError{std::string(file), "", "", "not JSON: " + doc.error()};
+}
+
+} // namespace
+
+std::optional<SegmentSpawnLoc> GetSpawnLocFromName(std::string_view name) {
+    if (name.empty()) return SegmentSpawnLoc::Anywhere;
+    return enumFromName<SegmentSpawnLoc>(name);
+}
+
+std::optional<PathWrapMode> GetWrapModeFromName(std::string_view name) {
+    if (name.empty()) return PathWrapMode::Once;
+    return enumFromName<PathWrapMode>(name);
+}
+
+std::optional<LevelLoadError> ReadTiles(std::string_view text, std::string_view file, TileTable& table) {
+    auto doc = engine::JsonDocument::parse(text);
+    if (auto e = parseFailure(doc, file)) return e;
+    size_t index = 0;
+    for (JsonNode n : doc.root()["Tiles"]) {
+        std::string name = n["Name"].text();
+        std::string record = fmt::format("tile {} (element {})", quoteText(name), index++);
+        try {
+            auto tile = readTile(n);
+            if (table.count(tile->Name))
+                return LevelLoadError{std::string(file), record, "Name", "a second tile of this name"};
+            table.emplace(tile->Name, std::move(tile));
+        } catch (const Failure& f) {
+            return LevelLoadError{std::string(file), record, f.member, f.what};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<LevelLoadError> ReadSegments(std::string_view text, std::string_view file,
+                                           const TileTable& tiles, bool testingMode, SegmentTable& out) {
+    out.clear();
+    auto doc = engine::JsonDocument::parse(text);
+    if (auto e = parseFailure(doc, file)) return e;
+    std::array<YBSegmentManager::SegmentList, SEGMENT_SPAWN_LOC_COUNT> main, test;
+    auto add = [](auto& lists, SegmentSpawnLoc loc, const YBSegmentManager::SegmentPtr& seg) {
+        if (loc == SegmentSpawnLoc::Anywhere)
+            for (auto& l : lists)
+                l.push_back(seg);
+        else
+            lists[static_cast<size_t>(loc)].push_back(seg);
+    };
+    size_t index = 0;
+    for (JsonNode n : doc.root()["Segments"]) {
+        std::string record = fmt::format("segment {} (element {})", quoteText(n["Name"].text()), index++);
+        if (LevelCodec::lenientFlag(n["EditorDev"].text())) continue;
+        try {
+            auto seg = std::make_shared<YBSegmentManager::YBSegment>();
+            seg->Name = n["Name"].text();
+            size_t t = 0;
+            for (JsonNode name : n["Tiles"]) {
+                auto it = tiles.find(name.text());
+                if (it == tiles.end())
+                    throw Failure{fmt::format("Tiles[{}]", t),
+                                  quoteText(name.text()) + " names no loaded tile"};
+                seg->Definitions.push_back(it->second);
+                ++t;
+            }
+            seg->MinSpawnDistance = requiredNumber(n["MinSpawnDistance"], "MinSpawnDistance");
+            seg->MaxSpawnDistance = requiredNumber(n["MaxSpawnDistance"], "MaxSpawnDistance");
+            seg->TimeUntilNextAllowed = requiredNumber(n["TimeUntilNextAllowed"], "TimeUntilNextAllowed");
+            std::string locText = n["location"].text();
+            auto loc = GetSpawnLocFromName(locText);
+            if (!loc) throw Failure{"location", quoteText(locText) + " names no segment location"};
+            bool shouldTest = LevelCodec::lenientFlag(n["ShouldTest"].text());
+            // A segment without tiles would queue nothing and the picker would ask again and again.
+            if (seg->Definitions.empty()) {
+                engine::Log::warningf("Level file \"{}\", {}: no tiles; the segment is left out", file,
+                                      record);
+                continue;
+            }
+            if (shouldTest && testingMode) add(test, *loc, seg);
+            add(main, *loc, seg);
+        } catch (const Failure& f) {
+            return LevelLoadError{std::string(file), record, f.member, f.what};
+        }
+    }
+    using L = SegmentSpawnLoc;
+    bool useTest = false;
+    for (L l : {L::City, L::City2, L::Park, L::Park2})
+        useTest |= !test[static_cast<size_t>(l)].empty();
+    auto& chosen = useTest ? test : main;
+    for (L l : {L::City, L::City2, L::Park, L::Park2, L::FromCity, L::FromCity2, L::FromPark, L::FromPark2,
+                L::Tutorial})
+        out[l] = chosen[static_cast<size_t>(l)];
+    return std::nullopt;
+}
+
+} // namespace LevelRead
+
+namespace {
+
+constexpr const char* TEST_TILES = "tempeditorfile_tiles.json";
+constexpr const char* TEST_SEGMENTS = "tempeditorfile_segments.json";
+
+// The text of a level file and the name used for it in messages; none when it is missing.
+std::optional<std::string> levelText(std::string_view baseName, const char* testFile, std::string& fileName) {
+    if (REMain::IsInTestingMode) {
+        fileName = testFile;
+        if (!ZXFile::Exists(testFile)) return std::nullopt;
+        return ZXFile::ReadAllText(testFile);
+    }
+    fileName = std::string(baseName);
+    auto asset = engine::Resources::loadText("JSON/LevelData/" + std::string(baseName));
+    if (!asset) return std::nullopt;
+    return asset->text;
+}
+
+std::string s_fatalMessage;
+
+} // namespace
+
+bool ZXTileLoader::Load(std::string_view baseName) {
+    return m_Instance ? m_Instance->LoadNonStatic(baseName) : true;
+}
+
+bool ZXTileLoader::LoadNonStatic(std::string_view baseName) {
+    std::string file;
+    auto text = levelText(baseName, TEST_TILES, file);
+    bool testRun = REMain::IsInTestingMode;
+    if (!text) {
+        LevelLoadFailure::Report({file, "", "", "the file is missing"}, testRun);
+        return false;
+    }
+    if (auto e = LevelRead::ReadTiles(*text, file, dict)) {
+        LevelLoadFailure::Report(*e, testRun);
+        return false;
+    }
+    return true;
+}
+
+bool ZXSegmentLoader::Load(std::string_view baseName) {
+    return m_Instance ? m_Instance->LoadNonStatic(baseName) : true;
+}
+
+bool ZXSegmentLoader::LoadNonStatic(std::string_view baseName) {
+    std::string file;
+    auto text = levelText(baseName, TEST_SEGMENTS, file);
+    bool testRun = REMain::IsInTestingMode;
+    if (!text) {
+        LevelLoadFailure::Report({file, "", "", "the file is missing"}, testRun);
+        return false;
+    }
+    static const LevelRead::TileTable NO_TILES;
+    const LevelRead::TileTable* tiles = ZXTileLoader::tileList();
+    LevelRead::SegmentTable table;
+    if (auto e = LevelRead::ReadSegments(*text, file, tiles ? *tiles : NO_TILES, testRun, table)) {
+        LevelLoadFailure::Report(*e, testRun);
+        return false;
+    }
+    // Each location is replaced, so a second load never leaves segments of an earlier one behind.
+    for (auto& [loc, list] : table)
+        YBSegmentManager::Segments[loc] = std::move(list);
+    using L = SegmentSpawnLoc;
+    auto count = [](L l) { return YBSegmentManager::Segments[l].size(); };
+    ZXDebug::Log(fmt::format("City segments length: {}", count(L::City)));
+    ZXDebug::Log(fmt::format("City2 segments length: {}", count(L::City2)));
+    ZXDebug::Log(fmt::format("Park segments length: {}", count(L::Park)));
+    ZXDebug::Log(fmt::format("Park2 segments length: {}", count(L::Park2)));
+    ZXDebug::Log(fmt::format("Tutorial segments length: {}", count(L::Tutorial)));
+    YBSegmentManager::HasSortedLists = false;
+    return true;
+}
+
+namespace LevelLoadFailure {
+
+void Report(const LevelLoadError& error, bool testRun) {
+    std::string message = error.message();
+    engine::Log::error(message);
+    if (testRun) {
+        REMain::IsInTestingMode = false;
+        if (engine::SceneManager::hasScene("Editor")) engine::SceneManager::loadScene("Editor");
+        return;
+    }
+    if (s_fatalMessage.empty()) s_fatalMessage = message;
+    engine::App::quit();
+}
+
+const std::string& FatalMessage() {
+    return s_fatalMessage;
+}
+void Clear() {
+    s_fatalMessage.clear();
+}
+
+} // namespace LevelLoadFailure
