@@ -52,8 +52,10 @@ TEST(OpenAlBackend, NoDeviceLogsOneLineAndStaysSilent) {
     Log::setConsoleEnabled(false);
     AudioMixer::get().reset();
     LogCapture capture;
+    testing::internal::CaptureStderr(); // the drivers' own complaints must not reach the console
     EXPECT_FALSE(AudioMixer::get().openDevice());
     EXPECT_FALSE(AudioMixer::get().openDevice());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(capture.messages().size(), 1u);
     EXPECT_STREQ(AudioMixer::get().backendName(), "null");
 }
