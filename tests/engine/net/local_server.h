@@ -18,6 +18,9 @@ protected:
     static constexpr int WAIT_MS = 10'000; // bound on any one wait; replies come far sooner
 
     void SetUp() override {
+        // A proxy from the environment must never carry test traffic off this machine.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-net-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
