@@ -170,10 +170,11 @@ void HttpRequest::complete(HttpReply reply) {
         break;
     }
 
+    // Info, not a warning: callers report failures in their own words, and their warnings are counted.
     if (reply.failure != HttpFailure::None && reply.failure != HttpFailure::Status &&
         reply.failure != HttpFailure::Cancelled) {
-        Log::warningf("HTTP {} {} failed: {}", httpMethodName(m_spec.method), redactUrl(m_spec.url),
-                      reply.error);
+        Log::infof("HTTP {} {} failed: {}", httpMethodName(m_spec.method), redactUrl(m_spec.url),
+                   reply.error);
     }
     m_reply = std::move(reply);
     m_transport = nullptr;
