@@ -384,6 +384,15 @@ Vec3 InputState::acceleration() const {
 void InputState::focusChanged(bool focused) {
     if (focused == m_focused) return;
     m_focused = focused;
+    if (!focused) {
+        // The releases happen in another window and never reach us: nothing may stay held.
+        m_up |= m_held;
+        m_held.reset();
+        m_buttonsUp |= m_buttonsHeld;
+        m_buttonsHeld = 0;
+        if (m_mouseFinger >= 0) touchUp(m_mouseFinger, m_mousePosition, true);
+        m_mouseFinger = -1;
+    }
     pushAppEvent(focused ? AppEvent::FocusGained : AppEvent::FocusLost);
 }
 

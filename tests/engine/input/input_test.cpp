@@ -327,6 +327,25 @@ TEST_F(InputTest, ScriptPlaysEventsAtTheirFrames) {
               (std::vector<AppEvent>{AppEvent::FocusLost, AppEvent::Paused, AppEvent::FocusGained}));
 }
 
+TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
+    f.next();
+    f.state.keyEvent(Key::LeftShift, true);
+    f.state.mouseButton(MouseButton::Left, true, {50, 60});
+    f.next();
+    f.state.focusChanged(false);
+    EXPECT_FALSE(f.state.getKey(Key::LeftShift));
+    EXPECT_TRUE(f.state.getKeyUp(Key::LeftShift));
+    EXPECT_FALSE(f.state.getMouseButton(MouseButton::Left));
+    ASSERT_EQ(f.state.touchCount(), 1);
+    EXPECT_EQ(f.state.getTouch(0).phase, TouchPhase::Canceled);
+    f.next();
+    EXPECT_EQ(f.state.touchCount(), 0);
+    // The release that comes after focus returns finds nothing to release.
+    f.state.focusChanged(true);
+    f.state.mouseButton(MouseButton::Left, false, {50, 60});
+    EXPECT_FALSE(f.state.getMouseButtonUp(MouseButton::Left));
+}
+
 TEST_F(InputTest, TiltKeysAddToTheReading) {
     f.next();
     EXPECT_EQ(f.state.acceleration(), Vec3(0, 0, -1));
