@@ -3,8 +3,8 @@
 // isPlaying is true from the moment play() is called until the source is paused or stopped or a
 // non-looping clip has run out; one-shots do not count. Disabling the source (or deactivating its object)
 // stops it and its one-shots; with playOnAwake (the default) it plays its clip when it starts and each
-// time it is enabled again. Mute
-// silences without touching the volume. An object may carry several sources; they are independent.
+// time it is enabled again. Mute silences without touching the volume. An object may carry several
+// sources; they are independent.
 #pragma once
 
 #include "engine/audio/audio_mixer.h"

@@ -94,6 +94,7 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Half a second of a stereo 22.05 kHz two-tone signal, encoded with oggenc -q 0.
 const std::string OGG_FIXTURE =
     std::string(TIBBET_SOURCE_DIR) + "/tests/engine/audio/data/tone_half_second.ogg";
 
