@@ -40,8 +40,8 @@ int Animation::bindingFor(const std::string& path, AnimatedProperty property) {
     Binding b;
     b.path = path;
     b.property = property;
+    // Bound at the first pose written: a template adds its clips before it has made the children.
     m_bindings.push_back(std::move(b));
-    resolve(m_bindings.back());
     return int(m_bindings.size() - 1);
 }
 

@@ -5,7 +5,7 @@
 // seconds; a state fading out still counts as playing until its weight reaches 0. Stopping a state rewinds
 // it. Time is the frame's scaled time times the state's speed, so clips run (and end) headless too.
 // Where the weights of the playing states add up to less than 1, the rest comes from the pose the
-// transforms had when the clips were bound.
+// transforms had before the first pose was written.
 #pragma once
 
 #include "engine/anim/animation_clip.h"

@@ -115,12 +115,12 @@ TEST_F(AnimationTest, CrossFadeWeightsAndPose) {
 }
 
 TEST_F(AnimationTest, CrossFadeFromRestBlendsWithTheBoundPose) {
-    model->transform()->setLocalPosition({4, 0, 0});
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "late";
     clip->length = 1;
     clip->tracks.push_back({"", AnimatedProperty::Position, {{0, {20, 0, 0}}}});
-    anim->addClip(clip); // the model's position is bound now, at x = 4
+    anim->addClip(clip);
+    model->transform()->setLocalPosition({4, 0, 0}); // where the model stands before any clip moves it
     anim->crossFade("late", 0.5f);
     run(0.25f);
     EXPECT_NEAR(model->transform()->localPosition().x, 12, 1e-2f);
@@ -163,6 +163,7 @@ TEST_F(AnimationTest, RotationTracksTurnTheShortWay) {
 }
 
 TEST_F(AnimationTest, ConfiguredFromJson) {
+    LogCapture capture;
     Animation* fromJson = GameObject::create("Other")->addComponent<Animation>();
     const auto member = nlohmann::ordered_json::parse(R"({
         "clip": "wave",
@@ -183,6 +184,13 @@ TEST_F(AnimationTest, ConfiguredFromJson) {
     EXPECT_EQ(fromJson->state("idle")->wrapMode(), WrapMode::Loop);
     EXPECT_EQ(fromJson->state("wave")->speed(), 2);
     EXPECT_EQ(fromJson->state("wave")->wrapMode(), WrapMode::ClampForever);
+
+    // A template configures the animation before it makes the children the tracks name.
+    Transform* hand = GameObject::create("Hand", fromJson->transform())->transform();
+    fromJson->play("wave");
+    run(0.25f); // at speed 2 the half-second clip has reached its end
+    EXPECT_LT(quatAngle(hand->localRotation(), quatFromEuler({0, 0, 90})), 0.01f);
+    EXPECT_EQ(capture.count(LogLevel::Warning), 0u);
 }
 
 TEST(AnimationJson, ProblemsNameTheirMemberAndTheRestStillLoads) {
