@@ -66,11 +66,13 @@ public:
         if (!source || !buffer) return;
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, ALint(buffer));
+        // A fresh start: nothing of the slot's last voice carries over.
+        m_heldByPitch[size_t(voice)] = false;
+        m_paused[size_t(voice)] = true; // keeps applyTo from starting it before the offset is set
         applyTo(voice, source, settings);
         alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
-        m_heldByPitch[size_t(voice)] = settings.pitch < MIN_AL_PITCH;
-        if (!m_heldByPitch[size_t(voice)]) alSourcePlay(source);
         m_paused[size_t(voice)] = false;
+        if (!m_heldByPitch[size_t(voice)]) alSourcePlay(source);
     }
 
     void stop(int voice) override {
