@@ -1,0 +1,52 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+void Canvas::setDesignHeight(float height) {
+    if (!(height > 0.0f)) {
+        Log::warningf("Canvas '{}': design height {} refused, keeping {}", name(), height, m_designHeight);
+        return;
+    }
+    m_designHeight = height;
+}
+
+float Canvas::scale() const {
+    const int h = App::screenHeight();
+    return h > 0 ? static_cast<float>(h) / m_designHeight : 1.0f;
+}
+
+Vec2 Canvas::designSize() const {
+    return {static_cast<float>(App::screenWidth()) / scale(), m_designHeight};
+}
+
+UiRect Canvas::rect() const {
+    const Vec2 s = designSize();
+    return {-s * 0.5f, s};
+}
+
+Vec2 Canvas::canvasToScreen(Vec2 p) const {
+    const Vec2 centre(App::screenWidth() * 0.5f, App::screenHeight() * 0.5f);
+    return centre + p * scale();
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 p) const {
+    const Vec2 centre(App::screenWidth() * 0.5f, App::screenHeight() * 0.5f);
+    return (p - centre) / scale();
+}
+
+UiRect Canvas::canvasToScreen(const UiRect& r) const {
+    return {canvasToScreen(r.min), r.size * scale()};
+}
+
+Canvas* Canvas::rootOf(const Transform* t) {
+    Canvas* found = nullptr;
+    for (; t; t = t->parent())
+        if (Canvas* c = t->gameObject()->getComponent<Canvas>()) found = c;
+    return found;
+}
+
+} // namespace engine

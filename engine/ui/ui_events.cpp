@@ -1,0 +1,162 @@
+#include "engine/ui/ui_events.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widget.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+void rootCanvases(Scene* scene, std::vector<Canvas*>& out) {
+    if (!scene) return;
+    const size_t first = out.size();
+    scene->findObjectsOfType<Canvas>(out);
+    // Canvases nested in another canvas are laid out by the outer one.
+    out.erase(std::remove_if(out.begin() + static_cast<long>(first), out.end(),
+                             [](Canvas* c) { return Canvas::rootOf(c->transform()) != c; }),
+              out.end());
+}
+
+} // namespace
+
+void UiEvents::collect() {
+    m_canvases.clear();
+    m_entries.clear();
+    rootCanvases(SceneManager::activeScene(), m_canvases);
+    rootCanvases(SceneManager::persistentScene(), m_canvases);
+    for (Canvas* c : m_canvases)
+        if (c->isActiveAndEnabled()) collectUnder(c->transform(), c->sortOrder());
+}
+
+void UiEvents::collectUnder(Transform* t, int sortOrder) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (Widget* w = go->getComponent<Widget>(); w && w->enabled())
+        m_entries.push_back({w, sortOrder, w->depth(), static_cast<int>(m_entries.size())});
+    for (Transform* child : t->children())
+        collectUnder(child, sortOrder);
+}
+
+Widget* UiEvents::raycast(Vec2 p) {
+    collect();
+    const Entry* best = nullptr;
+    for (const Entry& e : m_entries) {
+        if (!e.widget->raycastTarget() || !e.widget->screenRect().contains(p)) continue;
+        if (!best || std::tie(e.sortOrder, e.depth, e.sequence) >
+                         std::tie(best->sortOrder, best->depth, best->sequence))
+            best = &e;
+    }
+    return best ? best->widget : nullptr;
+}
+
+PointerListener* UiEvents::asListener(Component* c) {
+    return dynamic_cast<PointerListener*>(c);
+}
+
+Component* UiEvents::listenerOf(const Widget* widget) {
+    if (!widget) return nullptr;
+    for (const Transform* t = widget->transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components())
+            if (asListener(c.get())) return c.get();
+        if (Canvas* canvas = t->gameObject()->getComponent<Canvas>(); canvas && Canvas::rootOf(t) == canvas)
+            break;
+    }
+    return nullptr;
+}
+
+void UiEvents::pointerDown(Vec2 p) {
+    if (m_down) pointerUp(m_lastPosition, true);
+    m_down = true;
+    m_pressPosition = m_lastPosition = p;
+    m_pressed.reset();
+    Component* target = listenerOf(raycast(p));
+    PointerListener* l = asListener(target);
+    if (!l || !l->acceptsPointer()) return;
+    m_pressed = target;
+    l->onPointerDown({p, p});
+}
+
+void UiEvents::pointerMove(Vec2 p) {
+    if (!m_down) return;
+    m_lastPosition = p;
+    if (PointerListener* l = asListener(m_pressed.get())) l->onPointerDrag({p, m_pressPosition});
+}
+
+void UiEvents::pointerUp(Vec2 p, bool canceled) {
+    if (!m_down) return;
+    m_down = false;
+    m_lastPosition = p;
+    Component* pressed = m_pressed.get();
+    m_pressed.reset();
+    PointerListener* l = asListener(pressed);
+    if (!l) return;
+    const PointerEvent e{p, m_pressPosition};
+    l->onPointerUp(e);
+    // The up handler may have destroyed or hidden it; the hit test sees only what is still there.
+    if (!canceled && listenerOf(raycast(p)) == pressed) l->onPointerClick(e);
+}
+
+void UiEvents::hover(Vec2 p) {
+    Component* now = listenerOf(raycast(p));
+    Component* before = m_hovered.get();
+    if (now == before) return;
+    if (PointerListener* l = asListener(before)) l->onPointerExit();
+    m_hovered = now;
+    if (PointerListener* l = asListener(now)) l->onPointerEnter();
+}
+
+void UiEvents::reset() {
+    m_down = false;
+    m_finger = -1;
+    m_pressed.reset();
+    m_hovered.reset();
+}
+
+void UiEvents::processInput(const InputState& input) {
+    const Vec2 mouse = input.mousePosition();
+    if (mouse != m_lastMouse) {
+        m_lastMouse = mouse;
+        hover(mouse);
+    }
+    if (m_finger >= 0) {
+        const Touch* followed = nullptr;
+        for (int i = 0; i < input.touchCount(); ++i)
+            if (input.getTouch(i).fingerId == m_finger) followed = &input.getTouch(i);
+        if (!followed) {
+            // The finger vanished without an end (input reset): release without a click.
+            m_finger = -1;
+            pointerUp(m_lastPosition, true);
+            return;
+        }
+        switch (followed->phase) {
+        case TouchPhase::Ended:
+            m_finger = -1;
+            pointerUp(followed->position);
+            break;
+        case TouchPhase::Canceled:
+            m_finger = -1;
+            pointerUp(followed->position, true);
+            break;
+        case TouchPhase::Moved:
+            pointerMove(followed->position);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch& t = input.getTouch(i);
+        if (t.phase != TouchPhase::Began) continue;
+        m_finger = t.fingerId;
+        pointerDown(t.position);
+        break;
+    }
+}
+
+} // namespace engine
