@@ -27,6 +27,7 @@ int32_t AabbTree::insert(const Bounds& bounds, uint32_t userData) {
     m_nodes[leaf].userData = userData;
     insertLeaf(leaf);
     ++m_proxyCount;
+    ++m_insertions;
     return leaf;
 }
 
@@ -41,6 +42,7 @@ bool AabbTree::move(int32_t proxy, const Bounds& bounds) {
     removeLeaf(proxy);
     m_nodes[proxy].box = bounds.expanded(m_margin);
     insertLeaf(proxy);
+    ++m_insertions;
     return true;
 }
 
@@ -48,6 +50,91 @@ void AabbTree::clear() {
     m_nodes.clear();
     m_root = m_free = NONE;
     m_proxyCount = 0;
+    m_insertions = 0;
+}
+
+void AabbTree::rebuild() {
+    m_insertions = 0;
+    if (m_root == NONE) return;
+    m_build.clear();
+    for (int32_t i = 0; i < static_cast<int32_t>(m_nodes.size()); ++i) {
+        Node& n = m_nodes[i];
+        if (n.height < 0) continue;
+        if (n.isLeaf())
+            m_build.push_back({n.box, (n.box.min + n.box.max) * 0.5f, i});
+        else
+            freeNode(i);
+    }
+    m_root = buildRange(m_build.data(), static_cast<int>(m_build.size()));
+    m_nodes[m_root].parent = NONE;
+}
+
+// Binned surface-area split along the widest axis of the box centres.
+int32_t AabbTree::buildRange(BuildItem* items, int count) {
+    if (count == 1) return items[0].leaf;
+    Bounds centres;
+    for (int i = 0; i < count; ++i)
+        centres.encapsulate(items[i].centre);
+    const Vec3 extent = centres.max - centres.min;
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    int mid = 0;
+    if (extent[axis] > 0) {
+        constexpr int BINS = 12;
+        Bounds binBox[BINS];
+        int binCount[BINS] = {};
+        const float lo = centres.min[axis];
+        const float scale = BINS / extent[axis];
+        auto binOf = [&](const BuildItem& item) {
+            return std::clamp(static_cast<int>((item.centre[axis] - lo) * scale), 0, BINS - 1);
+        };
+        for (int i = 0; i < count; ++i) {
+            const int b = binOf(items[i]);
+            binBox[b].encapsulate(items[i].box);
+            ++binCount[b];
+        }
+        float rightArea[BINS] = {};
+        int rightCount[BINS] = {};
+        Bounds acc;
+        int n = 0;
+        for (int b = BINS - 1; b > 0; --b) {
+            acc.encapsulate(binBox[b]);
+            n += binCount[b];
+            rightArea[b] = n ? acc.halfArea() : 0;
+            rightCount[b] = n;
+        }
+        acc = Bounds{};
+        n = 0;
+        float bestCost = INFINITY;
+        int bestSplit = -1;
+        for (int b = 1; b < BINS; ++b) {
+            acc.encapsulate(binBox[b - 1]);
+            n += binCount[b - 1];
+            if (n == 0 || rightCount[b] == 0) continue;
+            const float cost = acc.halfArea() * n + rightArea[b] * rightCount[b];
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestSplit = b;
+            }
+        }
+        if (bestSplit > 0)
+            mid = static_cast<int>(
+                std::partition(items, items + count,
+                               [&](const BuildItem& item) { return binOf(item) < bestSplit; }) -
+                items);
+    }
+    // All centres in one place (or one bin): halves by count.
+    if (mid <= 0 || mid >= count) mid = count / 2;
+    const int32_t left = buildRange(items, mid);
+    const int32_t right = buildRange(items + mid, count - mid);
+    const int32_t node = allocateNode();
+    Node& n = m_nodes[node];
+    n.left = left;
+    n.right = right;
+    n.box = merged(m_nodes[left].box, m_nodes[right].box);
+    n.height = 1 + std::max(m_nodes[left].height, m_nodes[right].height);
+    m_nodes[left].parent = node;
+    m_nodes[right].parent = node;
+    return node;
 }
 
 // Walk down to the sibling whose merge adds the least surface area, counting what every ancestor grows by.

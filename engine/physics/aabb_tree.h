@@ -8,6 +8,7 @@
 
 #include "engine/physics/bounds.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     // Returns true when the proxy had to be re-inserted (its bounds left the grown box).
     bool move(int32_t proxy, const Bounds& bounds);
     void clear();
+    // Builds the tree again top-down over the same proxies (proxy ids stay valid); queries get faster
+    // after many insertions and moves have worn its shape.
+    void rebuild();
+    // Insertions since the last rebuild; the owner decides when that is worth a rebuild.
+    size_t insertionsSinceRebuild() const { return m_insertions; }
 
     uint32_t userData(int32_t proxy) const { return m_nodes[proxy].userData; }
     void setUserData(int32_t proxy, uint32_t userData) { m_nodes[proxy].userData = userData; }
@@ -52,6 +58,7 @@ private:
         bool isLeaf() const { return left == NONE; }
     };
     static constexpr int STACK_SIZE = 256;
+    static float entryDistance(const Vec3& origin, const Vec3& inv, const Bounds& b, float maxDistance);
 
     int32_t allocateNode();
     void freeNode(int32_t node);
@@ -59,11 +66,19 @@ private:
     void removeLeaf(int32_t leaf);
     int32_t balance(int32_t node);
     void refit(int32_t node);
+    struct BuildItem {
+        Bounds box;
+        Vec3 centre;
+        int32_t leaf;
+    };
+    int32_t buildRange(BuildItem* items, int count);
 
     std::vector<Node> m_nodes;
     int32_t m_root = NONE;
     int32_t m_free = NONE;
     size_t m_proxyCount = 0;
+    size_t m_insertions = 0;
+    std::vector<BuildItem> m_build;
     float m_margin;
 };
 
@@ -86,26 +101,56 @@ template <typename Visit> void AabbTree::query(const Bounds& bounds, Visit&& vis
     }
 }
 
+// Nearer child first, so that a hit found early clips the far side of the tree away.
 template <typename Visit>
 void AabbTree::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, Visit&& visit) const {
     if (m_root == NONE) return;
-    const Vec3 inv = 1.0f / direction;
-    int32_t stack[STACK_SIZE];
+    // A zero component becomes a tiny one: every slab product stays finite and the test stays inclusive.
+    Vec3 inv;
+    for (int i = 0; i < 3; ++i)
+        inv[i] = 1.0f / (direction[i] == 0 ? 1e-30f : direction[i]);
+    struct Entry {
+        int32_t node;
+        float t;
+    };
+    Entry stack[STACK_SIZE];
     int top = 0;
-    stack[top++] = m_root;
+    float t = entryDistance(origin, inv, m_nodes[m_root].box, maxDistance);
+    if (t > maxDistance) return;
+    stack[top++] = {m_root, t};
     while (top > 0) {
-        const Node& n = m_nodes[stack[--top]];
-        if (!n.box.meetsRay(origin, inv, maxDistance)) continue;
+        const Entry e = stack[--top];
+        if (e.t > maxDistance) continue;
+        const Node& n = m_nodes[e.node];
         if (n.isLeaf()) {
             const float limit = visit(n.userData, maxDistance);
             if (limit < 0) return;
             maxDistance = limit;
-        } else {
-            if (top + 2 > STACK_SIZE) return;
-            stack[top++] = n.left;
-            stack[top++] = n.right;
+            continue;
         }
+        if (top + 2 > STACK_SIZE) return;
+        const float tl = entryDistance(origin, inv, m_nodes[n.left].box, maxDistance);
+        const float tr = entryDistance(origin, inv, m_nodes[n.right].box, maxDistance);
+        const Entry l{n.left, tl}, r{n.right, tr};
+        const Entry& nearer = tl <= tr ? l : r;
+        const Entry& farther = tl <= tr ? r : l;
+        if (farther.t <= maxDistance) stack[top++] = farther;
+        if (nearer.t <= maxDistance) stack[top++] = nearer;
     }
+}
+
+// Distance at which the ray enters the box, 0 when it starts inside; above maxDistance when it misses.
+inline float AabbTree::entryDistance(const Vec3& o, const Vec3& inv, const Bounds& b, float maxDistance) {
+    float tNear = 0, tFar = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        const float t1 = (b.min[i] - o[i]) * inv[i];
+        const float t2 = (b.max[i] - o[i]) * inv[i];
+        const float lo = t1 < t2 ? t1 : t2;
+        const float hi = t1 < t2 ? t2 : t1;
+        tNear = lo > tNear ? lo : tNear;
+        tFar = hi < tFar ? hi : tFar;
+    }
+    return tNear <= tFar ? tNear : INFINITY;
 }
 
 } // namespace engine

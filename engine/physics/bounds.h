@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,8 +67,8 @@ struct Bounds {
             }
             const float t1 = (min[i] - origin[i]) * invDirection[i];
             const float t2 = (max[i] - origin[i]) * invDirection[i];
-            tNear = std::fmax(tNear, std::fmin(t1, t2));
-            tFar = std::fmin(tFar, std::fmax(t1, t2));
+            tNear = std::max(tNear, std::min(t1, t2));
+            tFar = std::min(tFar, std::max(t1, t2));
         }
         return tNear <= tFar;
     }

@@ -31,6 +31,11 @@ void Collider::OnDisable() {
     if (m_registered) PhysicsWorld::instance().remove(*this);
 }
 
+void Collider::setIsTrigger(bool trigger) {
+    m_isTrigger = trigger;
+    if (m_registered) PhysicsWorld::instance().setTrigger(*this, trigger);
+}
+
 void Collider::shapeChanged() {
     m_shapeDirty = true;
     if (m_registered) PhysicsWorld::instance().markShapeDirty(*this);

@@ -31,7 +31,7 @@ public:
 
     ColliderType type() const { return m_type; }
     bool isTrigger() const { return m_isTrigger; }
-    void setIsTrigger(bool trigger) { m_isTrigger = trigger; }
+    void setIsTrigger(bool trigger);
 
     // World axis-aligned box around the shape; empty (containing nothing) while the collider does not
     // take part.
@@ -61,7 +61,6 @@ private:
     // Kept by the world while registered.
     bool m_registered = false;
     bool m_shapeDirty = true;
-    uint32_t m_placedVersion = 0;
     uint32_t m_slot = 0;
     int32_t m_proxy = -1;
     Bounds m_bounds;

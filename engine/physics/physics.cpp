@@ -53,6 +53,24 @@ void overlapShape(const Shape& shape, int32_t layerMask, QueryTriggers q, Visit&
     });
 }
 
+} // namespace
+
+// Friend of Collider, for the mesh's own ray test.
+bool Physics::castAt(const PlacedShape& s, const Ray& ray, float limit, RayHitInfo& info) {
+    switch (s.type) {
+    case ColliderType::Box:
+        return geom::raycast(ray, s.box, limit, info);
+    case ColliderType::Sphere:
+    case ColliderType::Capsule:
+        return geom::raycast(ray, s.round, limit, info);
+    case ColliderType::Mesh:
+        return s.collider->raycastShape(ray, limit, info);
+    }
+    return false;
+}
+
+namespace {
+
 OrientedBox makeBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
     return {center, glm::mat3_cast(glm::normalize(rotation)), glm::abs(halfExtents)};
 }
@@ -71,15 +89,17 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     PhysicsWorld& world = PhysicsWorld::instance();
     world.sync();
     const bool triggers = includesTriggers(q);
-    const auto& colliders = world.colliders();
+    const auto& shapes = world.shapes();
     Collider* best = nullptr;
     RayHitInfo bestInfo;
     world.tree().raycast(ray.origin, ray.direction, maxDistance, [&](uint32_t slot, float limit) {
-        Collider* c = colliders[slot];
-        if (!passes(*c, layerMask, triggers)) return limit;
+        const PlacedShape& s = shapes[slot];
+        if (s.trigger && !triggers) return limit;
         RayHitInfo info;
-        if (!c->raycastShape(ray, limit, info) || (best && info.distance >= bestInfo.distance)) return limit;
-        best = c;
+        if (!castAt(s, ray, limit, info) || (best && info.distance >= bestInfo.distance)) return limit;
+        // The layer is read last: most candidates are missed before it matters.
+        if (!((static_cast<uint32_t>(layerMask) >> s.object->layer()) & 1u)) return limit;
+        best = s.collider;
         bestInfo = info;
         return info.distance;
     });
@@ -102,13 +122,13 @@ size_t Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxD
     PhysicsWorld& world = PhysicsWorld::instance();
     world.sync();
     const bool triggers = includesTriggers(q);
-    const auto& colliders = world.colliders();
+    const auto& shapes = world.shapes();
     world.tree().raycast(ray.origin, ray.direction, maxDistance, [&](uint32_t slot, float limit) {
-        Collider* c = colliders[slot];
+        const PlacedShape& s = shapes[slot];
         RayHitInfo info;
-        if (passes(*c, layerMask, triggers) && c->raycastShape(ray, limit, info)) {
+        if (passes(*s.collider, layerMask, triggers) && castAt(s, ray, limit, info)) {
             hits.emplace_back();
-            fill(hits.back(), c, ray, info);
+            fill(hits.back(), s.collider, ray, info);
         }
         return limit;
     });

@@ -17,6 +17,9 @@ namespace engine {
 
 class Collider;
 class Transform;
+struct PlacedShape;
+struct Ray;
+struct RayHitInfo;
 
 struct RaycastHit {
     Ref<Collider> collider;
@@ -70,6 +73,9 @@ public:
     static void clearTriggerContacts();
 
     static size_t colliderCount(); // colliders taking part
+
+private:
+    static bool castAt(const PlacedShape& shape, const Ray& ray, float limit, RayHitInfo& info);
 };
 
 } // namespace engine

@@ -14,10 +14,18 @@ PhysicsWorld& PhysicsWorld::instance() {
 }
 
 void PhysicsWorld::add(Collider& c) {
+    // A collider switched on between queries marks the world changed, so the next query can rebuild.
+    m_anyShapeDirty = true;
     c.m_registered = true;
     c.m_slot = static_cast<uint32_t>(m_colliders.size());
     c.m_proxy = AabbTree::NONE;
     m_colliders.push_back(&c);
+    m_shapes.emplace_back();
+    m_shapes.back().collider = &c;
+    m_shapes.back().object = c.gameObject();
+    m_shapes.back().type = c.type();
+    m_shapes.back().trigger = c.isTrigger();
+    m_watch.push_back({c.transform(), 0});
     place(c);
 }
 
@@ -27,9 +35,13 @@ void PhysicsWorld::remove(Collider& c) {
     const uint32_t slot = c.m_slot;
     Collider* last = m_colliders.back();
     m_colliders[slot] = last;
+    m_shapes[slot] = m_shapes.back();
+    m_watch[slot] = m_watch.back();
     last->m_slot = slot;
     if (last->m_proxy != AabbTree::NONE) m_tree.setUserData(last->m_proxy, slot);
     m_colliders.pop_back();
+    m_shapes.pop_back();
+    m_watch.pop_back();
     c.m_registered = false;
     c.m_bounds = Bounds{};
 }
@@ -40,11 +52,28 @@ void PhysicsWorld::markShapeDirty(Collider& c) {
 }
 
 void PhysicsWorld::place(Collider& c) {
-    const Transform* t = c.transform();
+    Watch& watch = m_watch[c.m_slot];
+    const Transform* t = watch.transform;
     c.placeShape(*t);
-    c.m_placedVersion = t->version();
+    watch.placedVersion = t->version();
     c.m_shapeDirty = false;
     c.m_bounds = c.shapeBounds();
+    PlacedShape& shape = m_shapes[c.m_slot];
+    switch (c.type()) {
+    case ColliderType::Box:
+        shape.box = static_cast<const BoxCollider&>(c).worldBox();
+        break;
+    case ColliderType::Sphere: {
+        const Sphere& s = static_cast<const SphereCollider&>(c).worldSphere();
+        shape.round = {s.center, s.center, s.radius};
+        break;
+    }
+    case ColliderType::Capsule:
+        shape.round = static_cast<const CapsuleCollider&>(c).worldCapsule();
+        break;
+    case ColliderType::Mesh:
+        break;
+    }
     // A shape with no extent (an empty mesh, a transform gone to NaN) stays out of the tree.
     if (c.m_bounds.isEmpty()) {
         if (c.m_proxy != AabbTree::NONE) m_tree.remove(c.m_proxy);
@@ -57,16 +86,27 @@ void PhysicsWorld::place(Collider& c) {
 }
 
 void PhysicsWorld::refresh(Collider& c) {
-    if (c.m_registered && (c.m_shapeDirty || c.transform()->version() != c.m_placedVersion)) place(c);
+    if (c.m_registered &&
+        (c.m_shapeDirty || m_watch[c.m_slot].transform->version() != m_watch[c.m_slot].placedVersion))
+        place(c);
 }
 
 void PhysicsWorld::sync() {
     const uint64_t version = Transform::globalVersion();
     if (version == m_syncedGlobalVersion && !m_anyShapeDirty) return;
-    for (Collider* c : m_colliders)
-        if (c->m_shapeDirty || c->transform()->version() != c->m_placedVersion) place(*c);
+    if (m_anyShapeDirty)
+        for (Collider* c : m_colliders)
+            if (c->m_shapeDirty) place(*c);
+    for (size_t slot = 0; slot < m_watch.size(); ++slot)
+        if (m_watch[slot].transform->version() != m_watch[slot].placedVersion) place(*m_colliders[slot]);
     m_syncedGlobalVersion = version;
     m_anyShapeDirty = false;
+    // A tree grown one insertion at a time answers rays about three times slower than one built over
+    // all its boxes at once; a rebuild of 2,000 boxes costs about as much as 600 rays, so it waits
+    // until half the tree has been inserted since the last one (a few new cells).
+    if (m_tree.proxyCount() >= REBUILD_MIN_PROXIES &&
+        m_tree.insertionsSinceRebuild() * 2 > m_tree.proxyCount())
+        m_tree.rebuild();
 }
 
 uint64_t PhysicsWorld::pairKey(const Collider& a, const Collider& b) {

@@ -3,7 +3,8 @@
 //
 // The tree is brought up to date lazily at the start of each query: when no transform anywhere has
 // changed since the last query (Transform::globalVersion), nothing is walked; otherwise each collider
-// whose transform version moved is placed again.
+// whose transform version moved is placed again. Once many insertions have worn the tree's shape, the
+// same step rebuilds it.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -14,6 +15,17 @@
 #include <vector>
 
 namespace engine {
+
+// What a ray needs of a collider, kept together by slot so that a query touches one place per candidate.
+// Spheres are stored as capsules with both ends at the centre.
+struct PlacedShape {
+    Collider* collider = nullptr;
+    const GameObject* object = nullptr;
+    ColliderType type = ColliderType::Box;
+    bool trigger = false;
+    OrientedBox box;
+    Capsule round;
+};
 
 class PhysicsWorld {
 public:
@@ -27,6 +39,8 @@ public:
     void sync();
 
     const std::vector<Collider*>& colliders() const { return m_colliders; }
+    const std::vector<PlacedShape>& shapes() const { return m_shapes; }
+    void setTrigger(Collider& c, bool trigger) { m_shapes[c.m_slot].trigger = trigger; }
     const AabbTree& tree() const { return m_tree; }
 
     bool queriesHitTriggers = true;
@@ -35,6 +49,7 @@ public:
     void clearContacts() { m_contacts.clear(); }
 
 private:
+    static constexpr size_t REBUILD_MIN_PROXIES = 64;
     struct Contact {
         uint64_t key;
         Ref<Collider> a, b;
@@ -49,7 +64,15 @@ private:
     static uint64_t pairKey(const Collider& a, const Collider& b);
     static void deliver(ContactEvent event, Collider* self, Collider* other);
 
+    // By slot: the collider, its shape as queries use it, and the transform version it was placed at
+    // (kept apart so the walk after a move reads one small array).
+    struct Watch {
+        const Transform* transform;
+        uint32_t placedVersion;
+    };
     std::vector<Collider*> m_colliders;
+    std::vector<PlacedShape> m_shapes;
+    std::vector<Watch> m_watch;
     AabbTree m_tree{0.1f};
     uint64_t m_syncedGlobalVersion = 0;
     bool m_anyShapeDirty = false;
