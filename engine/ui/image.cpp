@@ -1,0 +1,66 @@
+#include "engine/ui/image.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/ui/widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Image::setSpriteName(std::string_view name) {
+    m_spriteName = name;
+    if (m_atlas && !m_atlas->frame(name) && m_warnedName != name) {
+        m_warnedName = name;
+        Log::warningf("Image '{}': atlas '{}' has no frame '{}'", this->name(), m_atlas->name(), name);
+    }
+}
+
+const SpriteFrame* Image::frame() const {
+    return m_atlas ? m_atlas->frame(m_spriteName) : nullptr;
+}
+
+void Image::setFillAmount(float amount) {
+    m_fill = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+}
+
+void Image::setNativeSize() {
+    const SpriteFrame* f = frame();
+    Widget* w = getComponent<Widget>();
+    if (f && w) w->setSize({static_cast<float>(f->width), static_cast<float>(f->height)});
+}
+
+void SpriteAnimation::play() {
+    m_playing = !frames.empty();
+    m_elapsed = 0.0f;
+    m_index = 0;
+    show();
+}
+
+void SpriteAnimation::show() {
+    if (frames.empty()) return;
+    if (Image* image = getComponent<Image>()) image->setSpriteName(frames[static_cast<size_t>(m_index)]);
+}
+
+void SpriteAnimation::Update() {
+    if (!m_playing || frames.empty() || !(framesPerSecond > 0.0f)) return;
+    m_elapsed += Time::deltaTime();
+    const int n = static_cast<int>(frames.size());
+    int index = static_cast<int>(std::floor(m_elapsed * framesPerSecond));
+    if (loop) {
+        index %= n;
+        m_elapsed = std::fmod(m_elapsed, static_cast<float>(n) / framesPerSecond); // keeps float precision
+
+    } else if (index >= n) {
+        index = n - 1;
+        m_playing = false;
+    }
+    if (index != m_index) {
+        m_index = index;
+        show();
+    }
+}
+
+} // namespace engine

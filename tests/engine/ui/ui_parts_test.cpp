@@ -1,0 +1,102 @@
+// Grid layout of active children, atlas frames and images, sprite animation.
+#include "engine/core/log.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/widget.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct UiParts : ::testing::Test {
+    void SetUp() override {
+        SceneManager::registerScene("empty", [](Scene&) {});
+        ASSERT_TRUE(h.boot("empty"));
+        canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+    }
+    HeadlessHarness h;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiParts, GridPlacesActiveChildrenRowByRow) {
+    Widget* gridWidget = createWidget("Grid", canvas->transform(), {330, 400});
+    GridLayout* grid = gridWidget->gameObject()->addComponent<GridLayout>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {10, 5};
+    grid->padding.left = 5;
+    std::vector<Widget*> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(createWidget("Cell", gridWidget->transform(), {1, 1}));
+    cells[1]->gameObject()->setActive(false); // skipped, takes no cell
+
+    const struct {
+        GridConstraint constraint;
+        int count;
+        int columns, rows;
+    } cases[] = {
+        {GridConstraint::Flexible, 0, 3, 2}, // (330 - 5 + 10) / 110 = 3 columns fit
+        {GridConstraint::FixedColumnCount, 2, 2, 2},
+        {GridConstraint::FixedRowCount, 3, 2, 3},
+        {GridConstraint::FixedColumnCount, 0, 1, 4}, // below 1 counts as 1
+    };
+    for (const auto& c : cases) {
+        grid->constraint = c.constraint;
+        grid->constraintCount = c.count;
+        EXPECT_EQ(grid->columns(), c.columns);
+        EXPECT_EQ(grid->rows(), c.rows);
+    }
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    h.step();
+    const UiRect g = gridWidget->canvasRect();
+    const Vec2 topLeft(g.min.x, g.max().y);
+    EXPECT_EQ(cells[0]->canvasRect().min, topLeft + Vec2(5, -50));
+    EXPECT_EQ(cells[2]->canvasRect().min, topLeft + Vec2(5 + 110, -50));
+    EXPECT_EQ(cells[3]->canvasRect().min, topLeft + Vec2(5, -55 - 50));
+    EXPECT_EQ(cells[4]->canvasRect().size, Vec2(100, 50));
+}
+
+TEST_F(UiParts, AtlasFramesImagesAndAnimation) {
+    auto atlas = std::make_shared<SpriteAtlas>("ui", 256, 128);
+    EXPECT_TRUE(atlas->addFrame({"star", 0, 0, 64, 32, 4, 4, 4, 4}));
+    EXPECT_TRUE(atlas->addFrame({"dot", 64, 96, 32, 32}));
+    EXPECT_FALSE(atlas->addFrame({"outside", 240, 0, 32, 32}));
+    EXPECT_FALSE(atlas->addFrame({"empty", 0, 0, 0, 10}));
+    EXPECT_EQ(atlas->frames().size(), 2u);
+    const UiRect uv = atlas->uv(*atlas->frame("star"));
+    EXPECT_EQ(uv.min, Vec2(0, 0.75f)); // the top rows of the image are the top of uv space
+    EXPECT_EQ(uv.size, Vec2(0.25f, 0.25f));
+
+    Widget* w = createWidget("Icon", canvas->transform(), {10, 10});
+    Image* image = w->gameObject()->addComponent<Image>();
+    image->setAtlas(atlas);
+    image->setSpriteName("star");
+    image->setNativeSize();
+    EXPECT_EQ(w->size(), Vec2(64, 32));
+    image->setFillAmount(1.5f);
+    EXPECT_EQ(image->fillAmount(), 1.0f);
+    {
+        LogCapture log;
+        image->setSpriteName("missing");
+        image->setSpriteName("missing");
+        EXPECT_EQ(image->frame(), nullptr);
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    }
+
+    SpriteAnimation* anim = w->gameObject()->addComponent<SpriteAnimation>();
+    anim->frames = {"star", "dot"};
+    anim->framesPerSecond = 6; // ten frames of the loop at 60 a second
+    anim->loop = false;
+    anim->play();
+    EXPECT_EQ(image->spriteName(), "star");
+    h.step(12);
+    EXPECT_EQ(image->spriteName(), "dot");
+    h.step(30);
+    EXPECT_EQ(image->spriteName(), "dot");
+    EXPECT_FALSE(anim->isPlaying());
+}
+
+} // namespace
