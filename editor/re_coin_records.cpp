@@ -6,8 +6,10 @@
 
 #include "foundation/zx_utility.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 using engine::Vec3;
 using JP = REUtility::JSONParsing;
@@ -71,7 +73,9 @@ void RECoinSetData::Init(Vec3 position, bool curved, float xOffset, float yOffse
 }
 
 void RECoinSetData::UpdateCoinPositions() {
-    int n = m_CoinNumOffset + RESettings::CoinNumberPerSpawn;
+    // Wide and bounded: a file may hold any offset.
+    int64_t wide = static_cast<int64_t>(m_CoinNumOffset) + RESettings::CoinNumberPerSpawn;
+    int n = static_cast<int>(std::clamp<int64_t>(wide, 0, 1000));
     Vec3 start = m_Position;
     Vec3 end = start + Vec3(m_LaneXOffset, m_LaneYOffset, RESettings::CoinLength + m_LaneZOffset);
     std::array<Vec3, 4> points;
@@ -127,7 +131,7 @@ void RECoinSetData::SetZOffset(float v) {
     OnLaneZOffsetChanged();
 }
 void RECoinSetData::SetCoinNumOffset(int v) {
-    if (v + RESettings::CoinNumberPerSpawn <= 0) v = 0;
+    if (static_cast<int64_t>(v) + RESettings::CoinNumberPerSpawn <= 0) v = 0;
     if (v == m_CoinNumOffset) return;
     m_CoinNumOffset = v;
     OnGlobalCoinSettingsChanged();
@@ -249,11 +253,15 @@ void RECoinCurveData::UpdateCoinPositions() {
     }
     Vec3 start = m_Position;
     if (m_FromCenter) start.z -= length * 0.5f;
-    float span = ((m_CurrentSpeed - 0.3f) * 2.5000002f + 0.1f) * static_cast<float>(m_MaxCoins - m_MinCoins);
-    // A wild preview speed from a file must not turn into an unbounded count.
-    float clamped = std::isfinite(span) ? std::fmax(-1e6f, std::fmin(span, 1e6f)) : 0.0f;
-    int n = m_MinCoins + static_cast<int>(std::trunc(clamped));
-    if (n > 10000) n = 10000;
+    // In wide integers and clamped: a file may hold any preview speed and coin numbers.
+    double range = static_cast<double>(static_cast<int64_t>(m_MaxCoins) - static_cast<int64_t>(m_MinCoins));
+    float factor = (m_CurrentSpeed - 0.3f) * 2.5000002f + 0.1f;
+    double span = static_cast<double>(factor) * range;
+    if (!std::isfinite(span)) span = 0;
+    double count = static_cast<double>(m_MinCoins) + std::trunc(std::fmax(-1e9, std::fmin(span, 1e9)));
+    constexpr double MAX_PREVIEW_COINS = 1000;
+    int n = static_cast<int>(std::fmax(0.0, std::fmin(count, MAX_PREVIEW_COINS)));
+    if (!std::isfinite(length)) length = 0;
     Vec3 end = start + Vec3(0, 0, length);
     std::array<Vec3, 4> points{start, lerp(start, end, 0.33f) + Vec3(0, height, 0),
                                lerp(start, end, 0.66f) + Vec3(0, height, 0), end};
