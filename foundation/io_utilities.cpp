@@ -106,6 +106,14 @@ bool IOUtilities::GetDataAtPath(const std::string& path, std::string& text) {
     return true;
 }
 
+std::optional<engine::Image> IOUtilities::GetTextureAtPath(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!GetDataAtPath(path, bytes)) return std::nullopt;
+    auto image = engine::decodeImage(bytes);
+    if (!image) EditorDebug::LogWarning("FAILED - GetTextureFromPath: " + path);
+    return image;
+}
+
 bool IOUtilities::GetFirstFileWithExtensions(const std::string& path, std::string& correct,
                                              const std::vector<std::string>& extensions) {
     correct.clear();

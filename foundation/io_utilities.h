@@ -6,9 +6,12 @@
 
 #include "foundation/file_logger.h"
 
+#include "engine/data/image.h"
+
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,8 @@ public:
 
     static bool GetDataAtPath(const std::string& path, std::vector<uint8_t>& bytes);
     static bool GetDataAtPath(const std::string& path, std::string& text);
+    // The decoded RGBA image; none for a missing file, or (logged) bytes that are no image.
+    static std::optional<engine::Image> GetTextureAtPath(const std::string& path);
     static bool GetFirstFileWithExtensions(const std::string& path, std::string& correct,
                                            const std::vector<std::string>& extensions);
     static std::string GoBackAFolder(const std::string& path, int times);

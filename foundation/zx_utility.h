@@ -6,13 +6,16 @@
 
 #include "engine/core/math.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class GameObject;
-}
+class Material;
+class Template;
+} // namespace engine
 
 class ZXUtility {
 public:
@@ -51,6 +54,14 @@ public:
     // Scene helpers: the UI toolkit's tweens with the ease-in-out curve, started and returned at once.
     static void TweenPositionEaseInOut(engine::GameObject* obj, float duration, const engine::Vec3& position);
     static void TweenScaleEaseInOut(engine::GameObject* obj, float duration, const engine::Vec3& scale);
+
+    // "New_Plane_Fom_Script": a quad of half-size `size` at z 0.01 facing -z, with a renderer.
+    static engine::GameObject* CreatePlane(float size);
+    // A plane whose material shows the texture resource (none when it is no texture); none, logged, on
+    // failure.
+    static engine::GameObject* CreatePlaneWithTexture(const std::string& textureName);
+    static engine::GameObject* CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat, float size);
+    static engine::GameObject* Instantiate(const engine::Template& tmpl);
 };
 
 namespace ZXSharedScripts {
