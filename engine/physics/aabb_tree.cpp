@@ -7,24 +7,26 @@ namespace engine {
 int32_t AabbTree::allocateNode() {
     if (m_free == NONE) {
         m_nodes.emplace_back();
+        m_links.emplace_back();
         return static_cast<int32_t>(m_nodes.size() - 1);
     }
     const int32_t id = m_free;
-    m_free = m_nodes[id].parent;
+    m_free = m_links[id].parent;
     m_nodes[id] = Node{};
+    m_links[id] = Link{};
     return id;
 }
 
 void AabbTree::freeNode(int32_t node) {
-    m_nodes[node].parent = m_free;
-    m_nodes[node].height = -1;
+    m_links[node].parent = m_free;
+    m_links[node].height = -1;
     m_free = node;
 }
 
 int32_t AabbTree::insert(const Bounds& bounds, uint32_t userData) {
     const int32_t leaf = allocateNode();
     m_nodes[leaf].box = bounds.expanded(m_margin);
-    m_nodes[leaf].userData = userData;
+    m_nodes[leaf].right = static_cast<int32_t>(userData);
     insertLeaf(leaf);
     ++m_proxyCount;
     ++m_insertions;
@@ -48,30 +50,43 @@ bool AabbTree::move(int32_t proxy, const Bounds& bounds) {
 
 void AabbTree::clear() {
     m_nodes.clear();
+    m_links.clear();
     m_root = m_free = NONE;
     m_proxyCount = 0;
     m_insertions = 0;
 }
 
+// Every node is laid out afresh, the root first and each pair of siblings side by side, so a ray's walk
+// reads both children of a node from neighbouring memory.
 void AabbTree::rebuild() {
     m_insertions = 0;
+    m_relocations.clear();
     if (m_root == NONE) return;
     m_build.clear();
-    for (int32_t i = 0; i < static_cast<int32_t>(m_nodes.size()); ++i) {
-        Node& n = m_nodes[i];
-        if (n.height < 0) continue;
-        if (n.isLeaf())
-            m_build.push_back({n.box, (n.box.min + n.box.max) * 0.5f, i});
-        else
-            freeNode(i);
-    }
-    m_root = buildRange(m_build.data(), static_cast<int>(m_build.size()));
-    m_nodes[m_root].parent = NONE;
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        if (m_links[i].height >= 0 && m_nodes[i].isLeaf())
+            m_build.push_back({m_nodes[i].box, (m_nodes[i].box.min + m_nodes[i].box.max) * 0.5f,
+                               static_cast<uint32_t>(m_nodes[i].right)});
+    const size_t count = m_build.size();
+    m_nodes.assign(2 * count - 1, Node{});
+    m_links.assign(2 * count - 1, Link{});
+    m_free = NONE;
+    m_root = 0;
+    m_nodes.resize(1); // nodes are handed out in order from here
+    m_links.resize(1);
+    buildRange(0, m_build.data(), static_cast<int>(count));
 }
 
 // Binned surface-area split along the widest axis of the box centres.
-int32_t AabbTree::buildRange(BuildItem* items, int count) {
-    if (count == 1) return items[0].leaf;
+void AabbTree::buildRange(int32_t node, BuildItem* items, int count) {
+    if (count == 1) {
+        m_nodes[node].box = items[0].box;
+        m_nodes[node].left = NONE;
+        m_nodes[node].right = static_cast<int32_t>(items[0].userData);
+        m_links[node].height = 0;
+        m_relocations.emplace_back(items[0].userData, node);
+        return;
+    }
     Bounds centres;
     for (int i = 0; i < count; ++i)
         centres.encapsulate(items[i].centre);
@@ -124,24 +139,25 @@ int32_t AabbTree::buildRange(BuildItem* items, int count) {
     }
     // All centres in one place (or one bin): halves by count.
     if (mid <= 0 || mid >= count) mid = count / 2;
-    const int32_t left = buildRange(items, mid);
-    const int32_t right = buildRange(items + mid, count - mid);
-    const int32_t node = allocateNode();
-    Node& n = m_nodes[node];
-    n.left = left;
-    n.right = right;
-    n.box = merged(m_nodes[left].box, m_nodes[right].box);
-    n.height = 1 + std::max(m_nodes[left].height, m_nodes[right].height);
-    m_nodes[left].parent = node;
-    m_nodes[right].parent = node;
-    return node;
+
+    const int32_t left = static_cast<int32_t>(m_nodes.size());
+    m_nodes.resize(m_nodes.size() + 2); // within the capacity assigned by rebuild: no reallocation
+    m_links.resize(m_links.size() + 2);
+    buildRange(left, items, mid);
+    buildRange(left + 1, items + mid, count - mid);
+    m_nodes[node].left = left;
+    m_nodes[node].right = left + 1;
+    m_nodes[node].box = merged(m_nodes[left].box, m_nodes[left + 1].box);
+    m_links[left].parent = node;
+    m_links[left + 1].parent = node;
+    m_links[node].height = 1 + std::max(m_links[left].height, m_links[left + 1].height);
 }
 
 // Walk down to the sibling whose merge adds the least surface area, counting what every ancestor grows by.
 void AabbTree::insertLeaf(int32_t leaf) {
     if (m_root == NONE) {
         m_root = leaf;
-        m_nodes[leaf].parent = NONE;
+        m_links[leaf].parent = NONE;
         return;
     }
     const Bounds box = m_nodes[leaf].box;
@@ -164,15 +180,15 @@ void AabbTree::insertLeaf(int32_t leaf) {
     }
 
     const int32_t sibling = index;
-    const int32_t oldParent = m_nodes[sibling].parent;
-    const int32_t newParent = allocateNode(); // may reallocate m_nodes: no references held across it
-    m_nodes[newParent].parent = oldParent;
+    const int32_t oldParent = m_links[sibling].parent;
+    const int32_t newParent = allocateNode(); // may reallocate: no references held across it
+    m_links[newParent].parent = oldParent;
+    m_links[newParent].height = m_links[sibling].height + 1;
     m_nodes[newParent].box = merged(box, m_nodes[sibling].box);
-    m_nodes[newParent].height = m_nodes[sibling].height + 1;
     m_nodes[newParent].left = sibling;
     m_nodes[newParent].right = leaf;
-    m_nodes[sibling].parent = newParent;
-    m_nodes[leaf].parent = newParent;
+    m_links[sibling].parent = newParent;
+    m_links[leaf].parent = newParent;
     if (oldParent == NONE) {
         m_root = newParent;
     } else if (m_nodes[oldParent].left == sibling) {
@@ -180,7 +196,7 @@ void AabbTree::insertLeaf(int32_t leaf) {
     } else {
         m_nodes[oldParent].right = newParent;
     }
-    refit(m_nodes[leaf].parent);
+    refit(newParent);
 }
 
 void AabbTree::removeLeaf(int32_t leaf) {
@@ -188,12 +204,12 @@ void AabbTree::removeLeaf(int32_t leaf) {
         m_root = NONE;
         return;
     }
-    const int32_t parent = m_nodes[leaf].parent;
-    const int32_t grandParent = m_nodes[parent].parent;
+    const int32_t parent = m_links[leaf].parent;
+    const int32_t grandParent = m_links[parent].parent;
     const int32_t sibling = m_nodes[parent].left == leaf ? m_nodes[parent].right : m_nodes[parent].left;
     if (grandParent == NONE) {
         m_root = sibling;
-        m_nodes[sibling].parent = NONE;
+        m_links[sibling].parent = NONE;
         freeNode(parent);
         return;
     }
@@ -201,7 +217,7 @@ void AabbTree::removeLeaf(int32_t leaf) {
         m_nodes[grandParent].left = sibling;
     else
         m_nodes[grandParent].right = sibling;
-    m_nodes[sibling].parent = grandParent;
+    m_links[sibling].parent = grandParent;
     freeNode(parent);
     refit(grandParent);
 }
@@ -210,9 +226,9 @@ void AabbTree::refit(int32_t index) {
     while (index != NONE) {
         index = balance(index);
         Node& n = m_nodes[index];
-        n.height = 1 + std::max(m_nodes[n.left].height, m_nodes[n.right].height);
+        m_links[index].height = 1 + std::max(m_links[n.left].height, m_links[n.right].height);
         n.box = merged(m_nodes[n.left].box, m_nodes[n.right].box);
-        index = n.parent;
+        index = m_links[index].parent;
     }
 }
 
@@ -220,9 +236,9 @@ void AabbTree::refit(int32_t index) {
 // hand a the shorter of its grandchildren. Returns the node now standing where `a` stood.
 int32_t AabbTree::balance(int32_t a) {
     Node& A = m_nodes[a];
-    if (A.isLeaf() || A.height < 2) return a;
+    if (A.isLeaf() || m_links[a].height < 2) return a;
     const int32_t b = A.left, c = A.right;
-    const int32_t diff = m_nodes[c].height - m_nodes[b].height;
+    const int32_t diff = m_links[c].height - m_links[b].height;
     if (diff >= -1 && diff <= 1) return a;
 
     // up: the taller child; keep: a's other child.
@@ -231,29 +247,30 @@ int32_t AabbTree::balance(int32_t a) {
     Node& U = m_nodes[up];
     const int32_t f = U.left, g = U.right;
 
+    const int32_t aParent = m_links[a].parent;
     U.left = a;
-    U.parent = A.parent;
-    A.parent = up;
-    if (U.parent == NONE) {
+    m_links[up].parent = aParent;
+    m_links[a].parent = up;
+    if (aParent == NONE) {
         m_root = up;
-    } else if (m_nodes[U.parent].left == a) {
-        m_nodes[U.parent].left = up;
+    } else if (m_nodes[aParent].left == a) {
+        m_nodes[aParent].left = up;
     } else {
-        m_nodes[U.parent].right = up;
+        m_nodes[aParent].right = up;
     }
 
     // The taller grandchild stays under `up`, the shorter goes to `a`.
-    const bool fTaller = m_nodes[f].height > m_nodes[g].height;
+    const bool fTaller = m_links[f].height > m_links[g].height;
     const int32_t stay = fTaller ? f : g;
     const int32_t move = fTaller ? g : f;
     U.right = stay;
     A.left = keep;
     A.right = move;
-    m_nodes[move].parent = a;
+    m_links[move].parent = a;
     A.box = merged(m_nodes[keep].box, m_nodes[move].box);
     U.box = merged(A.box, m_nodes[stay].box);
-    A.height = 1 + std::max(m_nodes[keep].height, m_nodes[move].height);
-    U.height = 1 + std::max(A.height, m_nodes[stay].height);
+    m_links[a].height = 1 + std::max(m_links[keep].height, m_links[move].height);
+    m_links[up].height = 1 + std::max(m_links[a].height, m_links[stay].height);
     return up;
 }
 

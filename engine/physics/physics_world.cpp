@@ -105,8 +105,11 @@ void PhysicsWorld::sync() {
     // all its boxes at once; a rebuild of 2,000 boxes costs about as much as 600 rays, so it waits
     // until half the tree has been inserted since the last one (a few new cells).
     if (m_tree.proxyCount() >= REBUILD_MIN_PROXIES &&
-        m_tree.insertionsSinceRebuild() * 2 > m_tree.proxyCount())
+        m_tree.insertionsSinceRebuild() * 2 > m_tree.proxyCount()) {
         m_tree.rebuild();
+        for (const auto& [slot, proxy] : m_tree.relocations())
+            m_colliders[slot]->m_proxy = proxy;
+    }
 }
 
 uint64_t PhysicsWorld::pairKey(const Collider& a, const Collider& b) {

@@ -12,8 +12,8 @@ using namespace engine;
 
 namespace {
 
-// Proxies come, move (a little and far) and go at random; after each round, every query must find
-// exactly the proxies whose boxes a brute-force pass finds.
+// Proxies come, move (a little and far) and go at random, and the tree is rebuilt now and then; after each
+// round, every query must find exactly the proxies whose boxes a brute-force pass finds.
 TEST(AabbTree, QueriesMatchBruteForceThroughChurn) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-50, 50), small(0.1f, 3);
