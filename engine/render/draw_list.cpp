@@ -19,16 +19,46 @@ void DrawList::add(const Mesh* mesh, const Material* material, const Mat4& model
     m_items.push_back({mesh, material, model, 0, material->renderQueue(), material->isTransparent()});
 }
 
+namespace {
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 3; ++i) {
+            Vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+            Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+            planes[i * 2] = w + row;
+            planes[i * 2 + 1] = w - row;
+        }
+        for (Vec4& p : planes)
+            p /= glm::length(Vec3(p));
+    }
+    bool outside(const Vec3& centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
+} // namespace
+
 void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats& stats) {
     const Vec3 fwd = view.forward();
-    m_order.resize(m_items.size());
+    const Frustum frustum(view.viewProjection());
+    m_order.clear();
     for (uint32_t i = 0; i < m_items.size(); ++i) {
         Item& it = m_items[i];
-        m_order[i] = i;
-        if (it.transparent) {
-            Vec3 centre = Vec3(it.model * Vec4(it.mesh->bounds().center(), 1.0f));
-            it.depth = glm::dot(centre - view.position, fwd);
+        const MeshBounds& b = it.mesh->bounds();
+        Vec3 centre = Vec3(it.model * Vec4(b.center(), 1.0f));
+        float scale = std::max(
+            {glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])), glm::length(Vec3(it.model[2]))});
+        if (frustum.outside(centre, glm::length(b.size()) * 0.5f * scale)) {
+            stats.culled += 1;
+            continue;
         }
+        // Opaque groups draw their nearest first, so hidden pixels fail the depth test before shading.
+        it.depth = glm::dot(centre - view.position, fwd);
+        m_order.push_back(i);
     }
     std::sort(m_order.begin(), m_order.end(), [this](uint32_t a, uint32_t b) {
         const Item& x = m_items[a];
@@ -40,6 +70,7 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
         } else {
             if (x.material != y.material) return x.material < y.material;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            if (x.depth != y.depth) return x.depth < y.depth;
         }
         return a < b; // creation order breaks ties, so frames repeat exactly
     });

@@ -71,18 +71,23 @@ void main() {
 }
 )";
 
+// Ray directions are linear across the screen before they are normalised, so the three corners of the
+// full-screen triangle carry them and the pixels only normalise: the sky costs little per pixel, which
+// matters on a software rasteriser.
 const char* SKY_VS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = farP.xyz / farP.w - nearP.xyz / nearP.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* SKY_FS = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
@@ -90,19 +95,17 @@ uniform int uTextured;
 uniform sampler2D uSkyTex;
 out vec4 fragColor;
 void main() {
-    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    vec3 dir = normalize(vDir);
     if (uTextured != 0) {
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-        fragColor = texture(uSkyTex, vec2(u, v));
-    } else if (dir.y >= 0.0) {
-        fragColor = mix(uHorizon, uTop, pow(dir.y, 0.6));
+        fragColor = vec4(texture(uSkyTex, vec2(u, v)).rgb, 1.0);
     } else {
-        fragColor = mix(uHorizon, uBottom, pow(-dir.y, 0.6));
+        float t = dir.y;
+        // sqrt bends the gradient towards the horizon colour near the horizon, like a real sky.
+        fragColor = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
+        fragColor.a = 1.0;
     }
-    fragColor.a = 1.0;
 }
 )";
 

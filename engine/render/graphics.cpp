@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/gl_backend.h"
 
 namespace engine {
@@ -61,7 +62,10 @@ void Graphics::endFrame() {
 }
 
 void Graphics::present() {
-    if (m_window) m_window->present();
+    if (!m_window) return;
+    // Game code sets the rate through Time; the window's own setting holds until it does.
+    if (Time::targetFrameRate() > 0) m_window->setTargetFrameRate(Time::targetFrameRate());
+    m_window->present();
 }
 
 } // namespace engine

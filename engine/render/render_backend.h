@@ -57,6 +57,7 @@ struct FrameStats {
     size_t triangles = 0;
     int cameras = 0;
     int lineSegments = 0;
+    int culled = 0; // draws left out because they were wholly outside the camera's view
 };
 
 class RenderBackend {

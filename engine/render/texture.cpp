@@ -2,12 +2,9 @@
 
 #include "engine/core/log.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
+#include "engine/data/image.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -27,45 +24,40 @@ void Texture::setPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     ++m_version;
 }
 
-std::shared_ptr<Texture> Texture::decode(const uint8_t* data, size_t size, const std::string& name) {
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
-        Log::errorf("Texture '{}': no image data", name);
+namespace {
+
+// Image rows run top down; ours bottom up.
+void flipRowsInto(const uint8_t* src, uint8_t* dst, int width, int height) {
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dst + stride * static_cast<size_t>(height - 1 - y), src + stride * static_cast<size_t>(y),
+                    stride);
+}
+
+std::shared_ptr<Texture> fromImage(std::optional<Image> image, const std::string& error,
+                                   const std::string& name) {
+    if (!image || image->empty()) {
+        Log::errorf("Texture '{}': {}", name, error.empty() ? "no image" : error);
         return nullptr;
     }
-    int w = 0, h = 0, comp = 0;
-    // Check the header first so that an oversized image is never decoded.
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) {
-        Log::errorf("Texture '{}': not a readable image ({})", name, stbi_failure_reason());
-        return nullptr;
-    }
-    if (w <= 0 || h <= 0 || w > MAX_SIZE || h > MAX_SIZE) {
-        Log::errorf("Texture '{}': {}x{} is outside the allowed 1..{} pixels a side", name, w, h, MAX_SIZE);
-        return nullptr;
-    }
-    unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
-    if (!pixels) {
-        Log::errorf("Texture '{}': decoding failed ({})", name, stbi_failure_reason());
-        return nullptr;
-    }
-    auto tex = std::make_shared<Texture>(w, h, name);
-    // Files store the top row first; ours is at the bottom. The flip is done here rather than through stb's
-    // process-wide flag, which other decoders in the game share.
-    const size_t stride = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(tex->m_pixels.data() + stride * static_cast<size_t>(h - 1 - y),
-                    pixels + stride * static_cast<size_t>(y), stride);
-    stbi_image_free(pixels);
+    auto tex = std::make_shared<Texture>(image->width, image->height, name);
+    flipRowsInto(image->pixels.data(), tex->editPixels().data(), image->width, image->height);
+    tex->markChanged();
     return tex;
 }
 
+} // namespace
+
+std::shared_ptr<Texture> Texture::decode(const uint8_t* data, size_t size, const std::string& name) {
+    std::string error;
+    std::optional<Image> image;
+    if (data && size) image = decodeImage(std::span<const uint8_t>(data, size), MAX_SIZE, &error);
+    return fromImage(std::move(image), error, name);
+}
+
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::errorf("Texture: cannot open '{}'", path);
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes.data(), bytes.size(), path);
+    std::string error;
+    return fromImage(loadImageFile(path, MAX_SIZE, &error), error, path);
 }
 
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
@@ -74,11 +66,14 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
         Log::errorf("PNG '{}': {}x{} does not match the {} bytes given", path, width, height, rgba.size());
         return false;
     }
-    // PNG rows run top to bottom: hand stb the last row with a negative stride.
-    const size_t stride = static_cast<size_t>(width) * 4;
-    const uint8_t* lastRow = rgba.data() + stride * static_cast<size_t>(height - 1);
-    if (!stbi_write_png(path.c_str(), width, height, 4, lastRow, -static_cast<int>(stride))) {
-        Log::errorf("PNG '{}': could not be written", path);
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    flipRowsInto(rgba.data(), image.pixels.data(), width, height);
+    std::string error;
+    if (!writePngFile(path, image, &error)) {
+        Log::errorf("PNG '{}': could not be written: {}", path, error);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
-// RGBA8 textures: made from pixels, decoded from PNG files or bytes (with a size cap), written back as PNG.
+// RGBA8 textures: made from pixels, decoded from PNG (or JPEG) files or bytes with a size cap, written back
+// as PNG.
 // Rows run bottom to top, as screen points and texture coordinates do.
 #pragma once
 
