@@ -25,6 +25,10 @@ public:
     // A listener that refuses the pointer (a disabled button) still takes it from what lies beneath,
     // but gets no events.
     virtual bool acceptsPointer() const { return true; }
+    // Listeners that want drags (scroll views) take over a press of a listener below them that does not,
+    // once the pointer has moved DRAG_THRESHOLD pixels; the one below gets its release and no click.
+    virtual bool wantsDrag() const { return false; }
+    static constexpr float DRAG_THRESHOLD = 10.0f;
 };
 
 } // namespace engine

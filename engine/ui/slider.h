@@ -33,6 +33,7 @@ public:
     void onPointerDown(const PointerEvent& e) override { followPointer(e.position); }
     void onPointerDrag(const PointerEvent& e) override { followPointer(e.position); }
     bool acceptsPointer() const override { return m_interactable && isActiveAndEnabled(); }
+    bool wantsDrag() const override { return true; }
 
 private:
     float constrain(float v) const;

@@ -71,6 +71,10 @@ UiResult UiDriver::reachable(std::string_view path) const {
     if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(App::screenWidth()) ||
         c.y > static_cast<float>(App::screenHeight()))
         return fail(fmt::format("'{}' is off the screen, its centre at ({}, {})", p, c.x, c.y));
+    for (const Transform* t = w->transform()->parent(); t; t = t->parent())
+        if (const Widget* clip = t->gameObject()->getComponent<Widget>();
+            clip && clip->clipsChildren() && !clip->screenRect().contains(c))
+            return fail("'" + p + "' is clipped by '" + pathOf(clip) + "'");
     Widget* hit = m_events->raycast(c);
     Component* mine = UiEvents::listenerOf(w);
     if (!hit)

@@ -30,16 +30,29 @@ void UiEvents::collect() {
     rootCanvases(SceneManager::activeScene(), m_canvases);
     rootCanvases(SceneManager::persistentScene(), m_canvases);
     for (Canvas* c : m_canvases)
-        if (c->isActiveAndEnabled()) collectUnder(c->transform(), c->sortOrder());
+        if (c->isActiveAndEnabled()) collectUnder(c->transform(), c->sortOrder(), false, {});
 }
 
-void UiEvents::collectUnder(Transform* t, int sortOrder) {
+void UiEvents::collectUnder(Transform* t, int sortOrder, bool clipped, const UiRect& clip) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    if (Widget* w = go->getComponent<Widget>(); w && w->enabled())
-        m_entries.push_back({w, sortOrder, w->depth(), static_cast<int>(m_entries.size())});
+    UiRect childClip = clip;
+    bool childClipped = clipped;
+    if (Widget* w = go->getComponent<Widget>(); w && w->enabled()) {
+        m_entries.push_back({w, sortOrder, w->depth(), static_cast<int>(m_entries.size()), clipped, clip});
+        if (w->clipsChildren()) {
+            const UiRect r = w->screenRect();
+            if (clipped) {
+                const Vec2 lo = glm::max(r.min, clip.min), hi = glm::min(r.max(), clip.max());
+                childClip = {lo, glm::max(hi - lo, Vec2(0.0f))};
+            } else {
+                childClip = r;
+            }
+            childClipped = true;
+        }
+    }
     for (Transform* child : t->children())
-        collectUnder(child, sortOrder);
+        collectUnder(child, sortOrder, childClipped, childClip);
 }
 
 Widget* UiEvents::raycast(Vec2 p) {
@@ -47,6 +60,7 @@ Widget* UiEvents::raycast(Vec2 p) {
     const Entry* best = nullptr;
     for (const Entry& e : m_entries) {
         if (!e.widget->raycastTarget() || !e.widget->screenRect().contains(p)) continue;
+        if (e.clipped && !e.clip.contains(p)) continue;
         if (!best || std::tie(e.sortOrder, e.depth, e.sequence) >
                          std::tie(best->sortOrder, best->depth, best->sequence))
             best = &e;
@@ -81,9 +95,26 @@ void UiEvents::pointerDown(Vec2 p) {
     l->onPointerDown({p, p});
 }
 
+Component* UiEvents::dragListenerAbove(Component* listener) {
+    if (!listener) return nullptr;
+    for (const Transform* t = listener->transform()->parent(); t; t = t->parent())
+        for (const auto& c : t->gameObject()->components())
+            if (PointerListener* l = asListener(c.get()); l && l->wantsDrag() && l->acceptsPointer())
+                return c.get();
+    return nullptr;
+}
+
 void UiEvents::pointerMove(Vec2 p) {
     if (!m_down) return;
     m_lastPosition = p;
+    PointerListener* held = asListener(m_pressed.get());
+    if (held && !held->wantsDrag() && glm::length(p - m_pressPosition) >= PointerListener::DRAG_THRESHOLD) {
+        if (Component* drag = dragListenerAbove(m_pressed.get())) {
+            held->onPointerUp({p, m_pressPosition});
+            m_pressed = drag;
+            asListener(drag)->onPointerDown({m_pressPosition, m_pressPosition});
+        }
+    }
     if (PointerListener* l = asListener(m_pressed.get())) l->onPointerDrag({p, m_pressPosition});
 }
 

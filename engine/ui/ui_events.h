@@ -5,11 +5,14 @@
 // sort order, then depth, then hierarchy order). Its nearest listener at or above it gets the press; a
 // raycast target without a listener blocks the pointer. The release always goes to the listener that took
 // the press (also when the pointer left it or it was deactivated meanwhile), and a click follows when the
-// pointer went up over that same listener: one click per release.
+// pointer went up over that same listener: one click per release. Widgets that clip their children (scroll
+// views) hide the parts of them outside their rectangle from the hit test; a scroll view takes over a press
+// of a button inside it once the pointer moves (PointerListener::wantsDrag).
 #pragma once
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_listener.h"
 
 #include <vector>
@@ -52,9 +55,13 @@ private:
         int sortOrder = 0;
         int depth = 0;
         int sequence = 0;
+        bool clipped = false;
+        UiRect clip; // screen pixels
     };
     void collect();
-    void collectUnder(Transform* t, int sortOrder);
+    void collectUnder(Transform* t, int sortOrder, bool clipped, const UiRect& clip);
+    // The nearest listener above the given one that wants drags; null when none.
+    static Component* dragListenerAbove(Component* listener);
     static PointerListener* asListener(Component* c);
 
     std::vector<Entry> m_entries;

@@ -45,6 +45,9 @@ public:
     // Raycast targets take the pointer from whatever lies beneath them.
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool target) { m_raycastTarget = target; }
+    // Children are hit only inside this widget's rectangle (scroll views).
+    bool clipsChildren() const { return m_clipsChildren; }
+    void setClipsChildren(bool clips) { m_clipsChildren = clips; }
 
     // The product of the group alphas and colour alphas of this widget and the widgets above it.
     float alphaInHierarchy() const;
@@ -66,6 +69,7 @@ private:
     Color m_tint = Color::white();
     float m_alpha = 1.0f;
     bool m_raycastTarget = true;
+    bool m_clipsChildren = false;
 };
 
 // Makes a UI object under parent with a widget of the given size, centred on its anchor.

@@ -1,8 +1,11 @@
-// Grid layout of active children, atlas frames and images, sprite animation.
+// Grid layout of active children, atlas frames and images, sprite animation, scroll views.
 #include "engine/core/log.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/button.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_driver.h"
 #include "engine/ui/widget.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +100,54 @@ TEST_F(UiParts, AtlasFramesImagesAndAnimation) {
     h.step(30);
     EXPECT_EQ(image->spriteName(), "dot");
     EXPECT_FALSE(anim->isPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiScroll, DragFromAButtonScrollsClampsAndClipsWhatLeftTheView) {
+    SceneManager::registerScene("empty", [](Scene&) {});
+    HarnessOptions o;
+    o.screenWidth = 640;
+    o.screenHeight = 1133; // one pixel a unit
+    HeadlessHarness h(o);
+    ASSERT_TRUE(h.boot("empty"));
+    Canvas* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+    Widget* view = createWidget("List", canvas->transform(), {400, 300});
+    ScrollView* scroll = view->gameObject()->addComponent<ScrollView>();
+    Widget* content = createWidget("Content", view->transform(), {400, 900}, Anchor::Top);
+    content->setPivot({0.5f, 1});
+    scroll->setContent(content);
+    int clicks = 0, releases = 0;
+    for (int i = 0; i < 6; ++i) {
+        Widget* row = createWidget("Row" + std::to_string(i), content->transform(), {400, 150}, Anchor::Top);
+        row->setPivot({0.5f, 1});
+        row->transform()->setLocalPosition({0, -150.0f * static_cast<float>(i), 0});
+        Button* b = row->gameObject()->addComponent<Button>();
+        b->onClick.add([&] { ++clicks; });
+        b->onRelease.add([&] { ++releases; });
+    }
+    UiDriver ui;
+    UiResult r = ui.click("List/Content/Row2");
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message.find("clipped by 'Canvas/List'"), std::string::npos) << r.message;
+    ASSERT_TRUE(ui.click("List/Content/Row0"));
+    EXPECT_EQ(clicks, 1);
+
+    // A drag that starts on a row scrolls the list: the row gets its release, no click.
+    const Vec2 start = ui.position("List/Content/Row1");
+    ASSERT_TRUE(ui.press("List/Content/Row1"));
+    ui.dragTo(start + Vec2(0, 5)); // under the threshold: still the row's press
+    ui.dragTo(start + Vec2(0, 300));
+    EXPECT_EQ(releases, 2);
+    EXPECT_FLOAT_EQ(content->canvasRect().max().y, view->canvasRect().max().y + 300);
+    ui.dragTo(start + Vec2(0, 5000)); // past the end: the bottom stays on the view's bottom
+    EXPECT_FLOAT_EQ(content->canvasRect().min.y, view->canvasRect().min.y);
+    ui.releaseAt(start);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(ui.click("List/Content/Row5"));
+    EXPECT_EQ(clicks, 2);
 }
 
 } // namespace
