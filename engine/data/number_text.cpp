@@ -114,45 +114,55 @@ void appendFixed2(std::string& out, float value) {
     }
     // Seven significant digits, then round the decimal digits themselves: d.dddddde±x.
     std::array<char, 32> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::scientific, 6);
+    auto [sciEnd, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                      std::chars_format::scientific, 6);
     (void)ec;
-    std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));
+    std::string_view sci(buf.data(), static_cast<size_t>(sciEnd - buf.data()));
     size_t ePos = sci.find('e');
     int exponent = 0;
     std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
                     exponent);
-    std::string digits;
-    for (size_t i = 0; i < ePos; ++i)
-        if (isDigit(sci[i])) digits += sci[i];
-    // digits[k] has the weight 10^(exponent - k); keep the weights down to 10^-2.
-    int keep = exponent + 3; // count of digits down to the hundredths
-    std::string kept;        // integer of hundredths, as decimal text
+    // digits[k] has the weight 10^(exponent - k); keep the weights down to 10^-2, in hundredths.
+    char digits[8] = {};
+    int digitCount = 0;
+    for (size_t i = 0; i < ePos && digitCount < 7; ++i)
+        if (isDigit(sci[i])) digits[digitCount++] = sci[i];
+    int keep = exponent + 3;
+    // A float is below 4e38, so its hundredths have at most 41 digits; one more for a carry.
+    std::array<char, 48> kept{};
+    int keptCount = 0;
     bool roundUp = false;
     if (keep <= 0) {
-        roundUp = (keep == 0 && digits[0] >= '5');
-        kept = "0";
+        roundUp = keep == 0 && digits[0] >= '5';
+        kept[keptCount++] = '0';
     } else {
-        for (int k = 0; k < keep; ++k)
-            kept += k < static_cast<int>(digits.size()) ? digits[k] : '0';
-        roundUp = keep < static_cast<int>(digits.size()) && digits[keep] >= '5';
+        for (int k = 0; k < keep && keptCount < 47; ++k)
+            kept[keptCount++] = k < digitCount ? digits[k] : '0';
+        roundUp = keep < digitCount && digits[keep] >= '5';
     }
+    // The digits sit after four zeros: room for a carry and for the leading zeros of "0.05".
+    constexpr int LEAD = 4;
+    std::array<char, 52> number{};
+    number.fill('0');
+    for (int i = 0; i < keptCount; ++i)
+        number[static_cast<size_t>(LEAD + i)] = kept[static_cast<size_t>(i)];
+    int first = LEAD, end = LEAD + keptCount;
     if (roundUp) {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[i] == '9')
-            kept[i--] = '0';
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[i];
+        int i = end - 1;
+        while (i >= LEAD && number[static_cast<size_t>(i)] == '9')
+            number[static_cast<size_t>(i--)] = '0';
+        ++number[static_cast<size_t>(i)];
+        if (i < first) first = i;
     }
-    while (kept.size() < 3)
-        kept.insert(kept.begin(), '0');
-    bool allZero = kept.find_first_not_of('0') == std::string::npos;
+    while (end - first < 3)
+        --first;
+    bool allZero = true;
+    for (int i = first; i < end; ++i)
+        allZero &= number[static_cast<size_t>(i)] == '0';
     if (value < 0 && !allZero) out += '-';
-    out.append(kept, 0, kept.size() - 2);
+    out.append(number.data() + first, static_cast<size_t>(end - 2 - first));
     out += '.';
-    out.append(kept, kept.size() - 2, 2);
+    out.append(number.data() + end - 2, 2);
 }
 
 std::string formatFixed2(float value) {
