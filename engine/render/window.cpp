@@ -58,6 +58,13 @@ bool Window::open(const WindowSettings& settings) {
         return false;
     }
     m_videoInitialised = true;
+    // Hold the GL library for the rest of the process: SDL would unload it with the last window, and Mesa
+    // leaks a little each time its driver is unloaded and loaded again.
+    static bool s_glLibraryHeld = false;
+    if (!s_glLibraryHeld && SDL_GL_LoadLibrary(nullptr) == 0) {
+        s_glLibraryHeld = true;
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
