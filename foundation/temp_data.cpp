@@ -28,7 +28,7 @@ void TempData::ResetData() {
     ScoreThisRun = 0.0f;
     DistanceThisRun = 0;
     CoinsCollectedOnRun = 0;
-    CoinHUDString = "0";
+    CoinHUDString.assign(1, '0'); // (not = "0": GCC 12 at -O3 warns falsely on that form)
     CoinsSpawned = 0;
     CoinsMissed = 0;
     PowerupsCollected = 0;

@@ -34,7 +34,7 @@ TodoEntry::TodoEntry(std::string text, std::string note, std::string tag, std::s
     PathToShow = File.size() > cut ? File.substr(cut) : std::string();
     for (char& c : PathToShow)
         if (c == '\\') c = '/';
-    PathToShow += "(" + std::to_string(Line) + ")";
+    PathToShow.append(1, '(').append(std::to_string(Line)).append(1, ')');
 }
 
 bool TodoEntry::operator==(const TodoEntry& o) const {
