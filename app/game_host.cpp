@@ -12,6 +12,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
+#include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
 
 namespace app {
@@ -29,6 +30,7 @@ bool GameHost::startUp() {
     if (!m_options.dataDir.empty()) App::setPersistentDataPath(m_options.dataDir);
     if (!m_options.resourcesDir.empty()) App::setResourcesPath(m_options.resourcesDir);
 
+    registerStandardTypes();
     EngineOptions eo;
     eo.headless = m_options.headless;
     eo.fixedFrameTime = m_options.dt > 0 ? m_options.dt : 1.0f / 60.0f;

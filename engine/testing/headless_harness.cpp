@@ -9,11 +9,13 @@
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs.h"
+#include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
 
 namespace engine {
 
 HeadlessHarness::HeadlessHarness(const HarnessOptions& options) : m_options(options) {
+    registerStandardTypes();
     m_consoleWas = Log::consoleEnabled();
     if (options.quietLog) Log::setConsoleEnabled(false);
     Clock::setFake(options.now);
