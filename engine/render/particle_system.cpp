@@ -70,6 +70,7 @@ template <typename Fn> void ParticleSystem::forSelfAndChildren(bool withChildren
 
 void ParticleSystem::play(bool withChildren) {
     forSelfAndChildren(withChildren, [](ParticleSystem& ps) {
+        ps.m_commanded = true;
         if (ps.m_state == State::Paused) {
             ps.m_state = State::Playing;
             return;
@@ -80,12 +81,13 @@ void ParticleSystem::play(bool withChildren) {
         ps.m_emitCarry = 0;
         ps.m_cycleEnded = false;
         ps.m_burstAtZeroDone = false;
-        ps.m_delayLeft = ps.settings.startDelay;
+        ps.m_sincePlay = 0;
     });
 }
 
 void ParticleSystem::stop(bool withChildren, StopBehavior behavior) {
     forSelfAndChildren(withChildren, [behavior](ParticleSystem& ps) {
+        ps.m_commanded = true;
         ps.m_state = State::Stopped;
         if (behavior == StopBehavior::StopEmittingAndClear) ps.m_particles.clear();
     });
@@ -94,6 +96,7 @@ void ParticleSystem::stop(bool withChildren, StopBehavior behavior) {
 void ParticleSystem::pause(bool withChildren) {
     forSelfAndChildren(withChildren, [](ParticleSystem& ps) {
         // A stopped system pauses too, so that its last particles hold still with the rest.
+        ps.m_commanded = true;
         ps.m_state = State::Paused;
     });
 }
@@ -176,11 +179,10 @@ void ParticleSystem::simulate(float dt) {
 
     if (m_state != State::Playing) return;
     float emitTime = dt;
-    if (m_delayLeft > 0) {
-        m_delayLeft -= dt;
-        if (m_delayLeft > 0) return;
-        emitTime = -m_delayLeft;
-        m_delayLeft = 0;
+    if (m_sincePlay < settings.startDelay) {
+        m_sincePlay += dt;
+        if (m_sincePlay < settings.startDelay) return;
+        emitTime = m_sincePlay - settings.startDelay;
     }
     const float duration = std::max(settings.duration, 1e-3f);
     if (!m_cycleEnded) {
@@ -250,7 +252,11 @@ const Mesh* ParticleSystem::buildGeometry(const CameraView& view) {
 
 void ParticleSystem::OnEnable() {
     LiveList<ParticleSystem>::add(this);
-    if (settings.playOnAwake) play(false);
+    if (hasStarted() && settings.playOnAwake) play(false);
+}
+
+void ParticleSystem::Start() {
+    if (settings.playOnAwake && !m_commanded) play(false);
 }
 
 void ParticleSystem::OnDisable() {

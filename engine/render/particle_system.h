@@ -102,7 +102,10 @@ public:
     // Fills the quads facing `view`, in world space; none when there are no particles.
     const Mesh* buildGeometry(const CameraView& view);
 
+    // Play on awake is decided at Start the first time, so that a builder can set `settings` after
+    // adding the component; later activations play at once.
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void LateUpdate() override;
     ~ParticleSystem() override;
@@ -115,7 +118,8 @@ private:
 
     State m_state = State::Stopped;
     float m_time = 0;
-    float m_delayLeft = 0;
+    float m_sincePlay = 0;
+    bool m_commanded = false; // play, stop or pause was called before Start
     float m_emitCarry = 0;
     bool m_cycleEnded = false;
     bool m_burstAtZeroDone = false;

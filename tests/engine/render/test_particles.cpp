@@ -17,6 +17,7 @@ protected:
     ParticleSystem* make(const char* name = "Spray", Transform* parent = nullptr) {
         auto* ps = GameObject::create(name, parent)->addComponent<ParticleSystem>();
         ps->settings.startSpeed = 0;
+        engine.step(0); // starts it
         return ps;
     }
     static void run(ParticleSystem* ps, int frames) {
@@ -144,6 +145,22 @@ TEST_F(ParticleTest, DeactivationClearsAndReactivationRestarts) {
     EXPECT_TRUE(ps->isStopped());
     ps->gameObject()->setActive(true);
     EXPECT_TRUE(ps->isPlaying());
+}
+
+TEST_F(ParticleTest, SettingsMadeAfterAddingAreHonoured) {
+    // Builders add the component first and fill in its settings afterwards.
+    auto* quiet = GameObject::create("Quiet")->addComponent<ParticleSystem>();
+    quiet->settings.playOnAwake = false;
+    auto* late = GameObject::create("Late")->addComponent<ParticleSystem>();
+    late->settings.startDelay = 0.5f;
+    late->settings.rateOverTime = 60;
+    engine.step(0);
+    EXPECT_FALSE(quiet->isPlaying());
+    EXPECT_TRUE(late->isPlaying());
+    run(late, 29);
+    EXPECT_EQ(late->particleCount(), 0);
+    run(late, 11);
+    EXPECT_NEAR(late->particleCount(), 10, 1);
 }
 
 TEST_F(ParticleTest, CapsAtMaxParticles) {
