@@ -72,7 +72,9 @@ bool Physics::castAt(const PlacedShape& s, const Ray& ray, float limit, RayHitIn
 namespace {
 
 OrientedBox makeBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
-    return {center, glm::mat3_cast(glm::normalize(rotation)), glm::abs(halfExtents)};
+    const float len = glm::length(rotation);
+    const Quat q = len > 1e-6f && std::isfinite(len) ? rotation / len : quatIdentity();
+    return {center, glm::mat3_cast(q), glm::abs(halfExtents)};
 }
 
 bool usableSphere(const Vec3& center, float radius) {

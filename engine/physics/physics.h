@@ -2,8 +2,11 @@
 //
 // Every query sees each collider where its transform stands at the moment of the call: an object moved,
 // shown or hidden earlier in the frame is found where it is now. Layer masks have bit n set for layer n
-// (0..31). Triggers are included unless the call, or the global setting, says otherwise. Queries that
-// return several results fill a vector the caller owns and reuses, so a warm caller allocates nothing.
+// (0..31), read from the collider's object at the time of the query. Triggers are included unless the
+// call, or the global setting, says otherwise. Queries that return several results fill a vector the
+// caller owns and reuses, so a warm caller allocates nothing. Trigger contacts are found between each
+// trigger collider and every collider of another object that it touches, whatever their layers. Main
+// thread only.
 #pragma once
 
 #include "engine/core/math.h"
