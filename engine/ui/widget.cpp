@@ -14,16 +14,16 @@ struct Placement {
     Vec2 scale{1.0f, 1.0f};
 };
 
-bool placementOf(const Transform* t, Placement& out) {
+// root: the transform of the canvas that lays t out.
+bool placementOf(const Transform* t, const Transform* root, const Canvas* canvas, Placement& out) {
     if (!t) return false;
-    GameObject* go = t->gameObject();
-    if (Canvas* c = go->getComponent<Canvas>(); c && !Canvas::rootOf(t->parent())) {
-        out = Placement{c->rect(), {0.0f, 0.0f}, {1.0f, 1.0f}};
+    if (t == root) {
+        out = Placement{canvas->rect(), {0.0f, 0.0f}, {1.0f, 1.0f}};
         return true;
     }
     Placement parent;
-    if (!placementOf(t->parent(), parent)) return false;
-    const Widget* w = go->getComponent<Widget>();
+    if (!placementOf(t->parent(), root, canvas, parent)) return false;
+    const Widget* w = t->gameObject()->getComponent<Widget>();
     const Vec2 anchorPoint =
         w ? parent.rect.min + anchorFraction(w->anchor()) * parent.rect.size : parent.origin;
     const Vec3& local = t->localPosition();
@@ -40,6 +40,12 @@ bool placementOf(const Transform* t, Placement& out) {
             out.rect.size[i] = -out.rect.size[i];
         }
     return true;
+}
+
+bool placementOf(const Transform* t, Placement& out, const Canvas** canvasOut = nullptr) {
+    const Canvas* canvas = Canvas::rootOf(t);
+    if (canvasOut) *canvasOut = canvas;
+    return canvas && placementOf(t, canvas->transform(), canvas, out);
 }
 
 } // namespace
@@ -68,9 +74,9 @@ UiRect Widget::canvasRect() const {
 
 UiRect Widget::screenRect() const {
     Placement p;
-    if (!placementOf(transform(), p)) return {};
-    Canvas* c = canvas();
-    return c ? c->canvasToScreen(p.rect) : p.rect;
+    const Canvas* c = nullptr;
+    if (!placementOf(transform(), p, &c)) return {};
+    return c->canvasToScreen(p.rect);
 }
 
 Widget* createWidget(std::string_view name, Transform* parent, Vec2 size, Anchor anchor) {
