@@ -183,6 +183,29 @@ TEST_F(PhysicsQueries, BoundsOfARotatedScaledBox) {
     EXPECT_TRUE(c->bounds().contains(Vec3(0, 1, 40)));
 }
 
+// Round shapes keep their roundness under scale: the radius takes the largest scale across the shape.
+TEST_F(PhysicsQueries, BoundsOfScaledSpheresAndCapsules) {
+    SphereCollider* s = sphere("Ball", {0, 0, 0}, 0.5f);
+    s->transform()->setLocalScale({1, 3, 1});
+    expectNear(s->bounds().min, {-1.5f, -1.5f, -1.5f});
+    expectNear(s->bounds().max, {1.5f, 1.5f, 1.5f});
+
+    GameObject* go = GameObject::create("Log");
+    go->transform()->setPosition({0, 0, 5});
+    go->transform()->setLocalScale({2, 1, 1});
+    CapsuleCollider* c = go->addComponent<CapsuleCollider>();
+    c->setDirection(CapsuleCollider::X);
+    c->setHeight(4);
+    // 4 long scaled by 2 along x, caps included; radius 0.5 across.
+    expectNear(c->bounds().min, {-4, -0.5f, 4.5f});
+    expectNear(c->bounds().max, {4, 0.5f, 5.5f});
+    go->transform()->setEulerAngles({0, 90, 0});
+    expectNear(c->bounds().min, {-0.5f, -0.5f, 1});
+    expectNear(c->bounds().max, {0.5f, 0.5f, 9});
+    c->setHeight(0.5f); // shorter than its width: a sphere
+    expectNear(c->bounds().max, {0.5f, 0.5f, 5.5f});
+}
+
 TEST_F(PhysicsQueries, OverlapsWithTriggersOnAndOff) {
     BoxCollider* solid = box("Solid", {0, 0, 0});
     SphereCollider* zone = sphere("Zone", {1.5f, 0, 0}, 1);
