@@ -3,8 +3,8 @@
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout.h"
-#include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite_image.h"
 #include "engine/ui/ui_driver.h"
 #include "engine/ui/widget.h"
 
@@ -74,7 +74,7 @@ TEST_F(UiParts, AtlasFramesImagesAndAnimation) {
     EXPECT_EQ(uv.size, Vec2(0.25f, 0.25f));
 
     Widget* w = createWidget("Icon", canvas->transform(), {10, 10});
-    Image* image = w->gameObject()->addComponent<Image>();
+    SpriteImage* image = w->gameObject()->addComponent<SpriteImage>();
     image->setAtlas(atlas);
     image->setSpriteName("star");
     image->setNativeSize();

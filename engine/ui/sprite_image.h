@@ -1,5 +1,5 @@
-// Image: shows a frame of a sprite atlas in its widget, whole, sliced (borders kept) or filled (a gauge);
-// SpriteAnimation steps an image through frames over time.
+// SpriteImage: shows a frame of a sprite atlas in its widget, whole, sliced (borders kept) or filled (a
+// gauge); SpriteAnimation steps an image through frames over time.
 #pragma once
 
 #include "engine/core/component.h"
@@ -12,12 +12,12 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Sliced, Filled };
+enum class SpriteImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Component {
+class SpriteImage : public Component {
 public:
-    static constexpr const char* TYPE_NAME = "Image";
+    static constexpr const char* TYPE_NAME = "SpriteImage";
 
     const std::shared_ptr<SpriteAtlas>& atlas() const { return m_atlas; }
     void setAtlas(std::shared_ptr<SpriteAtlas> atlas) { m_atlas = std::move(atlas); }
@@ -27,7 +27,7 @@ public:
     // The frame shown; null without an atlas or for an unknown name.
     const SpriteFrame* frame() const;
 
-    ImageType type = ImageType::Simple;
+    SpriteImageType type = SpriteImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount() const { return m_fill; }
     void setFillAmount(float amount); // clamped to [0, 1]

@@ -1,4 +1,4 @@
-#include "engine/ui/image.h"
+#include "engine/ui/sprite_image.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -10,23 +10,23 @@
 
 namespace engine {
 
-void Image::setSpriteName(std::string_view name) {
+void SpriteImage::setSpriteName(std::string_view name) {
     m_spriteName = name;
     if (m_atlas && !m_atlas->frame(name) && m_warnedName != name) {
         m_warnedName = name;
-        Log::warningf("Image '{}': atlas '{}' has no frame '{}'", this->name(), m_atlas->name(), name);
+        Log::warningf("SpriteImage '{}': atlas '{}' has no frame '{}'", this->name(), m_atlas->name(), name);
     }
 }
 
-const SpriteFrame* Image::frame() const {
+const SpriteFrame* SpriteImage::frame() const {
     return m_atlas ? m_atlas->frame(m_spriteName) : nullptr;
 }
 
-void Image::setFillAmount(float amount) {
+void SpriteImage::setFillAmount(float amount) {
     m_fill = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
 }
 
-void Image::setNativeSize() {
+void SpriteImage::setNativeSize() {
     const SpriteFrame* f = frame();
     Widget* w = getComponent<Widget>();
     if (f && w) w->setSize({static_cast<float>(f->width), static_cast<float>(f->height)});
@@ -41,7 +41,8 @@ void SpriteAnimation::play() {
 
 void SpriteAnimation::show() {
     if (frames.empty()) return;
-    if (Image* image = getComponent<Image>()) image->setSpriteName(frames[static_cast<size_t>(m_index)]);
+    if (SpriteImage* image = getComponent<SpriteImage>())
+        image->setSpriteName(frames[static_cast<size_t>(m_index)]);
 }
 
 void SpriteAnimation::Update() {
