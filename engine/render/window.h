@@ -53,6 +53,7 @@ public:
     int targetFrameRate() const { return m_settings.targetFrameRate; }
     const WindowSettings& settings() const { return m_settings; }
     SDL_Window* sdlWindow() const { return m_window; }
+    void* glContext() const { return m_context; } // an SDL_GLContext, for the immediate-mode GUI
 
 private:
     SDL_Window* m_window = nullptr;

@@ -33,6 +33,7 @@ protected:
         ws.offscreen = true;
         if (!graphics.init(ws, false)) GTEST_SKIP() << "no OpenGL context on this machine";
     }
+    void TearDown() override { RenderSettings::reset(); }
 
     GameObject* meshObject(const char* name, std::shared_ptr<Mesh> mesh, Color color, Vec3 pos) {
         auto* go = GameObject::create(name);

@@ -153,3 +153,24 @@ TEST_F(ScenePassTest, MainCameraIsTheTaggedOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RenderSystemTest, HeadlessLoopRecordsEachFrame) {
+    Engine engine;
+    Graphics graphics;
+    EXPECT_FALSE(graphics.init(WindowSettings{}, true));
+    engine.addSystem<RenderSystem>(graphics);
+    engine.addSystem<PresentSystem>(graphics);
+    GameObject::create("Main Camera")->addComponent<Camera>();
+    auto* box = GameObject::create("Box");
+    box->addComponent<MeshFilter>()->setMesh(Mesh::box());
+    box->addComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>());
+    engine.stepFrames(2);
+    EXPECT_EQ(graphics.renderer().stats().cameras, 1);
+    EXPECT_EQ(graphics.renderer().stats().drawCalls, 1);
+    EXPECT_EQ(Renderer::current(), &graphics.renderer());
+    EXPECT_FALSE(graphics.renderer().saveScreenshot("unused.png")); // no pixels headless
+}
+
+} // namespace
