@@ -1,8 +1,12 @@
 // SpriteAtlas: named frames of one atlas image, with the borders that sliced images keep unscaled.
+// The default atlas is drawn in code at first use (rounded rectangles, circles, a ring, a star, arrows and
+// plus and minus icons), so screens have shapes before any art; art can replace it frame by frame.
 #pragma once
 
+#include "engine/data/image.h"
 #include "engine/ui/canvas.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +34,20 @@ public:
     // Texture coordinates of a frame, 0..1 with the origin at the bottom left.
     UiRect uv(const SpriteFrame& frame) const;
 
+    // The atlas's pixels (may be empty: frames only).
+    const Image& pixels() const { return m_pixels; }
+    // Refused (logged) unless the size matches the atlas.
+    bool setPixels(Image pixels);
+
+    // Frames: "white", "rounded_rect" (sliced, borders 16), "circle", "ring", "star", "arrow_left",
+    // "arrow_right", "arrow_up", "arrow_down", "plus", "minus"; white shapes with soft edges in 256 by 256.
+    static std::shared_ptr<SpriteAtlas> defaultAtlas();
+
 private:
     std::string m_name;
     int m_width = 0, m_height = 0;
     std::vector<SpriteFrame> m_frames;
+    Image m_pixels;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Grid layout of active children, atlas frames and images, sprite animation, scroll views.
 #include "engine/core/log.h"
+#include "engine/data/image.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/widget.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
 
 using namespace engine;
 
@@ -148,6 +152,49 @@ TEST(UiScroll, DragFromAButtonScrollsClampsAndClipsWhatLeftTheView) {
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(ui.click("List/Content/Row5"));
     EXPECT_EQ(clicks, 2);
+}
+
+} // namespace
+
+namespace {
+
+uint8_t alphaAt(const SpriteAtlas& atlas, const char* frame, int x, int y) {
+    const SpriteFrame* f = atlas.frame(frame);
+    const size_t i =
+        (static_cast<size_t>(f->y + y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(f->x + x)) *
+            4 +
+        3;
+    return atlas.pixels().pixels[i];
+}
+
+TEST(UiDefaultAtlas, ShapesSitInTheirFrames) {
+    auto atlas = SpriteAtlas::defaultAtlas();
+    ASSERT_TRUE(atlas);
+    ASSERT_FALSE(atlas->pixels().empty());
+    if (const char* dump = std::getenv("TIBBET_DUMP_ATLAS")) { // coverage as grey, for looking at
+        Image grey = atlas->pixels();
+        for (size_t i = 0; i < grey.pixels.size(); i += 4)
+            grey.pixels[i] = grey.pixels[i + 1] = grey.pixels[i + 2] = std::exchange(grey.pixels[i + 3], 255);
+        writePngFile(dump, grey);
+    }
+    for (const char* name : {"white", "rounded_rect", "circle", "ring", "star", "arrow_left", "arrow_right",
+                             "arrow_up", "arrow_down", "plus", "minus"})
+        ASSERT_NE(atlas->frame(name), nullptr) << name;
+    EXPECT_EQ(atlas->frame("rounded_rect")->borderLeft, 16);
+    const struct {
+        const char* frame;
+        int x, y;
+        uint8_t alpha;
+    } pixels[] = {
+        {"white", 0, 0, 255},         {"circle", 32, 32, 255},     {"circle", 1, 1, 0},
+        {"ring", 32, 32, 0},          {"ring", 32, 3, 255},        {"rounded_rect", 0, 0, 0},
+        {"rounded_rect", 0, 32, 255}, {"star", 32, 32, 255},       {"star", 2, 2, 0},
+        {"arrow_right", 54, 32, 255}, {"arrow_right", 10, 12, 0},  {"arrow_left", 9, 32, 255},
+        {"arrow_up", 32, 9, 255},     {"arrow_down", 32, 54, 255}, {"plus", 32, 12, 255},
+        {"minus", 32, 12, 0},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(alphaAt(*atlas, p.frame, p.x, p.y), p.alpha) << p.frame << " " << p.x << "," << p.y;
 }
 
 } // namespace
