@@ -118,6 +118,8 @@ uint64_t PhysicsWorld::pairKey(const Collider& a, const Collider& b) {
 }
 
 void PhysicsWorld::updateTriggers() {
+    // A trigger callback that steps triggers again would rewrite the lists being delivered.
+    if (m_delivering) return;
     sync();
     m_nextContacts.clear();
     for (Collider* trigger : m_colliders) {
@@ -164,6 +166,11 @@ void PhysicsWorld::updateTriggers() {
     std::swap(m_contacts, m_nextContacts);
 
     // Callbacks may move, switch off or destroy anything; what they change is seen by the next step.
+    m_delivering = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_delivering};
     for (const Pending& p : m_pending) {
         Collider* a = p.a.get();
         Collider* b = p.b.get();

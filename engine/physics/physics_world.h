@@ -80,6 +80,7 @@ private:
     std::vector<Contact> m_contacts, m_nextContacts;
     std::vector<uint32_t> m_candidates;
     std::vector<Pending> m_pending;
+    bool m_delivering = false;
 };
 
 } // namespace engine

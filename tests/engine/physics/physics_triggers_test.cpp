@@ -103,6 +103,34 @@ TEST_F(PhysicsTriggers, DestroyedPartnerEndsTheContactQuietly) {
     EXPECT_EQ(step(), Log{});
 }
 
+// A callback that switches colliders off, adds one, and steps triggers again: the step in progress
+// finishes as it was, and the next step sees the changes.
+class Smasher : public Component {
+public:
+    void OnTriggerEnter(Collider* other) override {
+        other->setEnabled(false);
+        gameObject()->addComponent<BoxCollider>();
+        Physics::updateTriggers();
+        ++entered;
+    }
+    int entered = 0;
+};
+
+TEST_F(PhysicsTriggers, CallbacksMayChangeTheWorld) {
+    SphereCollider* zone = body<SphereCollider>("Zone", {0, 0, 0}, true);
+    Smasher* smasher = zone->gameObject()->addComponent<Smasher>();
+    BoxCollider* a = body<BoxCollider>("A", {0, 0, 0.5f}, false);
+    BoxCollider* b = body<BoxCollider>("B", {0, 0, -0.5f}, false);
+    step();
+    EXPECT_EQ(smasher->entered, 2);
+    EXPECT_FALSE(a->enabled());
+    EXPECT_FALSE(b->enabled());
+    const Log next = step();
+    // Both partners are off now: their contacts end; the zone's new boxes belong to its own object.
+    EXPECT_NE(std::find(next.begin(), next.end(), "Zone exit A"), next.end());
+    EXPECT_NE(std::find(next.begin(), next.end(), "Zone exit B"), next.end());
+}
+
 TEST_F(PhysicsTriggers, TheSystemSendsThemAfterFixedSteps) {
     m_engine.addSystem<PhysicsSystem>();
     body<SphereCollider>("Zone", {0, 0, 0}, true);
