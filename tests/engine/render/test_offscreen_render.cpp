@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace engine;
 
@@ -144,5 +145,104 @@ TEST_F(OffscreenRenderTest, MenuStageCameraDrawsOverTheScene) {
     Rgb corner = at(0.02f, 0.98f);
     EXPECT_GT(corner.b, 200); // the main camera's clear colour
 }
+
+TEST_F(OffscreenRenderTest, SkyFromATexture) {
+    GameObject::create("Camera")->addComponent<Camera>();
+    auto tex = std::make_shared<Texture>(1, 2);
+    tex->setPixel(0, 0, 0, 255, 0);   // below the horizon
+    tex->setPixel(0, 1, 255, 0, 255); // above
+    tex->setFilter(TextureFilter::Point);
+    Sky& sky = RenderSettings::environment().sky;
+    sky.mode = Sky::Mode::Texture;
+    sky.texture = tex;
+    renderTo((std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_sky.png").string());
+    Rgb top = at(0.5f, 0.95f), bottom = at(0.5f, 0.05f);
+    EXPECT_GT(top.r, 200);
+    EXPECT_GT(top.b, 200);
+    EXPECT_GT(bottom.g, 200);
+    EXPECT_LT(bottom.r, 50);
+}
+
+struct MaterialCase {
+    const char* name;
+    std::function<void(Material&)> setup;
+    Rgb expected; // at the left quarter of the screen
+};
+
+class MaterialPixelTest : public OffscreenRenderTest, public ::testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(MaterialPixelTest, LeftQuarter) {
+    // An unlit quad filling the view, textured red on its left half and green on its right.
+    auto* camGo = GameObject::create("Camera");
+    camGo->transform()->setPosition({0, 0, -5});
+    Camera* cam = camGo->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    auto tex = std::make_shared<Texture>(2, 1);
+    tex->setPixel(0, 0, 255, 0, 0);
+    tex->setPixel(1, 0, 0, 255, 0);
+    tex->setFilter(TextureFilter::Point);
+    auto* quad = meshObject("Quad", Mesh::quad(2, 2), Color::white(), {0, 0, 0});
+    Material& mat = *quad->getComponent<MeshRenderer>()->sharedMaterial();
+    mat.setShading(ShadingModel::Unlit);
+    mat.setTexture("_MainTex", tex);
+    GetParam().setup(mat);
+
+    renderTo((std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_material.png").string());
+    Rgb got = at(0.25f, 0.5f);
+    const Rgb& want = GetParam().expected;
+    EXPECT_NEAR(got.r, want.r, 8);
+    EXPECT_NEAR(got.g, want.g, 8);
+    EXPECT_NEAR(got.b, want.b, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Properties, MaterialPixelTest,
+                         ::testing::Values(MaterialCase{"plain", [](Material&) {}, {255, 0, 0}},
+                                           MaterialCase{"scrolled half a texture",
+                                                        [](Material& m) {
+                                                            m.setTextureOffset("_MainTex", {0.5f, 0});
+                                                        },
+                                                        {0, 255, 0}},
+                                           MaterialCase{"tinted",
+                                                        [](Material& m) {
+                                                            m.setColor({0.5f, 1, 1, 1});
+                                                        },
+                                                        {128, 0, 0}},
+                                           MaterialCase{"faded out",
+                                                        [](Material& m) {
+                                                            m.setBlend(BlendMode::Alpha);
+                                                            m.setFloat("_Alpha", 0);
+                                                        },
+                                                        {0, 0, 255}},
+                                           MaterialCase{"half faded",
+                                                        [](Material& m) {
+                                                            m.setBlend(BlendMode::Alpha);
+                                                            m.setFloat("_Alpha", 0.5f);
+                                                        },
+                                                        {128, 0, 128}},
+                                           MaterialCase{"light map darkens",
+                                                        [](Material& m) {
+                                                            auto dark = std::make_shared<Texture>(1, 1);
+                                                            dark->setPixel(0, 0, 64, 64, 64);
+                                                            m.setTexture("_LightMap", dark);
+                                                        },
+                                                        {64, 0, 0}},
+                                           MaterialCase{"lost in fog",
+                                                        [](Material&) {
+                                                            Fog& fog = RenderSettings::environment().fog;
+                                                            fog.enabled = true;
+                                                            fog.color = {1, 1, 1, 1};
+                                                            fog.start = 1;
+                                                            fog.end = 2;
+                                                        },
+                                                        {255, 255, 255}}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 } // namespace
