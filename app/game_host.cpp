@@ -14,6 +14,7 @@
 #include "engine/services/analytics.h"
 #include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
+#include "track/level/level_loader.h"
 
 namespace app {
 
@@ -68,6 +69,11 @@ int GameHost::run() {
     while (!engine::App::quitRequested() && (m_options.frames < 0 || frame < m_options.frames)) {
         m_engine->step(m_options.dt > 0 ? m_options.dt : -1.0f);
         ++frame;
+    }
+    // The packaged level files are part of the game: without them it cannot run, and says why.
+    if (const std::string& fatal = LevelLoadFailure::FatalMessage(); !fatal.empty()) {
+        engine::Log::error(fatal);
+        return 1;
     }
     return 0;
 }
