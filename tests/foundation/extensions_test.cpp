@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(JsonHelper, WrappedAndBatchForms) {
 }
 
 TEST(XmlSerializer, RoundTripUtf8AndFailureKeepsTheOldFile) {
-    auto dir = std::filesystem::temp_directory_path() / "foundation_xml_test";
+    auto dir = std::filesystem::temp_directory_path() / ("foundation_xml_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string path = (dir / "item.xml").string();
