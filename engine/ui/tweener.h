@@ -5,6 +5,7 @@
 // and enables it. The end value lands exactly; then the tweener disables itself and onFinished runs.
 // PlayForward / PlayReverse set the direction and enable; ResetToBeginning puts the factor back at the
 // start of the current direction and applies it.
+// A tweener added by hand plays its from and to at once: set them first, or disable it until needed.
 #pragma once
 
 #include "engine/core/component.h"
