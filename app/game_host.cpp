@@ -14,6 +14,7 @@
 #include "engine/services/analytics.h"
 #include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
+#include "engine/ui/ui_system.h"
 #include "track/level/level_loader.h"
 
 namespace app {
@@ -49,6 +50,7 @@ bool GameHost::startUp() {
     Input::state().setDesktopEmulation(true);
     m_engine->addSystem<HttpSystem>();
     m_engine->addSystem<PhysicsSystem>();
+    m_engine->addSystem<UiSystem>();
     m_engine->addSystem<TweenEngineSystem>();
     m_engine->addSystem<AnimationEngineSystem>();
     m_engine->addSystem<AudioSystem>(!m_options.headless && !m_options.offscreen);

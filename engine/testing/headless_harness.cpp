@@ -11,6 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options) : m_options(opti
     m_engine->addSystem<InputSystem>();
     m_engine->addSystem<HttpSystem>();
     m_engine->addSystem<PhysicsSystem>();
+    m_engine->addSystem<UiSystem>();
     m_engine->addSystem<TweenEngineSystem>();
     m_engine->addSystem<AnimationEngineSystem>();
     m_engine->addSystem<AudioSystem>(false);
