@@ -72,7 +72,8 @@ public:
     // Finds the trigger contacts of this step and sends enter, stay and exit (the physics system calls
     // this after each fixed step).
     static void updateTriggers();
-    // Forgets the trigger contacts without sending exits (on a scene switch).
+    // Forgets the trigger contacts without sending exits (at shut-down; contacts of destroyed colliders
+    // end by themselves).
     static void clearTriggerContacts();
 
     static size_t colliderCount(); // colliders taking part
