@@ -29,7 +29,10 @@ out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // For rotation times scale, the inverse transpose is the matrix itself with each axis divided by its
+    // squared length: far cheaper per vertex than inverse(), and exact unless a parent's scale shears.
+    mat3 m = mat3(aModel);
+    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv * uLightMapST.xy + uLightMapST.zw;
     vColor = aColor;
