@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 
 #include <filesystem>
 
@@ -57,5 +58,5 @@ void ScreenShotUtility::Update() {
 
 void UIResolutionManager::Awake() {
     gameObject()->setActive(true);
-    if (SetRootDesignHeight) SetRootDesignHeight(gameObject(), DESIGN_HEIGHT);
+    if (auto* root = getComponent<engine::Canvas>()) root->setDesignHeight(static_cast<float>(DESIGN_HEIGHT));
 }

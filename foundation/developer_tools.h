@@ -62,8 +62,6 @@ class UIResolutionManager : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "UIResolutionManager";
     static constexpr int DESIGN_HEIGHT = 1133;
-    // Sets the manual height of the UI root on the object.
-    static inline std::function<void(engine::GameObject*, int)> SetRootDesignHeight;
 
     void Awake() override;
 };

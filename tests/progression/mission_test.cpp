@@ -222,3 +222,24 @@ TEST(MissionDescription, TextsOfTheKinds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MissionTest, CompleteScreenPathAwardsTheRankRewardAtItsStarCount) {
+    Prefs::setInt("Coins", 0);
+    Mission::StarsInRank = 2;
+    Mission* a = Mission::At(Mission::CurrentMissionA);
+    a->SetIsComplete(true);
+    Mission::UpdateIndividualMission(0);
+    EXPECT_FLOAT_EQ(a->Progress(), 0); // its star is taken; it stays complete
+    EXPECT_TRUE(a->IsComplete());
+    EXPECT_EQ(Mission::StarsInRank, 0);
+    EXPECT_EQ(Mission::CurrentMultiplier, 1);
+    EXPECT_EQ(Prefs::getInt("Coins"), 200);
+    EXPECT_EQ(count("level_up"), 1);
+    EXPECT_EQ(Mission::CurrentRank, 1);  // B and C are not done: no new set
+    Mission::UpdateIndividualMission(1); // nothing complete there: no star
+    EXPECT_EQ(Mission::StarsInRank, 0);
+}
+
+} // namespace
