@@ -52,11 +52,16 @@ void Renderer::renderCamera(const CameraView& view, ClearFlags clear, const Colo
     m_backend->beginCamera(view, clear, clearColor, RenderSettings::environment());
     m_stats.cameras += 1;
     draws.submit(view, *m_backend, m_stats);
-    // Hooks may add or remove hooks; walk by index over the hooks present now.
-    for (size_t i = 0, n = m_hooks.size(); i < n && i < m_hooks.size(); ++i) {
-        PostRenderHook fn = m_hooks[i].fn;
-        fn(view, camera);
-    }
+    // Hooks may add or remove hooks: ones added now wait for the next camera, removed ones are only
+    // marked until the walk is over.
+    m_inHooks = true;
+    for (size_t i = 0, n = m_hooks.size(); i < n; ++i)
+        if (m_hooks[i].id != 0) m_hooks[i].fn(view, camera);
+    m_inHooks = false;
+    std::erase_if(m_hooks, [](const Hook& h) { return h.id == 0; });
+    for (Hook& h : m_addedHooks)
+        if (h.id != 0) m_hooks.push_back(std::move(h));
+    m_addedHooks.clear();
     if (!m_lines.empty()) {
         m_backend->drawLines(m_lines.data(), m_lines.size());
         m_stats.drawCalls += 1;
@@ -76,12 +81,18 @@ void Renderer::drawLine(const Vec3& from, const Vec3& to, const Color& color) {
 }
 
 int Renderer::addPostRenderHook(PostRenderHook hook) {
-    m_hooks.push_back({m_nextHookId, std::move(hook)});
+    // Never grow the list under a running hook: that would move the very function being called.
+    (m_inHooks ? m_addedHooks : m_hooks).push_back({m_nextHookId, std::move(hook)});
     return m_nextHookId++;
 }
 
 void Renderer::removePostRenderHook(int id) {
-    std::erase_if(m_hooks, [id](const Hook& h) { return h.id == id; });
+    if (id == 0) return;
+    for (Hook& h : m_hooks)
+        if (h.id == id) h.id = 0;
+    for (Hook& h : m_addedHooks)
+        if (h.id == id) h.id = 0;
+    if (!m_inHooks) std::erase_if(m_hooks, [](const Hook& h) { return h.id == 0; });
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

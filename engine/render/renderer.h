@@ -63,7 +63,9 @@ private:
         PostRenderHook fn;
     };
     std::vector<Hook> m_hooks;
+    std::vector<Hook> m_addedHooks; // added while hooks were running
     int m_nextHookId = 1;
+    bool m_inHooks = false;
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;

@@ -142,6 +142,26 @@ TEST_F(ScenePassTest, LinesGoWithTheCameraThatRendersAfterThem) {
     EXPECT_TRUE(backend().lines().empty());
 }
 
+TEST_F(ScenePassTest, HooksMayAddAndRemoveHooksWhileRunning) {
+    camera("Main", 0);
+    std::vector<std::string> calls;
+    int first = 0;
+    first = renderer.addPostRenderHook([&](const CameraView&, const void*) {
+        calls.push_back("first");
+        renderer.removePostRenderHook(first);
+        // Enough new hooks to make the list grow under the running one.
+        for (int i = 0; i < 16; ++i)
+            renderer.addPostRenderHook([&](const CameraView&, const void*) { calls.push_back("added"); });
+    });
+    renderer.addPostRenderHook([&](const CameraView&, const void*) { calls.push_back("second"); });
+    frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    frame();
+    EXPECT_EQ(calls.size(), 17u);
+    EXPECT_EQ(calls[0], "second");
+}
+
 TEST_F(ScenePassTest, MainCameraIsTheTaggedOne) {
     camera("Other", 0);
     Camera* main = camera("Main", 1);
