@@ -89,6 +89,17 @@ public:
     static bool IsIOSDeviceRetina5Inch() { return false; }
     static void TweenPositionEaseInOut(engine::GameObject*, float, const engine::Vec3&) {}
     static void TweenScaleEaseInOut(engine::GameObject*, float, const engine::Vec3&) {}
+    static engine::GameObject* CreatePlane(float size) { return ZXUtility::CreatePlane(size); }
+    static engine::GameObject* CreatePlaneWithTexture(const std::string& textureName) {
+        return ZXUtility::CreatePlaneWithTexture(textureName);
+    }
+    static engine::GameObject* CreateBillboardWithMaterial(std::shared_ptr<engine::Material> mat,
+                                                           float size) {
+        return ZXUtility::CreateBillboardWithMaterial(std::move(mat), size);
+    }
+    static engine::GameObject* Instantiate(const engine::Template& tmpl) {
+        return ZXUtility::Instantiate(tmpl);
+    }
 };
 
 } // namespace ZXSharedScripts
