@@ -278,6 +278,10 @@ void GlBackend::State::ensureFramebuffer(int w, int h) {
     fbWidth = w;
     fbHeight = h;
     haveFrame = false;
+    // A frame without cameras shows black rather than whatever memory the buffer got.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 const MeshGpu& GlBackend::State::upload(const Mesh& m) {
