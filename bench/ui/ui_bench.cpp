@@ -44,7 +44,8 @@ void BM_LayoutAndHitTest500(benchmark::State& state) {
         for (Widget* w : s.widgets)
             sum += w->screenRect().min.x;
         // One label in nine changes text a frame, the rest reuse their layout.
-        s.labels[static_cast<size_t>(frame++) % s.labels.size()]->setText(std::to_string(frame));
+        s.labels[static_cast<size_t>(frame) % s.labels.size()]->setText(std::to_string(frame));
+        ++frame;
         for (Label* l : s.labels)
             sum += l->lineOrigin(0).x;
         benchmark::DoNotOptimize(sum);

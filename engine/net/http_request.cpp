@@ -173,7 +173,7 @@ void HttpRequest::complete(HttpReply reply) {
     // Info, not a warning: callers report failures in their own words, and their warnings are counted.
     if (reply.failure != HttpFailure::None && reply.failure != HttpFailure::Status &&
         reply.failure != HttpFailure::Cancelled) {
-        Log::infof("HTTP {} {} failed: {}", httpMethodName(m_spec.method), redactUrl(m_spec.url),
+        Log::infof("HTTP {} {} failed: {}", httpMethodName(m_spec.method), redactQueryValues(m_spec.url),
                    reply.error);
     }
     m_reply = std::move(reply);

@@ -71,7 +71,8 @@ bool isHttpUrl(std::string_view url) {
     return first != '/' && first != '?' && first != '#';
 }
 
-std::string redactUrl(std::string_view url) {
+namespace {
+std::string redactQuery(std::string_view url, bool everyValue) {
     const std::size_t query = url.find('?');
     if (query == std::string_view::npos) return std::string(url);
     std::size_t end = url.find('#', query);
@@ -85,7 +86,7 @@ std::string redactUrl(std::string_view url) {
         const std::string_view pair = url.substr(pos, amp - pos);
         const std::size_t eq = pair.find('=');
         const std::string_view name = pair.substr(0, eq);
-        if (eq != std::string_view::npos && equalsIgnoreCase(name, "token")) {
+        if (eq != std::string_view::npos && (everyValue || equalsIgnoreCase(name, "token"))) {
             out += name;
             out += "=***";
         } else {
@@ -96,6 +97,15 @@ std::string redactUrl(std::string_view url) {
     }
     out += url.substr(end);
     return out;
+}
+
+} // namespace
+
+std::string redactUrl(std::string_view url) {
+    return redactQuery(url, false);
+}
+std::string redactQueryValues(std::string_view url) {
+    return redactQuery(url, true);
 }
 
 } // namespace engine

@@ -33,6 +33,9 @@ std::string urlScheme(std::string_view url);
 bool isHttpUrl(std::string_view url);
 
 // The address with the value of every "token" query parameter replaced by "***", for log lines.
+// The address with every query value replaced by "***", for log lines of the engine itself, which cannot
+// know which values are secrets (keys, tokens, ids).
+std::string redactQueryValues(std::string_view url);
 std::string redactUrl(std::string_view url);
 
 } // namespace engine

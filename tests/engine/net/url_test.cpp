@@ -58,6 +58,12 @@ TEST(RedactUrl, HidesTokenValuesOnly) {
     }
 }
 
+TEST(RedactUrl, EngineLogLinesHideEveryQueryValue) {
+    EXPECT_EQ(redactQueryValues("http://geo.example/q?key=K3Y&ip=1.2.3.4#f"),
+              "http://geo.example/q?key=***&ip=***#f");
+    EXPECT_EQ(redactQueryValues("http://h/p"), "http://h/p");
+}
+
 TEST(HttpHeaders, LookupIgnoresCaseAndKeepsTheNameAsSent) {
     HttpHeaders h;
     h.add("IP_COUNTRY", "DE");
