@@ -570,7 +570,7 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4*
     glBindTexture(GL_TEXTURE_2D, lightMap ? s.upload(*lightMap) : s.whiteTexture);
     if (lightMap) flags |= 2;
     if (mat.shading() == ShadingModel::Lit) flags |= 4;
-    if (s.env && s.env->fog.enabled) flags |= 8;
+    if (s.env && s.env->fog.enabled && mat.fogged()) flags |= 8;
     glUniform1i(s.mesh.flags, flags);
     Color c = mat.color();
     glUniform4f(s.mesh.color, c.r, c.g, c.b, c.a);

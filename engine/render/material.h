@@ -50,6 +50,8 @@ public:
     void setDepthWrite(bool on) { m_depthWrite = on; }
     bool doubleSided() const { return m_doubleSided; }
     void setDoubleSided(bool on) { m_doubleSided = on; }
+    bool fogged() const { return m_fogged; } // the scene's fog applies (screen overlays turn it off)
+    void setFogged(bool on) { m_fogged = on; }
 
     Color color() const { return m_color; }
     void setColor(const Color& c) { m_color = c; }
@@ -95,6 +97,7 @@ private:
     int m_renderQueue = -1;
     bool m_depthWrite = true;
     bool m_doubleSided = false;
+    bool m_fogged = true;
     Color m_color = Color::white();
     std::shared_ptr<Texture> m_mainTexture;
     Vec2 m_mainOffset{0};

@@ -70,7 +70,64 @@ void Renderer::renderCamera(const CameraView& view, ClearFlags clear, const Colo
     }
 }
 
+void Renderer::drawScreenQuad(const std::shared_ptr<Texture>& texture, const Vec2& min, const Vec2& max,
+                              const Vec2& uvMin, const Vec2& uvMax, const Color& color) {
+    if (m_quadRunCount == 0 || m_quadRuns[m_quadRunCount - 1].texture != texture) {
+        if (m_quadRunCount == m_quadRuns.size()) {
+            QuadRun run;
+            run.mesh = std::make_shared<Mesh>("Screen quads");
+            run.material = std::make_shared<Material>("Screen", ShadingModel::Unlit);
+            run.material->setBlend(BlendMode::Alpha);
+            run.material->setDepthWrite(false);
+            run.material->setDoubleSided(true);
+            run.material->setFogged(false);
+            m_quadRuns.push_back(std::move(run));
+        }
+        QuadRun& run = m_quadRuns[m_quadRunCount++];
+        run.texture = texture;
+        run.material->setMainTexture(texture);
+        run.mesh->editVertices().clear();
+        run.mesh->editIndices().clear();
+    }
+    Mesh& mesh = *m_quadRuns[m_quadRunCount - 1].mesh;
+    auto& v = mesh.editVertices();
+    auto& idx = mesh.editIndices();
+    const uint32_t base = static_cast<uint32_t>(v.size());
+    const Vec3 n{0, 0, -1};
+    v.push_back({{min.x, min.y, 0}, n, {uvMin.x, uvMin.y}, color});
+    v.push_back({{max.x, min.y, 0}, n, {uvMax.x, uvMin.y}, color});
+    v.push_back({{min.x, max.y, 0}, n, {uvMin.x, uvMax.y}, color});
+    v.push_back({{max.x, max.y, 0}, n, {uvMax.x, uvMax.y}, color});
+    idx.insert(idx.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+}
+
+void Renderer::flushScreenQuads() {
+    if (m_quadRunCount == 0) return;
+    // A camera whose world units are pixels, looking along +z at the quads.
+    CameraView view;
+    view.orthographic = true;
+    view.screenWidth = m_width > 0 ? m_width : 1;
+    view.screenHeight = m_height > 0 ? m_height : 1;
+    view.orthographicSize = static_cast<float>(view.screenHeight) * 0.5f;
+    view.position = {static_cast<float>(view.screenWidth) * 0.5f, view.orthographicSize, -1};
+    view.nearClip = 0.5f;
+    view.farClip = 2;
+    m_backend->beginCamera(view, ClearFlags::DepthOnly, Color::clear(), RenderSettings::environment());
+    const Mat4 identity(1.0f);
+    for (size_t i = 0; i < m_quadRunCount; ++i) {
+        QuadRun& run = m_quadRuns[i];
+        run.mesh->markChanged();
+        m_backend->drawInstances(*run.mesh, *run.material, &identity, 1);
+        m_stats.drawCalls += 1;
+        m_stats.triangles += run.mesh->triangleCount();
+        run.texture.reset(); // hold no texture past the frame
+        run.material->setMainTexture(nullptr);
+    }
+    m_quadRunCount = 0;
+}
+
 void Renderer::endFrame() {
+    flushScreenQuads();
     m_backend->endFrame();
     m_lastStats = m_stats;
 }

@@ -49,6 +49,13 @@ public:
     int addPostRenderHook(PostRenderHook hook);
     void removePostRenderHook(int id);
 
+    // Screen-space quads (the UI): pixels with the origin at the bottom left, drawn in the order given over
+    // everything drawn before the flush, alpha blended, untouched by light and fog. Quads in a row that
+    // share a texture (none: plain colour) share a draw call. endFrame flushes what is left.
+    void drawScreenQuad(const std::shared_ptr<Texture>& texture, const Vec2& min, const Vec2& max,
+                        const Vec2& uvMin, const Vec2& uvMax, const Color& color);
+    void flushScreenQuads();
+
     // Writes the last finished frame as PNG; false (and a log line) when there is none or it cannot be
     // written. The null backend has no pixels.
     bool saveScreenshot(const std::string& path);
@@ -66,6 +73,13 @@ private:
     std::vector<Hook> m_addedHooks; // added while hooks were running
     int m_nextHookId = 1;
     bool m_inHooks = false;
+    struct QuadRun {
+        std::shared_ptr<Texture> texture;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+    };
+    std::vector<QuadRun> m_quadRuns; // pooled: only the first m_quadRunCount are queued
+    size_t m_quadRunCount = 0;
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;

@@ -163,6 +163,37 @@ TEST_F(OffscreenRenderTest, SkyFromATexture) {
     EXPECT_LT(bottom.r, 50);
 }
 
+TEST_F(OffscreenRenderTest, ScreenQuadsDrawOverTheSceneInPixels) {
+    Camera* cam = GameObject::create("Camera")->addComponent<Camera>();
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    meshObject("Box", Mesh::box({10, 10, 1}), {1, 1, 1, 1}, {0, 0, 5}); // fills the view
+    Renderer& r = graphics.renderer();
+    auto tex = std::make_shared<Texture>(2, 1);
+    tex->setPixel(0, 0, 255, 0, 0);
+    tex->setPixel(1, 0, 0, 255, 0);
+    tex->setFilter(TextureFilter::Point);
+    graphics.beginFrame();
+    renderScene(r);
+    r.drawScreenQuad(nullptr, {0, 0}, {90, 160}, {0, 0}, {1, 1}, {0, 0, 0, 1});      // bottom left, black
+    r.drawScreenQuad(tex, {90, 160}, {180, 320}, {0, 0}, {1, 1}, {1, 1, 1, 1});      // top right: red | green
+    r.drawScreenQuad(nullptr, {0, 160}, {90, 320}, {0, 0}, {1, 1}, {0, 0, 0, 0.5f}); // top left, half black
+    graphics.endFrame();
+    std::string path = (std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_quads.png").string();
+    ASSERT_TRUE(r.saveScreenshot(path));
+    image = Texture::loadPng(path);
+    ASSERT_TRUE(image);
+    Rgb bottomLeft = at(0.25f, 0.25f), topLeft = at(0.25f, 0.75f), bottomRight = at(0.75f, 0.25f);
+    Rgb red = at(0.6f, 0.75f), green = at(0.9f, 0.75f);
+    EXPECT_LT(bottomLeft.r + bottomLeft.g + bottomLeft.b, 10);
+    EXPECT_GT(bottomRight.r, 100); // the lit box shows where no quad is
+    EXPECT_NEAR(topLeft.r, bottomRight.r / 2, 8);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 30);
+    EXPECT_GT(green.g, 200);
+    EXPECT_EQ(r.stats().drawCalls, 1 + 3);
+}
+
 struct MaterialCase {
     const char* name;
     std::function<void(Material&)> setup;

@@ -162,6 +162,22 @@ TEST_F(ScenePassTest, HooksMayAddAndRemoveHooksWhileRunning) {
     EXPECT_EQ(calls[0], "second");
 }
 
+TEST_F(ScenePassTest, ScreenQuadsKeepTheirOrderAndShareCallsPerTexture) {
+    auto a = std::make_shared<Texture>(1, 1), b = std::make_shared<Texture>(1, 1);
+    renderer.beginFrame(640, 1136);
+    for (const auto& t : {a, a, b, a})
+        renderer.drawScreenQuad(t, {0, 0}, {10, 10}, {0, 0}, {1, 1}, Color::white());
+    renderer.endFrame();
+    const auto& d = backend().draws();
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].mesh->triangleCount(), 4u);
+    EXPECT_EQ(d[1].material->mainTexture(), nullptr); // released after the frame
+    EXPECT_EQ(a.use_count(), 1);                      // the renderer keeps no hold on it
+    renderer.beginFrame(640, 1136);
+    renderer.endFrame();
+    EXPECT_TRUE(backend().draws().empty());
+}
+
 TEST_F(ScenePassTest, MainCameraIsTheTaggedOne) {
     camera("Other", 0);
     Camera* main = camera("Main", 1);
