@@ -1,16 +1,21 @@
 #include "app/game_host.h"
 
+#include "app/platform_events.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/graphics.h"
+#include "engine/render/scene_render.h"
+#include "engine/render/window.h"
 #include "engine/services/analytics.h"
 #include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
@@ -24,7 +29,8 @@ GameHost::GameHost(const Options& options) : m_options(options) {}
 GameHost::~GameHost() {
     if (m_engine) m_engine->shutdown();
     engine::Prefs::close();
-    m_engine.reset();
+    m_engine.reset(); // its systems refer to the graphics
+    if (m_graphics) m_graphics->shutdown();
 }
 
 bool GameHost::startUp() {
@@ -46,6 +52,23 @@ bool GameHost::startUp() {
     // The store saves when the game loses focus, goes to the background and quits.
     m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
 
+    // A window (or offscreen frames) unless headless; without a display the renderer falls back to the
+    // null one and the game still runs.
+    m_graphics = std::make_unique<Graphics>();
+    WindowSettings ws;
+    ws.width = m_options.width;
+    ws.height = m_options.height;
+    ws.fullscreen = m_options.fullscreen;
+    ws.offscreen = m_options.offscreen;
+    bool drawing = !m_options.headless && m_graphics->init(ws, false);
+    if (m_options.headless) m_graphics->init(ws, true);
+    if (drawing && m_graphics->window()) {
+        m_engine->addSystem<app::PlatformEventsSystem>();
+        Gui::attachWindow(m_graphics->window()->sdlWindow(), m_graphics->window()->glContext());
+    } else {
+        Gui::init(Vec2(static_cast<float>(m_options.width), static_cast<float>(m_options.height)));
+    }
+
     m_engine->addSystem<InputSystem>();
     Input::state().setDesktopEmulation(true);
     m_engine->addSystem<HttpSystem>();
@@ -54,6 +77,9 @@ bool GameHost::startUp() {
     m_engine->addSystem<TweenEngineSystem>();
     m_engine->addSystem<AnimationEngineSystem>();
     m_engine->addSystem<AudioSystem>(!m_options.headless && !m_options.offscreen);
+    if (drawing) m_engine->addSystem<RenderSystem>(*m_graphics);
+    m_engine->addSystem<GuiSystem>();
+    if (drawing) m_engine->addSystem<PresentSystem>(*m_graphics);
 
     registerScenes(m_options);
     std::string first = m_options.scene.empty() ? "main" : m_options.scene;
@@ -71,6 +97,12 @@ int GameHost::run() {
     while (!engine::App::quitRequested() && (m_options.frames < 0 || frame < m_options.frames)) {
         m_engine->step(m_options.dt > 0 ? m_options.dt : -1.0f);
         ++frame;
+    }
+    if (!m_options.screenshot.empty()) {
+        if (m_graphics && !m_graphics->isNull())
+            m_graphics->renderer().saveScreenshot(m_options.screenshot);
+        else
+            engine::Log::warning("No screenshot: nothing was drawn (headless run)");
     }
     // The packaged level files are part of the game: without them it cannot run, and says why.
     if (const std::string& fatal = LevelLoadFailure::FatalMessage(); !fatal.empty()) {

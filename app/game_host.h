@@ -8,7 +8,8 @@
 
 namespace engine {
 class Engine;
-}
+class Graphics;
+} // namespace engine
 
 namespace app {
 
@@ -24,6 +25,7 @@ public:
 
 private:
     Options m_options;
+    std::unique_ptr<engine::Graphics> m_graphics;
     std::unique_ptr<engine::Engine> m_engine;
     bool m_started = false;
 };
