@@ -130,6 +130,10 @@ void Renderer::endFrame() {
     flushScreenQuads();
     m_backend->endFrame();
     m_lastStats = m_stats;
+    if (!m_screenshotPath.empty()) {
+        saveScreenshot(m_screenshotPath);
+        m_screenshotPath.clear();
+    }
 }
 
 void Renderer::drawLine(const Vec3& from, const Vec3& to, const Color& color) {

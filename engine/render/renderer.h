@@ -59,6 +59,8 @@ public:
     // Writes the last finished frame as PNG; false (and a log line) when there is none or it cannot be
     // written. The null backend has no pixels.
     bool saveScreenshot(const std::string& path);
+    // Saves the frame being drawn now, once it is finished (with everything drawn after the 3D scene).
+    void requestScreenshot(std::string path) { m_screenshotPath = std::move(path); }
 
 private:
     std::unique_ptr<RenderBackend> m_backend;
@@ -83,6 +85,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
+    std::string m_screenshotPath;
 };
 
 // The lighting, fog and sky of the scene being shown; scene builders set them, a scene unload resets them.

@@ -178,9 +178,10 @@ TEST_F(OffscreenRenderTest, ScreenQuadsDrawOverTheSceneInPixels) {
     r.drawScreenQuad(nullptr, {0, 0}, {90, 160}, {0, 0}, {1, 1}, {0, 0, 0, 1});      // bottom left, black
     r.drawScreenQuad(tex, {90, 160}, {180, 320}, {0, 0}, {1, 1}, {1, 1, 1, 1});      // top right: red | green
     r.drawScreenQuad(nullptr, {0, 160}, {90, 320}, {0, 0}, {1, 1}, {0, 0, 0, 0.5f}); // top left, half black
-    graphics.endFrame();
     std::string path = (std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_quads.png").string();
-    ASSERT_TRUE(r.saveScreenshot(path));
+    std::filesystem::remove(path);
+    r.requestScreenshot(path); // asked for mid-frame, as the screenshot key does: the finished frame is saved
+    graphics.endFrame();
     image = Texture::loadPng(path);
     ASSERT_TRUE(image);
     Rgb bottomLeft = at(0.25f, 0.25f), topLeft = at(0.25f, 0.75f), bottomRight = at(0.75f, 0.25f);
