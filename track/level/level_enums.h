@@ -4,6 +4,8 @@
 
 #include "foundation/cell_types.h"
 
+#include "engine/core/math.h"
+
 #include <optional>
 #include <string_view>
 
@@ -108,9 +110,18 @@ enum class ObstacleIdleSound : int { DEFAULT = 0, BUS_STATIONARY = 1, BUS_MOVING
 
 // The coin-arc generator of the track names its jump kinds here so the level files can hold them; the
 // generator itself adds its layout code to this class.
+class GameCoinManager;
 class CoinCurveGenerator {
 public:
     enum class JumpType : int { STANDARD = 0, SPRING = 1, RAMP = 2 };
+
+    // The arc layout (track/run/coin_formations.cpp).
+    static float curveStartOffset;
+    static float curveEndOffset;
+    static void GenerateCurve(const engine::Vec3& anchor, float length, stCell& cell, GameCoinManager& coinPool,
+                              int minCoins, int maxCoins, JumpType jumpType, bool fromCenter, float boostMult);
+    // How many coins an arc of that run speed gets.
+    static int CoinCount(float runSpeed, float boostMult, int minCoins, int maxCoins);
 };
 
 // Name tables. enumFromName gives the value of exactly that name; enumName the first name of a value

@@ -1,0 +1,126 @@
+// stCell: one tile slot of the track, 39.99 long, and everything that stands on it (island model, clouds,
+// coins, coin rings, power-ups, obstacles), with its links to the neighbouring cells.
+//
+// Cells are shared: the run controller's chain, TempData::PlayerCurrentCell and a later cell's Previous
+// may hold one. Releasing a cell unlinks it from its neighbours and lets go of everything on it; a
+// released cell stays readable for as long as anyone holds it, and the controller's cell pool reuses it
+// only once nobody does.
+#pragma once
+
+#include "track/level/level_definitions.h"
+#include "track/run/obstacle.h"
+#include "track/run/stand_ins.h"
+
+#include "foundation/cell_types.h"
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Component;
+class GameObject;
+class Transform;
+} // namespace engine
+class Coin;
+class CoinCircleGenerator;
+#include "foundation/zx_managed_object.h"
+
+class stCell {
+public:
+    using Ptr = std::shared_ptr<stCell>;
+    static constexpr float CELL_LENGTH = 39.99f;
+
+    enum class CellSetType : int { NONE = 0, JUNCTION_LEFT = 1, JUNCTION_RIGHT = 2, JUNCTION_FORWARD = 3 };
+    class CellSet {
+    public:
+        CellSetType Type = CellSetType::NONE;
+        Ptr AddCellToSet(Ptr cell);
+        std::vector<Ptr> Cells() const { return m_cells; }
+        void Release();
+
+    private:
+        std::vector<Ptr> m_cells;
+    };
+
+    static inline int idIndex = 0;
+
+    stCell(const engine::Vec3& cellPosition, enCellDir cellDirection, enCellType cellType, Ptr previous);
+    // Makes the cell as new again (the pool's reuse); the lists keep their storage.
+    void Reset(const engine::Vec3& cellPosition, enCellDir cellDirection, enCellType cellType, Ptr previous);
+
+    std::shared_ptr<ZXTile> TileDefinition;
+    engine::Vec3 CellPosition{0, 0, 0};
+    enCellDir CellDirection = enCellDir::North;
+    enCellDir CellDirectionSecondary = enCellDir::None;
+    enCellDir CellDirectionTertiary = enCellDir::None;
+    enCellType CellType = enCellType::Run;
+    bool CheckedForMission = false;
+    enCellTheme CellTheme = enCellTheme::NewYork;
+    enCellSubTheme CellSubTheme = enCellSubTheme::Default;
+    enCellSubTheme ToTheme = enCellSubTheme::Default;
+    Ptr NeighbourN, NeighbourS, NeighbourE, NeighbourW;
+
+    std::vector<engine::Ref<ZXManagedObject>> m_deco;
+    std::vector<engine::Ref<ZXManagedObject>> m_Clouds;
+    std::vector<engine::Ref<Coin>> m_Coins;
+    std::vector<YBObstacle> m_ObstacleList;
+    std::vector<std::shared_ptr<CoinCircleGenerator>> m_CoinCircles;
+    std::vector<PowerUpObject> PowerUps;
+    engine::Ref<engine::Component> CarManager;
+    std::vector<engine::Component*> Breakables; // valid while CellModel is set
+    bool Visited = false;
+    bool RezUsedOnCell = false;
+    bool LeftRightSoundUsed = false;
+    bool ForcedCellType = false;
+    std::string DeathReason = "UnknownCause";
+    int id = 0;
+    int CloudChance = 0;
+    std::vector<std::shared_ptr<CellSet>> CellSets; // empty: none made
+    bool HasCellSets = false;
+
+    bool HasInitialized = false;
+    bool HasInitializedObstacles = false;
+    bool HasInitializedPowerups = false;
+    CellSetType InsertionCellSetType = CellSetType::NONE;
+    bool IsReleased() const { return m_released; }
+
+    ZXManagedObject* CellModel() const { return m_cellModel.get(); }
+    void SetCellModel(ZXManagedObject* model);
+
+    Ptr Previous();
+    void SetPrevious(Ptr previous) { m_previous = std::move(previous); }
+    void SetPreviousCell();
+    Ptr GetNextCell() const;
+    bool IsCorner() const;
+
+    void CreateClouds();
+    void OnUpdate();
+    void StopSounds();
+    void StopMovement();
+    void Mute(bool mute);
+    void Pause(bool paused);
+    engine::Transform* CheckIfCollideWithAnObstacle(const engine::Vec3& pos) const;
+
+    void Release();
+    void RemoveObstacles();
+    void RemoveObstaclesIfPastRainbow(const engine::Vec3& rainbowLocation);
+    void RemoveObstaclesIfNear();
+
+    std::shared_ptr<CellSet> CreateNewInsertionSet(CellSetType type);
+    std::vector<Ptr> GetInsertionCellSet() const;
+    void CleanUpCellSets();
+    void DetermineInsertionSetCellLink() {}
+
+private:
+    void releasePowerUps();
+    void releaseContents(); // power-ups, car manager, obstacles, coin rings, coins
+    void unlink();
+
+    Ptr m_previous;
+    engine::Ref<ZXManagedObject> m_cellModel;
+    bool m_released = false;
+};

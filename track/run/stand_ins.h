@@ -1,0 +1,64 @@
+// Small stand-ins for the pieces of the game the track calls before they exist: the sound board, the
+// daily word, the game constants, the screen dimensions, the power-up objects and the rainbow wall. They
+// keep the names and operations the track uses; their own issues replace them.
+#pragma once
+
+#include "track/level/level_enums.h"
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+class stCell;
+#include "foundation/zx_managed_object.h"
+
+class GameAudioController {
+public:
+    static inline int MainMusicRequests = 0;
+    static void PlayMainMusic() { ++MainMusicRequests; }
+};
+
+class AudioManager {
+public:
+    static inline bool SFXMuted = false;
+};
+
+class DailyTaskManager {
+public:
+    static inline bool SpawningLetters = false;
+    // Places at most one letter on the whole track; the stand-in places none.
+    static void SpawnLetter(stCell& /*cell*/, const engine::Vec3& /*position*/) {}
+    static void KillLetter() {}
+};
+
+class GameConstants {
+public:
+    // Chance in percent of a power-up slot that uses the global chance.
+    static int GlobalPowerupChance();
+};
+
+class DrawingSettings {
+public:
+    static void DetectDimensions() {}
+};
+
+// A power-up, letter or scratch card standing on a cell: its pooled model and its kind.
+class PowerUpObject {
+public:
+    PowerUpObject() = default;
+    PowerUpObject(ZXManagedObject* model, PowerUpType type);
+    engine::Ref<ZXManagedObject> Model;
+    PowerUpType Type = PowerUpType::Random;
+    // The model goes back to the object pool.
+    void Release();
+    // World z of the model; none when it is gone.
+    bool ModelZ(float& z) const;
+};
+
+// The coin-sprint rainbow wall.
+class RainbowWall : public engine::Component {
+public:
+    static constexpr const char* TYPE_NAME = "RainbowWall";
+    int StartCount = 0;
+    void StartRainbow() { ++StartCount; }
+};
