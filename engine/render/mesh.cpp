@@ -3,7 +3,10 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace engine {
 
@@ -261,6 +264,53 @@ std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
     };
     std::vector<uint32_t> idx = {0, 2, 1, 1, 2, 3};
     return finish("Quad", std::move(v), std::move(idx));
+}
+
+std::shared_ptr<Mesh> Mesh::primitive(Primitive kind, Vec3 size) {
+    using Key = std::tuple<int, float, float, float>;
+    static std::map<Key, std::weak_ptr<Mesh>> cache;
+    Key key{static_cast<int>(kind), size.x, size.y, size.z};
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto mesh = it->second.lock()) return mesh;
+    std::shared_ptr<Mesh> mesh;
+    switch (kind) {
+    case Primitive::Box:
+        mesh = box(size);
+        break;
+    case Primitive::Sphere:
+        mesh = sphere(size.x * 0.5f);
+        break;
+    case Primitive::Cylinder:
+        mesh = cylinder(size.x * 0.5f, size.y);
+        break;
+    case Primitive::Capsule:
+        mesh = capsule(size.x * 0.5f, size.y);
+        break;
+    case Primitive::Plane:
+        mesh = plane(size.x, size.z);
+        break;
+    case Primitive::Quad:
+        mesh = quad(size.x, size.y);
+        break;
+    }
+    cache[key] = mesh;
+    return mesh;
+}
+
+bool Mesh::primitiveFromName(std::string_view name, Primitive& kind) {
+    static const std::pair<const char*, Primitive> names[] = {
+        {"box", Primitive::Box},         {"sphere", Primitive::Sphere}, {"cylinder", Primitive::Cylinder},
+        {"capsule", Primitive::Capsule}, {"plane", Primitive::Plane},   {"quad", Primitive::Quad}};
+    for (const auto& [n, k] : names) {
+        std::string_view candidate(n);
+        if (candidate.size() == name.size() &&
+            std::equal(name.begin(), name.end(), candidate.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,8 @@ struct MeshBounds {
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 size() const { return max - min; }
 };
+
+enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
 class Mesh {
 public:
@@ -68,6 +71,14 @@ public:
                                          int rings = 8);
     static std::shared_ptr<Mesh> plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 10);
     static std::shared_ptr<Mesh> quad(float width = 1.0f, float height = 1.0f);
+
+    // One shared mesh per primitive and size, kept while anything uses it, so that objects made from
+    // templates share meshes and batch into few draw calls. `size` is the bounding box: a sphere's
+    // diameter in x; a cylinder's and capsule's diameter in x and height in y; a plane's width and depth in
+    // x and z; a quad's width and height in x and y.
+    static std::shared_ptr<Mesh> primitive(Primitive kind, Vec3 size = VEC3_ONE);
+    // "box", "sphere", "cylinder", "capsule", "plane", "quad" (any case); false for anything else.
+    static bool primitiveFromName(std::string_view name, Primitive& kind);
 
 private:
     void updateBounds();

@@ -95,3 +95,26 @@ TEST(MeshTest, RecalculatedNormalsFollowTheWinding) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MeshTest, PrimitivesOfOneSizeAreSharedWhileUsed) {
+    auto a = Mesh::primitive(Primitive::Capsule, {1, 2, 1});
+    auto b = Mesh::primitive(Primitive::Capsule, {1, 2, 1});
+    auto c = Mesh::primitive(Primitive::Capsule, {1, 3, 1});
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_NEAR(c->bounds().size().y, 3, 1e-4f);
+    // The cache holds no mesh alive by itself.
+    a.reset();
+    b.reset();
+    auto again = Mesh::primitive(Primitive::Capsule, {1, 2, 1});
+    EXPECT_EQ(again.use_count(), 1);
+
+    Primitive kind{};
+    EXPECT_TRUE(Mesh::primitiveFromName("Cylinder", kind));
+    EXPECT_EQ(kind, Primitive::Cylinder);
+    EXPECT_FALSE(Mesh::primitiveFromName("cube", kind));
+}
+
+} // namespace
