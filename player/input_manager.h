@@ -1,0 +1,99 @@
+// InputManager: the game scene's touch reader. It raises touch begun, moved and ended, swipe, tap and
+// double tap to its subscribers, recognising swipes either by summed pixel movement of one finger
+// (method 1) or by the distance in front of the camera (method 2, SwipeController).
+#pragma once
+
+#include "player/swipe.h"
+
+#include "engine/core/component.h"
+#include "engine/input/touch.h"
+
+#include <functional>
+#include <vector>
+
+// A multicast event whose handlers are kept in one reserved list; raising allocates nothing.
+template <typename... Args> class GameEvent {
+public:
+    using Handler = std::function<void(Args...)>;
+    int Add(Handler h) {
+        m_handlers.push_back({++m_next, std::move(h)});
+        return m_next;
+    }
+    void Remove(int id) {
+        for (auto& e : m_handlers)
+            if (e.id == id) e.handler = nullptr;
+    }
+    bool HasSubscriber() const {
+        for (const auto& e : m_handlers)
+            if (e.handler) return true;
+        return false;
+    }
+    void Raise(Args... args) {
+        // Handlers added while raising wait for the next raise; removed ones are skipped.
+        const size_t n = m_handlers.size();
+        for (size_t i = 0; i < n; ++i)
+            if (m_handlers[i].handler) m_handlers[i].handler(args...);
+    }
+    void Clear() { m_handlers.clear(); }
+
+private:
+    struct Entry {
+        int id;
+        Handler handler;
+    };
+    std::vector<Entry> m_handlers;
+    int m_next = 0;
+};
+
+class InputManager : public engine::Component {
+public:
+    static constexpr const char* TYPE_NAME = "InputManager";
+    using TouchEventHandler = GameEvent<InputManager*, const engine::Touch&>;
+    using TouchSwipeEventHandler = GameEvent<InputManager*, Swipe::SwipeDirection>;
+
+    TouchEventHandler TouchBegin, TouchMoved, TouchEnded;
+    TouchSwipeEventHandler TouchSwipe;
+    TouchEventHandler TouchTap, TouchDoubleTap;
+
+    static constexpr float DefaultXSwipeDelta = 30;
+    static constexpr float DefaultYSwipeDelta = 20;
+    float MinXSwipeDelta = 20;
+    float MinYSwipeDelta = 20;
+
+    static inline InputManager* Instance = nullptr;
+
+    SwipeController swipeController;
+    bool useSwipeMethod1 = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    virtual void OnTouchBegin(const engine::Touch& t) { TouchBegin.Raise(this, t); }
+    virtual void OnTouchMoved(const engine::Touch& t) { TouchMoved.Raise(this, t); }
+    virtual void OnTouchEnded(const engine::Touch& t) { TouchEnded.Raise(this, t); }
+    virtual void OnTouchSwipe(Swipe::SwipeDirection s) { TouchSwipe.Raise(this, s); }
+    virtual void OnTouchTap(const engine::Touch& t) { TouchTap.Raise(this, t); }
+    virtual void OnTouchDoubleTap(const engine::Touch& t) { TouchDoubleTap.Raise(this, t); }
+
+    Swipe::SwipeDirection DetectSwipe(const engine::Vec2& swipePositionData) const;
+    Swipe::SwipeDirection GetSwipeData();
+    int SwipeDataAvailable() const { return static_cast<int>(m_SwipeQueue.size()); }
+    void ClearSwipeData() { m_SwipeQueue.clear(); }
+    bool HasDoubleTapped();
+    void ResetTracking();
+
+    // Thresholds for a screen of the given height: small screens scale the defaults down.
+    void ApplyScreenHeight(int screenHeight);
+    // Method 1's step over the given touches (the platform's list in the frame's order).
+    void StepMethod1(const engine::Touch* touches, int count, float deltaTime);
+
+private:
+    std::vector<Swipe::SwipeDirection> m_SwipeQueue; // reserved at wake; drained each frame
+    engine::Vec2 m_PositionTrack{0, 0};
+    bool m_Tracking = true;
+    bool m_HasDoubleTapped = false;
+    float m_DoubleTapCountdown = 0;
+    int m_FirstTouchIndex = 0;
+};
