@@ -7,6 +7,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +136,21 @@ float Font::measureWidth(std::string_view text, float size) const {
         prev = cp;
     }
     return w;
+}
+
+void Font::rasterize(uint32_t codepoint, float pixelSize, std::vector<unsigned char>& out, int& width,
+                     int& height, int& xOffset, int& yOffset) const {
+    const float scale = m_impl->unitsPerPixelHeight * pixelSize;
+    const int cp = static_cast<int>(codepoint);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&m_impl->info, cp, scale, scale, &x0, &y0, &x1, &y1);
+    width = std::max(0, x1 - x0);
+    height = std::max(0, y1 - y0);
+    xOffset = x0;
+    yOffset = y0;
+    out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (width > 0 && height > 0)
+        stbtt_MakeCodepointBitmap(&m_impl->info, out.data(), width, height, width, scale, scale, cp);
 }
 
 } // namespace engine

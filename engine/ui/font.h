@@ -32,6 +32,12 @@ public:
     // The width of one line of text (line breaks are not looked at).
     float measureWidth(std::string_view utf8, float size) const;
 
+    // Renders one glyph's coverage at a pixel size into out (width * height bytes, rows top down, reused).
+    // (xOffset, yOffset) is the bitmap's top left from the pen on the baseline, y pointing down. A glyph
+    // with no ink (a space) gives a zero size.
+    void rasterize(uint32_t codepoint, float pixelSize, std::vector<unsigned char>& out, int& width,
+                   int& height, int& xOffset, int& yOffset) const;
+
 private:
     Font() = default;
     struct Impl;

@@ -123,14 +123,16 @@ Vec2 Label::lineOrigin(int line) {
     const std::vector<TextLine>& ls = lines();
     if (!f || !w || line < 0 || line >= static_cast<int>(ls.size())) return {0.0f, 0.0f};
     const UiRect r = w->canvasRect();
+    // Text is laid out in the widget's own units; scales above it (a tween, a sprite space) stretch it.
+    const Vec2 s = w->canvasScale();
     const int a = static_cast<int>(m_align);
-    const float lh = f->lineHeight(m_fontSize);
+    const float lh = f->lineHeight(m_fontSize) * s.y;
     const float blockHeight = lh * static_cast<float>(ls.size());
     const float h = static_cast<float>(a % 3) * 0.5f;
     const float v = static_cast<float>(a / 3) * 0.5f; // 0 top, 1 bottom
     const float top = r.max().y - (r.size.y - blockHeight) * v;
-    const float x = r.min.x + (r.size.x - ls[static_cast<size_t>(line)].width) * h;
-    return {x, top - lh * static_cast<float>(line) - f->ascent(m_fontSize)};
+    const float x = r.min.x + (r.size.x - ls[static_cast<size_t>(line)].width * s.x) * h;
+    return {x, top - lh * static_cast<float>(line) - f->ascent(m_fontSize) * s.y};
 }
 
 } // namespace engine

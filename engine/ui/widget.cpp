@@ -1,6 +1,7 @@
 #include "engine/ui/widget.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/sprite_space.h"
 
 #include <cmath>
 
@@ -8,11 +9,7 @@ namespace engine {
 
 namespace {
 
-struct Placement {
-    UiRect rect;
-    Vec2 origin{0.0f, 0.0f}; // the pivot point
-    Vec2 scale{1.0f, 1.0f};
-};
+using Placement = UiPlacement;
 
 // root: the transform of the canvas that lays t out.
 bool placementOf(const Transform* t, const Transform* root, const Canvas* canvas, Placement& out) {
@@ -29,6 +26,7 @@ bool placementOf(const Transform* t, const Transform* root, const Canvas* canvas
     const Vec3& local = t->localPosition();
     out.origin = anchorPoint + Vec2(local.x, local.y) * parent.scale;
     out.scale = parent.scale * Vec2(t->localScale().x, t->localScale().y);
+    if (!w && t->gameObject()->getComponent<SpriteSpace>()) out.scale *= SpriteSpace::PIXELS_PER_UNIT;
     const Vec2 size = w ? w->size() * out.scale : Vec2(0.0f);
     const Vec2 pivot = w ? w->pivot() : Vec2(0.5f);
     out.rect.min = out.origin - pivot * size;
@@ -42,13 +40,13 @@ bool placementOf(const Transform* t, const Transform* root, const Canvas* canvas
     return true;
 }
 
-bool placementOf(const Transform* t, Placement& out, const Canvas** canvasOut = nullptr) {
+} // namespace
+
+bool uiPlacement(const Transform* t, UiPlacement& out, const Canvas** canvasOut) {
     const Canvas* canvas = Canvas::rootOf(t);
     if (canvasOut) *canvasOut = canvas;
     return canvas && placementOf(t, canvas->transform(), canvas, out);
 }
-
-} // namespace
 
 Vec2 anchorFraction(Anchor anchor) {
     const int i = static_cast<int>(anchor);
@@ -68,15 +66,21 @@ Color Widget::drawColor() const {
 
 UiRect Widget::canvasRect() const {
     Placement p;
-    if (!placementOf(transform(), p)) return {};
+    if (!uiPlacement(transform(), p)) return {};
     return p.rect;
 }
 
 UiRect Widget::screenRect() const {
     Placement p;
     const Canvas* c = nullptr;
-    if (!placementOf(transform(), p, &c)) return {};
+    if (!uiPlacement(transform(), p, &c)) return {};
     return c->canvasToScreen(p.rect);
+}
+
+Vec2 Widget::canvasScale() const {
+    Placement p;
+    if (!uiPlacement(transform(), p)) return {1.0f, 1.0f};
+    return glm::abs(p.scale);
 }
 
 Widget* createWidget(std::string_view name, Transform* parent, Vec2 size, Anchor anchor) {

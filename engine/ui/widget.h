@@ -58,6 +58,8 @@ public:
     UiRect canvasRect() const;
     // In pixels, origin bottom left.
     UiRect screenRect() const;
+    // Design units per unit of the widget's own size: the scales from the canvas down (positive).
+    Vec2 canvasScale() const;
     Vec2 screenCenter() const { return screenRect().center(); }
 
 private:
@@ -71,6 +73,16 @@ private:
     bool m_raycastTarget = true;
     bool m_clipsChildren = false;
 };
+
+// Where an object under a canvas lies: its widget's rectangle (empty without a widget) and its pivot point
+// in design units, and the design units per unit of its children's local positions.
+struct UiPlacement {
+    UiRect rect;
+    Vec2 origin{0.0f, 0.0f};
+    Vec2 scale{1.0f, 1.0f};
+};
+// False when no canvas lies above t.
+bool uiPlacement(const Transform* t, UiPlacement& out, const Canvas** canvas = nullptr);
 
 // Makes a UI object under parent with a widget of the given size, centred on its anchor.
 Widget* createWidget(std::string_view name, Transform* parent, Vec2 size, Anchor anchor = Anchor::Center);

@@ -79,8 +79,7 @@ protected:
         HarnessOptions o;
         o.screenWidth = 640;
         o.screenHeight = 1133;
-        h = std::make_unique<HeadlessHarness>(o);
-        h->engine().addSystem<UiSystem>();
+        h = std::make_unique<HeadlessHarness>(o); // the harness runs the UI's pointer itself
     }
     void boot() {
         ASSERT_TRUE(h->boot("ui_screen"));

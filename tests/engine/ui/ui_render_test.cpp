@@ -1,0 +1,308 @@
+// Drawing the UI: batching that keeps overlaps in order, clipping, sliced and filled images, text
+// placement and alpha, the sprite space, and a real frame through SDL's offscreen driver read back as PNG.
+#include "engine/core/app.h"
+#include "engine/render/camera.h"
+#include "engine/render/scene_render.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/font.h"
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite_image.h"
+#include "engine/ui/sprite_space.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/widget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+SpriteImage* addImage(Widget* w, const char* frame, Color color = Color::white(),
+                      SpriteImageType type = SpriteImageType::Simple) {
+    SpriteImage* image = w->gameObject()->addComponent<SpriteImage>();
+    image->setAtlas(SpriteAtlas::defaultAtlas());
+    image->setSpriteName(frame);
+    image->type = type;
+    w->setColor(color);
+    return image;
+}
+
+Label* addLabel(Transform* parent, const char* text, Vec2 size, float fontSize = 32) {
+    GameObject* go = GameObject::create("Label", parent);
+    Label* l = go->addComponent<Label>();
+    go->getComponent<Widget>()->setSize(size);
+    l->setText(text);
+    l->setFontSize(fontSize);
+    return l;
+}
+
+Widget* at(Widget* w, float x, float y) {
+    w->transform()->setLocalPosition({x, y, 0});
+    return w;
+}
+
+// Headless: the null backend records which meshes the UI submitted; the canvas is one pixel per unit.
+class UiDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::registerScene("ui_draw", [](Scene&) {});
+        HarnessOptions o;
+        o.screenWidth = 640;
+        o.screenHeight = 1133;
+        harness.reset(); // cases of a table start over on a fresh engine
+        harness = std::make_unique<HeadlessHarness>(o);
+        ASSERT_TRUE(harness->boot("ui_draw"));
+        canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+    }
+    const std::vector<NullBackend::DrawRecord>& draw() {
+        renderer.beginFrame(640, 1133);
+        ui.render(renderer);
+        renderer.endFrame();
+        return static_cast<NullBackend&>(renderer.backend()).draws();
+    }
+    // Every vertex the UI submitted this frame.
+    std::vector<Vertex> vertices() {
+        std::vector<Vertex> all;
+        for (const auto& d : draw())
+            all.insert(all.end(), d.mesh->vertices().begin(), d.mesh->vertices().end());
+        return all;
+    }
+    bool fromFont(const NullBackend::DrawRecord& d) {
+        return d.material->mainTexture() == ui.glyphs(Font::defaultFont()).texture();
+    }
+    Transform* root() { return canvas->transform(); }
+
+    std::unique_ptr<HeadlessHarness> harness;
+    Canvas* canvas = nullptr;
+    Renderer renderer{std::make_unique<NullBackend>()};
+    UiRenderer ui;
+};
+
+TEST_F(UiDraw, BatchesShareCallsOnlyWhereNothingOverlapsOutOfOrder) {
+    // A grid of captioned buttons interleaves atlas and font forty times yet needs two calls; a stack
+    // of image, text, image, text, each over the last, needs all four in that order.
+    struct Case {
+        const char* name;
+        bool stacked;
+        std::vector<bool> fontOrder;
+    };
+    const Case cases[] = {{"grid", false, {false, true}}, {"stack", true, {false, true, false, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        addImage(createWidget("Panel", root(), {600, 1000}), "white", {0.2f, 0.2f, 0.3f, 1});
+        const int count = c.stacked ? 2 : 40;
+        for (int i = 0; i < count; ++i) {
+            const float x = c.stacked ? 0.0f : -225.0f + 150.0f * static_cast<float>(i % 4);
+            const float y =
+                c.stacked ? 10.0f * static_cast<float>(i) : 450.0f - 90.0f * static_cast<float>(i / 4);
+            Widget* b = at(createWidget("Button", root(), {140, 80}), x, y);
+            addImage(b, "rounded_rect", {0.9f, 0.3f, 0.2f, 1}, SpriteImageType::Sliced);
+            addLabel(b->transform(), "Go", {140, 80});
+        }
+        const auto& draws = draw();
+        ASSERT_EQ(draws.size(), c.fontOrder.size());
+        for (size_t i = 0; i < draws.size(); ++i)
+            EXPECT_EQ(fromFont(draws[i]), c.fontOrder[i]) << "call " << i;
+        EXPECT_EQ(renderer.stats().drawCalls, static_cast<int>(c.fontOrder.size()));
+    }
+}
+
+TEST_F(UiDraw, ScrollViewsClipTheirChildrenWithMatchingTextureCoordinates) {
+    Widget* view = createWidget("View", root(), {200, 200});
+    view->setClipsChildren(true);
+    // Half out on the right: x from 50 to 150 from the centre of a view reaching 100; one wholly outside.
+    addImage(at(createWidget("Half", view->transform(), {100, 50}), 100, 0), "white");
+    addImage(at(createWidget("Out", view->transform(), {50, 50}), 300, 0), "white");
+    const std::vector<Vertex> vs = vertices();
+    ASSERT_EQ(vs.size(), 4u);
+    const UiRect uv = SpriteAtlas::defaultAtlas()->uv(*SpriteAtlas::defaultAtlas()->frame("white"));
+    const float right = 320.0f + 100.0f;
+    for (const Vertex& v : vs) {
+        EXPECT_LE(v.position.x, right + 1e-3f);
+        if (v.position.x > right - 1e-3f) {
+            EXPECT_NEAR(v.uv.x, uv.min.x + uv.size.x * 0.5f, 1e-5f);
+        }
+    }
+}
+
+TEST_F(UiDraw, SlicedAndFilledImagesShapeTheirRectangle) {
+    // The widget spans x 220..420 (centre 320); rounded_rect keeps 16-pixel borders.
+    struct Case {
+        const char* name;
+        SpriteImageType type;
+        FillMethod method;
+        float fill;
+        float width;
+        std::vector<float> xs; // every distinct vertex x
+    };
+    const Case cases[] = {
+        {"sliced", SpriteImageType::Sliced, FillMethod::Horizontal, 1, 200, {220, 236, 404, 420}},
+        {"sliced narrower than its borders",
+         SpriteImageType::Sliced,
+         FillMethod::Horizontal,
+         1,
+         20,
+         {310, 320, 330}},
+        {"horizontal fill", SpriteImageType::Filled, FillMethod::Horizontal, 0.25f, 200, {220, 270}},
+        {"radial fill, half", SpriteImageType::Filled, FillMethod::Radial360, 0.5f, 200, {320, 420}},
+        {"empty fill", SpriteImageType::Filled, FillMethod::Horizontal, 0, 200, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SpriteImage* image =
+            addImage(createWidget("Image", root(), {c.width, 100}), "rounded_rect", Color::white(), c.type);
+        image->fillMethod = c.method;
+        image->setFillAmount(c.fill);
+        std::vector<float> xs;
+        for (const Vertex& v : vertices())
+            if (std::none_of(xs.begin(), xs.end(),
+                             [&](float x) { return std::abs(x - v.position.x) < 1e-3f; }))
+                xs.push_back(v.position.x);
+        std::sort(xs.begin(), xs.end());
+        ASSERT_EQ(xs.size(), c.xs.size());
+        for (size_t i = 0; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i], c.xs[i], 1e-3f);
+    }
+}
+
+TEST_F(UiDraw, TextOverTextLandsOnTheSamePixelsAndAlphaMultipliesDown) {
+    Widget* group = createWidget("Group", root(), {400, 100});
+    group->setAlpha(0.5f);
+    Label* word = addLabel(group->transform(), "WORD", {400, 100});
+    Label* done = addLabel(group->transform(), "WO", {400, 100});
+    word->setAlignment(TextAlign::MiddleLeft);
+    done->setAlignment(TextAlign::MiddleLeft);
+    done->setColor({1, 1, 1, 0.5f});
+    const auto& draws = draw();
+    ASSERT_EQ(draws.size(), 1u); // same font, overlapping: one call, in order
+    const std::vector<Vertex>& vs = draws[0].mesh->vertices();
+    ASSERT_EQ(vs.size(), 6u * 4u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(vs[16 + i].position, vs[i].position);
+        EXPECT_EQ(vs[16 + i].uv, vs[i].uv);
+    }
+    EXPECT_FLOAT_EQ(vs[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(vs[16].color.a, 0.25f);
+    group->setAlpha(0.0f);
+    EXPECT_TRUE(draw().empty());
+}
+
+TEST_F(UiDraw, SpriteSpaceUnitsAreAHundredDesignUnits) {
+    GameObject* space = GameObject::create("Sprites", root());
+    SpriteSpace* ss = space->addComponent<SpriteSpace>();
+    // A page 2.8 units right of the centre, the size of a 64-pixel frame; and a text mesh of 0.32 units
+    // beside a label of 32 design units: they must draw the same glyphs at the same size.
+    Widget* page = at(createWidget("Page", space->transform(), {0.64f, 0.64f}), 2.8f, 0);
+    const UiRect r = page->screenRect();
+    EXPECT_NEAR(r.center().x, 320.0f + 280.0f, 1e-3f);
+    EXPECT_NEAR(r.size.x, 64.0f, 1e-3f);
+    EXPECT_NEAR(ss->screenToLocal({600, 566.5f}).x, 2.8f, 1e-4f);
+    EXPECT_NEAR(ss->localToScreen({2.8f, 0}).x, 600.0f, 1e-3f);
+
+    Label* mesh = addLabel(space->transform(), "Tap", {2, 0.5f}, 0.32f);
+    Label* label = addLabel(root(), "Tap", {200, 50}, 32);
+    at(mesh->getComponent<Widget>(), 0, 2);
+    at(label->getComponent<Widget>(), 0, 200);
+    const auto& draws = draw();
+    ASSERT_EQ(draws.size(), 1u);
+    const std::vector<Vertex>& vs = draws[0].mesh->vertices();
+    ASSERT_EQ(vs.size(), 24u);
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_NEAR(vs[i].position.x, vs[12 + i].position.x, 1e-3f);
+        EXPECT_NEAR(vs[i].position.y, vs[12 + i].position.y, 1e-3f);
+        EXPECT_EQ(vs[i].uv, vs[12 + i].uv);
+    }
+}
+
+// ---- a real frame ----
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class UiOffscreen : public ::testing::Test {
+protected:
+    Engine engine;
+    Graphics graphics;
+    std::shared_ptr<Texture> image;
+
+    void SetUp() override {
+        WindowSettings ws;
+        ws.width = 360;
+        ws.height = 640;
+        ws.offscreen = true;
+        if (!graphics.init(ws, false)) GTEST_SKIP() << "no OpenGL context on this machine";
+    }
+    Rgba pixel(Vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, image->width() - 1);
+        const int y = std::clamp(static_cast<int>(p.y), 0, image->height() - 1);
+        const uint8_t* px = &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
+                                              static_cast<size_t>(x)) *
+                                             4];
+        return {px[0], px[1], px[2], px[3]};
+    }
+    static bool near(Rgba p, Color c, int tolerance = 3) {
+        return std::abs(p.r - static_cast<int>(c.r * 255 + 0.5f)) <= tolerance &&
+               std::abs(p.g - static_cast<int>(c.g * 255 + 0.5f)) <= tolerance &&
+               std::abs(p.b - static_cast<int>(c.b * 255 + 0.5f)) <= tolerance;
+    }
+};
+
+TEST_F(UiOffscreen, PanelButtonLabelAndSliderOverTheScene) {
+    const Color background{0.1f, 0.15f, 0.2f, 1}, panelColor{0.3f, 0.35f, 0.6f, 1},
+        buttonColor{0.9f, 0.4f, 0.1f, 1}, track{0.5f, 0.5f, 0.5f, 1}, fillColor{0.2f, 0.8f, 0.3f, 1};
+    Camera* cam = GameObject::create("Main Camera")->addComponent<Camera>();
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = background;
+
+    Transform* root = GameObject::create("Canvas")->addComponent<Canvas>()->transform();
+    addImage(createWidget("Panel", root, {500, 800}), "rounded_rect", panelColor, SpriteImageType::Sliced);
+    Widget* button = at(createWidget("Button", root, {360, 160}), 0, 150);
+    addImage(button, "rounded_rect", buttonColor, SpriteImageType::Sliced);
+    Label* caption = addLabel(button->transform(), "Play", {360, 70}, 56);
+    caption->getComponent<Widget>()->setAnchor(Anchor::Top);
+    at(caption->getComponent<Widget>(), 0, -35);
+    Widget* slider = at(createWidget("Slider", root, {400, 40}), 0, -200);
+    addImage(slider, "white", track);
+    Widget* fill = createWidget("Fill", slider->transform(), {400, 40});
+    addImage(fill, "white", fillColor, SpriteImageType::Filled)->setFillAmount(0.5f);
+    addImage(at(createWidget("Handle", slider->transform(), {60, 60}), 0, 0), "circle", Color::white());
+
+    UiRenderer ui;
+    graphics.beginFrame();
+    renderScene(graphics.renderer());
+    ui.render(graphics.renderer());
+    graphics.endFrame();
+    const std::string path = std::string(TIBBET_BINARY_DIR) + "/ui_render_test/screen.png";
+    ASSERT_TRUE(graphics.renderer().saveScreenshot(path));
+    image = Texture::loadPng(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ui.stats().batches, 2);
+
+    EXPECT_TRUE(near(pixel({5, 5}), background));
+    EXPECT_TRUE(near(pixel(button->screenRect().center()), buttonColor));
+    EXPECT_TRUE(near(pixel({180, 160}), panelColor));
+    const UiRect bar = slider->screenRect();
+    EXPECT_TRUE(near(pixel({bar.min.x + bar.size.x * 0.1f, bar.center().y}), fillColor));
+    EXPECT_TRUE(near(pixel({bar.min.x + bar.size.x * 0.9f, bar.center().y}), track));
+    EXPECT_TRUE(near(pixel(bar.center()), Color::white()));
+    // Text: white pixels inside the caption, the button's colour between the letters.
+    const UiRect text = caption->getComponent<Widget>()->screenRect();
+    int ink = 0, paper = 0;
+    for (int y = static_cast<int>(text.min.y); y < static_cast<int>(text.max().y); ++y)
+        for (int x = static_cast<int>(text.min.x); x < static_cast<int>(text.max().x); ++x) {
+            const Rgba p = pixel({static_cast<float>(x), static_cast<float>(y)});
+            ink += near(p, Color::white(), 10) ? 1 : 0;
+            paper += near(p, buttonColor) ? 1 : 0;
+        }
+    EXPECT_GT(ink, 100);
+    EXPECT_GT(paper, ink);
+}
+
+} // namespace
