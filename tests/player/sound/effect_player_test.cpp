@@ -59,6 +59,22 @@ TEST_F(SoundBoardTest, PausedSourcesAreHeldUntilResumedWhereTheyStood) {
     EXPECT_EQ(sourcePlaying(effects[3]), -1);
 }
 
+TEST_F(SoundBoardTest, PausingOneClipHoldsOnlyItsSources) {
+    boot();
+    auto effects = clips(2, 2.0f);
+    manager().PlaySound(effects[0]);
+    manager().PlaySound(effects[1]);
+    manager().PauseSound(effects[0]);
+    EXPECT_TRUE(manager().IsMarkedPaused(0));
+    EXPECT_EQ(sourcePlaying(effects[1]), 1);
+    // ResumeSound of another clip leaves the held one alone.
+    manager().ResumeSound(effects[1]);
+    EXPECT_TRUE(manager().IsMarkedPaused(0));
+    manager().ResumeSound(effects[0]);
+    EXPECT_EQ(sourcePlaying(effects[0]), 0);
+    EXPECT_FALSE(manager().IsMarkedPaused(0));
+}
+
 TEST_F(SoundBoardTest, LoopingSoundKeepsOneSourceUntilStopped) {
     boot();
     GameAudioController::PlayMagnet();
