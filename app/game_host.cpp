@@ -19,6 +19,7 @@
 #include "engine/services/analytics.h"
 #include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "track/level/level_loader.h"
 
@@ -77,7 +78,10 @@ bool GameHost::startUp() {
     m_engine->addSystem<TweenEngineSystem>();
     m_engine->addSystem<AnimationEngineSystem>();
     m_engine->addSystem<AudioSystem>(!m_options.headless && !m_options.offscreen);
-    if (drawing) m_engine->addSystem<RenderSystem>(*m_graphics);
+    if (drawing) {
+        m_engine->addSystem<RenderSystem>(*m_graphics);
+        m_engine->addSystem<UiRenderSystem>(*m_graphics);
+    }
     m_engine->addSystem<GuiSystem>();
     if (drawing) m_engine->addSystem<PresentSystem>(*m_graphics);
 
