@@ -266,11 +266,13 @@ def entry_arch(name, z, colour, sign):
 
 # --- themed stretches ---------------------------------------------------------------------------------
 
-def city_side(theme, rng, z0, z1, gaps=()):
-    """Buildings on both sides of the road between z0 and z1, leaving the given z ranges open."""
+def city_side(theme, rng, z0, z1, gaps=(), side_gaps=None):
+    """Buildings on both sides of the road between z0 and z1, leaving the given z ranges open (side_gaps:
+    per side, -1 left and 1 right)."""
     s = STYLE[theme]
     out = []
     for side in (-1, 1):
+        open_ranges = list(gaps) + list((side_gaps or {}).get(side, ()))
         z = z0 + 0.3
         i = 0
         while z < z1 - 2.0:
@@ -279,7 +281,7 @@ def city_side(theme, rng, z0, z1, gaps=()):
             if width < 2.5:
                 break
             zc = z + width / 2
-            if not any(a - width / 2 < zc < b + width / 2 for a, b in gaps):
+            if not any(a - width / 2 < zc < b + width / 2 for a, b in open_ranges):
                 depth = rng.uniform(5.0, 7.0)
                 floors = rng.randint(*s["floors"])
                 out.append(building(f"Building{'L' if side < 0 else 'R'}{i}", side * (5.6 + depth / 2), zc,
@@ -311,7 +313,12 @@ def park_side(theme, rng, z0, z1, leaves, gaps=()):
         zc = z + hedge_len / 2
         if not any(a - 3 < zc < b + 3 for a, b in gaps):
             for side in (-1, 1):
-                out.append(hedge(f"Hedge{'L' if side < 0 else 'R'}{i}", side * 3.4, zc, hedge_len))
+                if theme == PARK2:
+                    # Low lavender borders instead of the first park's tall hedges.
+                    out.append(box(f"Border{'L' if side < 0 else 'R'}{i}", (side * 3.4, 0.25, zc),
+                                   (0.7, 0.5, hedge_len), "lilac"))
+                else:
+                    out.append(hedge(f"Hedge{'L' if side < 0 else 'R'}{i}", side * 3.4, zc, hedge_len))
         z += hedge_len + 2.5
         i += 1
     for side in (-1, 1):
@@ -379,7 +386,7 @@ def island(name, theme, index, kind):
         parts.extend(crossing(theme, 0.0))
     city = theme in (CITY1, CITY2)
     if city:
-        parts.extend(city_side(theme, rng, -HALF, z_end, gaps))
+        parts.extend(city_side(theme, rng, -HALF, z_end, gaps, CITY_OPENINGS.get(index)))
         parts.extend(city_street(theme, rng, -HALF, z_end))
     elif theme == PETPARK:
         parts.extend(pet_park(rng))
@@ -398,10 +405,35 @@ def ground_bridge(z0, z1):
     return g
 
 
+# Stretches of a city island's sides kept free of buildings for what stands there instead. Island1 is the
+# start island: the menu camera looks across the road at its left side, so a little square stands there.
+CITY_OPENINGS = {
+    1: {-1: [(-15.0, 2.0)]},
+    2: {-1: [(1.0, 11.0)]},
+    8: {1: [(-8.0, 0.0)]},
+    9: {-1: [(-2.0, 6.0)]},
+    7: {-1: [(4.0, 12.0)]},
+}
+
+
+def square(rng):
+    """The start island's little square: grass, trees, a bench, flowers and a lamp by the water."""
+    out = [box("SquareLawn", (-9.0, 0.02, -6.5), (7.5, 0.04, 16.0), "grass"),
+           tree("SquareTreeA", -7.5, -12.0, rng), tree("SquareTreeB", -10.5, -3.0, rng, size=1.2),
+           tree("SquareTreeC", -8.0, 0.5, rng),
+           bench("SquareBench", -5.8, -6.0, 90),
+           flowers("SquareFlowers", -8.6, -7.5, rng),
+           lamp_post("SquareLamp", -5.8, -9.0),
+           fence("SquareFence", -12.6, -6.5, 16.0)]
+    return out
+
+
 def extras(theme, index, rng, z_end):
     """What sets each island of a theme apart from its neighbours."""
     out = []
     if theme == CITY1:
+        if index == 1:
+            out.extend(square(rng))
         out.append(bench("BenchL", -4.5, -9.0, 90))
         out.append(breakable_cone("ConeA", 3.3, -14.0))
         out.append(breakable_cone("ConeB", 3.3, -12.8))
