@@ -3,6 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
@@ -40,6 +41,22 @@ Vec2 Canvas::screenToCanvas(Vec2 p) const {
 
 UiRect Canvas::canvasToScreen(const UiRect& r) const {
     return {canvasToScreen(r.min), r.size * scale()};
+}
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() {
+    return LiveList<Canvas>::items();
+}
+
+void Canvas::OnEnable() {
+    LiveList<Canvas>::add(this);
+}
+
+void Canvas::OnDisable() {
+    LiveList<Canvas>::remove(this);
+}
+
+void Canvas::OnDestroy() {
+    LiveList<Canvas>::remove(this);
 }
 
 Canvas* Canvas::rootOf(const Transform* t) {

@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <vector>
+
 namespace engine {
 
 // An axis-aligned rectangle; min is the bottom-left corner (y up).
@@ -45,6 +47,12 @@ public:
 
     // The canvas that lays out objects under t: the top-most one above it (itself included).
     static Canvas* rootOf(const Transform* t);
+    // The enabled canvases on active objects, in the order they were enabled.
+    static const std::vector<Canvas*>& enabledCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     float m_designHeight = DEFAULT_DESIGN_HEIGHT;

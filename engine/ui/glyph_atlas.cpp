@@ -68,6 +68,23 @@ void GlyphAtlas::restart() {
     ++m_generation;
 }
 
+float GlyphAtlas::advance(uint32_t codepoint) {
+    if (auto it = m_advances.find(codepoint); it != m_advances.end()) return it->second;
+    const std::shared_ptr<Font> font = m_font.lock();
+    const float a = font ? font->advance(codepoint, 1.0f) : 0.0f;
+    m_advances.emplace(codepoint, a);
+    return a;
+}
+
+float GlyphAtlas::kerning(uint32_t left, uint32_t right) {
+    const uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+    if (auto it = m_kerning.find(key); it != m_kerning.end()) return it->second;
+    const std::shared_ptr<Font> font = m_font.lock();
+    const float k = font ? font->kerning(left, right, 1.0f) : 0.0f;
+    m_kerning.emplace(key, k);
+    return k;
+}
+
 const Glyph* GlyphAtlas::glyph(uint32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
     const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;

@@ -32,6 +32,9 @@ public:
 
     // Bakes the glyph when it is new; null only when the font is gone.
     const Glyph* glyph(uint32_t codepoint, int pixelSize);
+    // The font's advance and kerning at a size of one, remembered: stb_truetype looks them up slowly.
+    float advance(uint32_t codepoint);
+    float kerning(uint32_t left, uint32_t right);
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
     int size() const { return m_size; }
     int generation() const { return m_generation; }
@@ -45,6 +48,8 @@ private:
     std::weak_ptr<Font> m_font;
     std::shared_ptr<Texture> m_texture;
     std::unordered_map<uint64_t, Glyph> m_glyphs;
+    std::unordered_map<uint32_t, float> m_advances;
+    std::unordered_map<uint64_t, float> m_kerning;
     std::vector<unsigned char> m_bitmap;
     int m_size = START_SIZE;
     int m_cursorX = 1, m_cursorY = 1, m_shelfHeight = 0;

@@ -118,13 +118,17 @@ Vec2 Label::preferredSize() {
 }
 
 Vec2 Label::lineOrigin(int line) {
-    const std::shared_ptr<Font> f = font();
     const Widget* w = widget();
-    const std::vector<TextLine>& ls = lines();
-    if (!f || !w || line < 0 || line >= static_cast<int>(ls.size())) return {0.0f, 0.0f};
-    const UiRect r = w->canvasRect();
+    if (!w) return {0.0f, 0.0f};
+    lines();
+    return lineOrigin(line, w->canvasRect(), w->canvasScale());
+}
+
+Vec2 Label::lineOrigin(int line, const UiRect& r, Vec2 s) const {
+    const std::shared_ptr<Font> f = font();
+    const std::vector<TextLine>& ls = m_lines;
+    if (!f || line < 0 || line >= static_cast<int>(ls.size())) return {0.0f, 0.0f};
     // Text is laid out in the widget's own units; scales above it (a tween, a sprite space) stretch it.
-    const Vec2 s = w->canvasScale();
     const int a = static_cast<int>(m_align);
     const float lh = f->lineHeight(m_fontSize) * s.y;
     const float blockHeight = lh * static_cast<float>(ls.size());

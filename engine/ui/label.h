@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/canvas.h"
 
 #include <memory>
 #include <string>
@@ -66,6 +67,9 @@ public:
     Vec2 preferredSize();
     // Where line i's baseline starts, in the widget's canvas rectangle (design units).
     Vec2 lineOrigin(int line);
+    // The same for the widget's canvas rectangle and scale known already (the renderer walks the tree
+    // once); call lines() first.
+    Vec2 lineOrigin(int line, const UiRect& canvasRect, Vec2 canvasScale) const;
 
 private:
     void layout();

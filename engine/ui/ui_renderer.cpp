@@ -1,7 +1,6 @@
 #include "engine/ui/ui_renderer.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -43,15 +42,6 @@ std::shared_ptr<Texture> textureOf(const Image& image, const std::string& name) 
     t->setWrap(TextureWrap::Clamp);
     t->markChanged();
     return t;
-}
-
-void rootCanvases(Scene* scene, std::vector<Canvas*>& out) {
-    if (!scene) return;
-    const size_t first = out.size();
-    scene->findObjectsOfType<Canvas>(out);
-    out.erase(std::remove_if(out.begin() + static_cast<long>(first), out.end(),
-                             [](Canvas* c) { return Canvas::rootOf(c->transform()) != c; }),
-              out.end());
 }
 
 UiRect intersect(const UiRect& a, const UiRect& b) {
@@ -102,41 +92,64 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
     m_vertices.clear();
     m_indices.clear();
     m_entries.clear();
-    m_canvases.clear();
-    rootCanvases(SceneManager::activeScene(), m_canvases);
-    rootCanvases(SceneManager::persistentScene(), m_canvases);
-    for (Canvas* c : m_canvases)
-        if (c->isActiveAndEnabled()) collectUnder(c->transform(), c->sortOrder(), false, {});
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        // Canvases nested in another are laid out, and drawn, by the outer one.
+        if (!c->isActiveAndEnabled() || Canvas::rootOf(c->transform()) != c) continue;
+        float alphaAbove = 1.0f;
+        for (const Transform* t = c->transform()->parent(); t; t = t->parent())
+            if (const Widget* w = t->gameObject()->getComponent<Widget>())
+                alphaAbove *= w->alpha() * w->color().a;
+        collectUnder(c->transform(), c, nullptr, alphaAbove, false, {});
+    }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.sortOrder, a.depth, a.sequence) < std::tie(b.sortOrder, b.depth, b.sequence);
     });
     for (const Entry& e : m_entries) {
-        GameObject* go = e.widget->gameObject();
+        if (!(e.color.a > 0.0f)) continue;
         m_clipping = e.clipped;
         m_clip = e.clipped ? intersect(e.clip, m_screen) : m_screen;
-        if (SpriteImage* image = go->getComponent<SpriteImage>(); image && image->enabled())
-            emitImage(*image, e);
-        if (Label* label = go->getComponent<Label>(); label && label->enabled()) emitLabel(*label, e);
+        if (e.image && e.image->enabled()) emitImage(e);
+        if (e.label && e.label->enabled()) emitLabel(e);
     }
     assignLayers();
     makeBatches();
 }
 
-void UiRenderer::collectUnder(Transform* t, int sortOrder, bool clipped, const UiRect& clip) {
+// One walk down each canvas: placements, alphas and clips follow from the parent's, so no widget walks
+// back up to its canvas.
+void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent, float alphaAbove,
+                              bool clipped, const UiRect& clip) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
+    Widget* w = nullptr;
+    SpriteImage* image = nullptr;
+    Label* label = nullptr;
+    for (const auto& c : go->components()) {
+        Component* comp = c.get();
+        if (!w && (w = dynamic_cast<Widget*>(comp))) continue;
+        if (!image && (image = dynamic_cast<SpriteImage*>(comp))) continue;
+        if (!label) label = dynamic_cast<Label*>(comp);
+    }
+    const UiPlacement place =
+        parent ? childPlacement(*parent, t, w) : UiPlacement{canvas->rect(), {0.0f, 0.0f}, {1.0f, 1.0f}};
+    const float alpha = w ? alphaAbove * w->alpha() * w->color().a : alphaAbove;
     UiRect childClip = clip;
     bool childClipped = clipped;
-    if (Widget* w = go->getComponent<Widget>(); w && w->enabled()) {
-        m_entries.push_back({w, sortOrder, w->depth(), static_cast<int>(m_entries.size()), clipped, clip});
+    if (w && w->enabled()) {
+        const UiRect rect = canvas->canvasToScreen(place.rect);
+        const Color& own = w->color();
+        const Color& tint = w->tint();
+        const Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, alpha * tint.a};
+        m_entries.push_back({w, image, label, canvas, rect, place.rect, glm::abs(place.scale), color,
+                             canvas->sortOrder(), w->depth(), static_cast<int>(m_entries.size()), clipped,
+                             clip});
         if (w->clipsChildren()) {
-            const UiRect r = w->screenRect();
-            childClip = clipped ? intersect(r, clip) : r;
+            childClip = clipped ? intersect(rect, clip) : rect;
             childClipped = true;
         }
     }
     for (Transform* child : t->children())
-        collectUnder(child, sortOrder, childClipped, childClip);
+        collectUnder(child, canvas, &place, alpha, childClipped, childClip);
 }
 
 // ---- geometry ----
@@ -222,12 +235,12 @@ void UiRenderer::quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax) {
     polygon(v, 4);
 }
 
-void UiRenderer::emitImage(SpriteImage& image, const Entry& e) {
+void UiRenderer::emitImage(const Entry& e) {
+    const SpriteImage& image = *e.image;
     const SpriteFrame* f = image.frame();
     if (!f) return;
-    const Color color = e.widget->drawColor();
-    if (!(color.a > 0.0f)) return;
-    const UiRect r = e.widget->screenRect();
+    const Color color = e.color;
+    const UiRect r = e.rect;
     if (!(r.size.x > 0.0f && r.size.y > 0.0f)) return;
     const SpriteAtlas& atlas = *image.atlas();
     const UiRect uv = atlas.uv(*f);
@@ -303,15 +316,14 @@ void UiRenderer::emitImage(SpriteImage& image, const Entry& e) {
     endElement();
 }
 
-void UiRenderer::emitLabel(Label& label, const Entry& e) {
+void UiRenderer::emitLabel(const Entry& e) {
+    Label& label = *e.label;
     if (label.text().empty()) return;
     const std::shared_ptr<Font> font = label.font();
     if (!font) return;
-    const Color color = e.widget->drawColor();
-    if (!(color.a > 0.0f)) return;
-    const Canvas* canvas = e.widget->canvas();
-    if (!canvas) return;
-    const Vec2 ppu = e.widget->canvasScale() * canvas->scale(); // pixels per unit of the font size
+    const Color color = e.color;
+    const Canvas* canvas = e.canvas;
+    const Vec2 ppu = e.scale * canvas->scale(); // pixels per unit of the font size
     if (!(ppu.x > 0.0f && ppu.y > 0.0f)) return;
     const float size = label.fontSize();
     const int pixelSize =
@@ -322,18 +334,19 @@ void UiRenderer::emitLabel(Label& label, const Entry& e) {
     const int slot = fontSlot(font);
     GlyphAtlas& glyphs = *m_slots[static_cast<size_t>(slot)]->glyphs;
     const std::string& text = label.text();
-    const int lineCount = static_cast<int>(label.lines().size());
+    const std::vector<TextLine>& lines = label.lines();
+    const int lineCount = static_cast<int>(lines.size());
     beginElement(slot, color);
     for (int i = 0; i < lineCount; ++i) {
-        const TextLine& line = label.lines()[static_cast<size_t>(i)];
+        const TextLine& line = lines[static_cast<size_t>(i)];
         // Whole-pixel baselines: sharp text, and two labels at one place land on the same pixels.
-        const Vec2 origin = glm::round(canvas->canvasToScreen(label.lineOrigin(i)));
+        const Vec2 origin = glm::round(canvas->canvasToScreen(label.lineOrigin(i, e.canvasRect, e.scale)));
         float pen = origin.x;
         uint32_t prev = 0;
         const std::string_view s(text.data() + line.begin, line.end - line.begin);
         for (size_t pos = 0; pos < s.size();) {
             const uint32_t cp = nextCodepoint(s, pos);
-            if (prev) pen += font->kerning(prev, cp, size) * ppu.x;
+            if (prev) pen += glyphs.kerning(prev, cp) * size * ppu.x;
             prev = cp;
             if (const Glyph* g = glyphs.glyph(cp, pixelSize); g && g->width > 0) {
                 const float x0 = pen + static_cast<float>(g->xOffset) * qx;
@@ -344,7 +357,7 @@ void UiRenderer::emitLabel(Label& label, const Entry& e) {
                 quad(lo, hi, {static_cast<float>(g->x), static_cast<float>(g->y + g->height)},
                      {static_cast<float>(g->x + g->width), static_cast<float>(g->y)});
             }
-            pen += font->advance(cp, size) * ppu.x;
+            pen += glyphs.advance(cp) * size * ppu.x;
         }
     }
     endElement();
@@ -477,11 +490,11 @@ void UiRenderer::makeBatches() {
         for (size_t k = start; k < end; ++k) {
             const Element& el = m_elements[m_order[k]];
             const uint32_t base = static_cast<uint32_t>(verts.size());
-            for (uint32_t v = 0; v < el.vertexCount; ++v) {
-                Vertex vert = m_vertices[el.firstVertex + v];
-                if (slot.texelUv) vert.uv = {vert.uv.x * texel, 1.0f - vert.uv.y * texel};
-                verts.push_back(vert);
-            }
+            const auto first = m_vertices.begin() + el.firstVertex;
+            verts.insert(verts.end(), first, first + el.vertexCount);
+            if (slot.texelUv)
+                for (auto v = verts.begin() + base; v != verts.end(); ++v)
+                    v->uv = {v->uv.x * texel, 1.0f - v->uv.y * texel};
             for (uint32_t n = 0; n < el.indexCount; ++n)
                 idx.push_back(base + m_indices[el.firstIndex + n]);
         }

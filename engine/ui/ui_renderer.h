@@ -16,6 +16,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/widget.h"
 
 #include <memory>
 #include <vector>
@@ -28,7 +29,6 @@ class Label;
 class SpriteAtlas;
 class SpriteImage;
 class Transform;
-class Widget;
 
 struct UiRenderStats {
     int elements = 0; // images and labels with something to draw
@@ -60,8 +60,16 @@ private:
         Vec2 pos;
         Vec2 uv;
     };
+    // A widget to draw, with what the walk down the tree learnt of it.
     struct Entry {
         Widget* widget;
+        SpriteImage* image;
+        Label* label;
+        const Canvas* canvas;
+        UiRect rect;       // pixels
+        UiRect canvasRect; // design units
+        Vec2 scale;        // design units per unit of the widget's size
+        Color color;       // with the alphas above it
         int sortOrder, depth, sequence;
         bool clipped;
         UiRect clip;
@@ -74,9 +82,10 @@ private:
     };
     struct Slot; // a texture and its material
 
-    void collectUnder(Transform* t, int sortOrder, bool clipped, const UiRect& clip);
-    void emitImage(SpriteImage& image, const Entry& e);
-    void emitLabel(Label& label, const Entry& e);
+    void collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent, float alphaAbove,
+                      bool clipped, const UiRect& clip);
+    void emitImage(const Entry& e);
+    void emitLabel(const Entry& e);
     void beginElement(int slot, const Color& color);
     void endElement();
     void polygon(const Vert* v, int n);
@@ -86,7 +95,6 @@ private:
     void assignLayers();
     void makeBatches();
 
-    std::vector<Canvas*> m_canvases;
     std::vector<Entry> m_entries;
     std::vector<Element> m_elements;
     std::vector<Vertex> m_vertices;

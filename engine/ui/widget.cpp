@@ -20,7 +20,14 @@ bool placementOf(const Transform* t, const Transform* root, const Canvas* canvas
     }
     Placement parent;
     if (!placementOf(t->parent(), root, canvas, parent)) return false;
-    const Widget* w = t->gameObject()->getComponent<Widget>();
+    out = childPlacement(parent, t, t->gameObject()->getComponent<Widget>());
+    return true;
+}
+
+} // namespace
+
+UiPlacement childPlacement(const UiPlacement& parent, const Transform* t, const Widget* w) {
+    UiPlacement out;
     const Vec2 anchorPoint =
         w ? parent.rect.min + anchorFraction(w->anchor()) * parent.rect.size : parent.origin;
     const Vec3& local = t->localPosition();
@@ -37,10 +44,8 @@ bool placementOf(const Transform* t, const Transform* root, const Canvas* canvas
             out.rect.min[i] += out.rect.size[i];
             out.rect.size[i] = -out.rect.size[i];
         }
-    return true;
+    return out;
 }
-
-} // namespace
 
 bool uiPlacement(const Transform* t, UiPlacement& out, const Canvas** canvasOut) {
     const Canvas* canvas = Canvas::rootOf(t);

@@ -83,6 +83,9 @@ struct UiPlacement {
 };
 // False when no canvas lies above t.
 bool uiPlacement(const Transform* t, UiPlacement& out, const Canvas** canvas = nullptr);
+// One step down the tree: t's placement from its parent's; w is t's widget, or null. The canvas's own
+// object has {canvas->rect(), origin 0, scale 1}.
+UiPlacement childPlacement(const UiPlacement& parent, const Transform* t, const Widget* w);
 
 // Makes a UI object under parent with a widget of the given size, centred on its anchor.
 Widget* createWidget(std::string_view name, Transform* parent, Vec2 size, Anchor anchor = Anchor::Center);

@@ -274,11 +274,11 @@ TEST_F(UiOffscreen, PanelButtonLabelAndSliderOverTheScene) {
     addImage(fill, "white", fillColor, SpriteImageType::Filled)->setFillAmount(0.5f);
     addImage(at(createWidget("Handle", slider->transform(), {60, 60}), 0, 0), "circle", Color::white());
 
-    UiRenderer ui;
-    graphics.beginFrame();
-    renderScene(graphics.renderer());
-    ui.render(graphics.renderer());
-    graphics.endFrame();
+    // Through the frame loop, in the order the game runs the systems.
+    engine.addSystem<RenderSystem>(graphics);
+    const UiRenderer& ui = engine.addSystem<UiRenderSystem>(graphics)->uiRenderer();
+    engine.addSystem<PresentSystem>(graphics);
+    engine.stepFrames(1);
     const std::string path = std::string(TIBBET_BINARY_DIR) + "/ui_render_test/screen.png";
     ASSERT_TRUE(graphics.renderer().saveScreenshot(path));
     image = Texture::loadPng(path);
