@@ -6,12 +6,18 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-const char* MESH_VS = R"(#version 330 core
+// The mesh shader is built in variants, one per set of features a material uses (texture, light map,
+// lighting, fog): a software rasteriser pays for both sides of a branch, so a feature that is off must
+// not be in the code at all.
+enum MeshFeature { TEXTURED = 1, LIGHT_MAPPED = 2, LIT = 4, FOGGED = 8, MESH_VARIANTS = 16 };
+
+const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,10 +35,14 @@ out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
+#ifdef LIT
     // For rotation times scale, the inverse transpose is the matrix itself with each axis divided by its
     // squared length: far cheaper per vertex than inverse(), and exact unless a parent's scale shears.
     mat3 m = mat3(aModel);
     vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
+#else
+    vNormal = aNormal;
+#endif
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv * uLightMapST.xy + uLightMapST.zw;
     vColor = aColor;
@@ -40,7 +50,7 @@ void main() {
 }
 )";
 
-const char* MESH_FS = R"(#version 330 core
+const char* MESH_FS = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUv2;
@@ -48,7 +58,6 @@ in vec4 vColor;
 in float vDepth;
 uniform vec4 uColor;
 uniform float uAlpha;
-uniform int uFlags; // 1 texture, 2 light map, 4 lit, 8 fog
 uniform sampler2D uMainTex;
 uniform sampler2D uLightMap;
 uniform vec3 uToLight;
@@ -59,17 +68,21 @@ uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * vColor;
-    if ((uFlags & 1) != 0) c *= texture(uMainTex, vUv);
-    if ((uFlags & 2) != 0) c.rgb *= texture(uLightMap, vUv2).rgb;
-    if ((uFlags & 4) != 0) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        c.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
-    }
+#ifdef TEXTURED
+    c *= texture(uMainTex, vUv);
+#endif
+#ifdef LIGHT_MAPPED
+    c.rgb *= texture(uLightMap, vUv2).rgb;
+#endif
+#ifdef LIT
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    c.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+#endif
     c.a *= uAlpha;
-    if ((uFlags & 8) != 0) {
-        float keep = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c.rgb = mix(uFogColor, c.rgb, keep);
-    }
+#ifdef FOGGED
+    float keep = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, keep);
+#endif
     fragColor = c;
 }
 )";
@@ -173,8 +186,10 @@ GLuint link(const char* vs, const char* fs, const char* what) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, view, mainST, lightMapST, color, alpha, flags, mainTex, lightMap, toLight, lightColor,
-        ambient, fogColor, fogRange;
+    bool failed = false;
+    uint64_t cameraSerial = 0; // the camera whose uniforms it holds
+    GLint viewProj, view, mainST, lightMapST, color, alpha, mainTex, lightMap, toLight, lightColor, ambient,
+        fogColor, fogRange;
     void locate() {
         viewProj = glGetUniformLocation(id, "uViewProj");
         view = glGetUniformLocation(id, "uView");
@@ -182,7 +197,6 @@ struct MeshProgram {
         lightMapST = glGetUniformLocation(id, "uLightMapST");
         color = glGetUniformLocation(id, "uColor");
         alpha = glGetUniformLocation(id, "uAlpha");
-        flags = glGetUniformLocation(id, "uFlags");
         mainTex = glGetUniformLocation(id, "uMainTex");
         lightMap = glGetUniformLocation(id, "uLightMap");
         toLight = glGetUniformLocation(id, "uToLight");
@@ -231,7 +245,9 @@ Vec3 rgb(const Color& c) {
 } // namespace
 
 struct GlBackend::State {
-    MeshProgram mesh;
+    MeshProgram mesh[MESH_VARIANTS];
+    uint64_t cameraSerial = 0;
+    GLuint currentProgram = 0;
     GLuint skyProgram = 0, lineProgram = 0;
     GLint skyInvVP = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyTextured = -1, skyTex = -1;
     GLint lineVP = -1;
@@ -253,11 +269,34 @@ struct GlBackend::State {
     GLuint whiteTexture = 0;
     uint32_t owner = 0;
 
+    MeshProgram* meshProgram(int features);
     void ensureFramebuffer(int w, int h);
     const MeshGpu& upload(const Mesh& m);
     GLuint upload(const Texture& t);
     void releasePending();
 };
+
+MeshProgram* GlBackend::State::meshProgram(int features) {
+    MeshProgram& p = mesh[features];
+    if (!p.id && !p.failed) {
+        std::string defines = "#version 330 core\n";
+        if (features & TEXTURED) defines += "#define TEXTURED\n";
+        if (features & LIGHT_MAPPED) defines += "#define LIGHT_MAPPED\n";
+        if (features & LIT) defines += "#define LIT\n";
+        if (features & FOGGED) defines += "#define FOGGED\n";
+        std::string vs = defines + MESH_VS, fs = defines + MESH_FS;
+        p.id = link(vs.c_str(), fs.c_str(), "mesh");
+        p.failed = p.id == 0;
+        if (p.id) {
+            p.locate();
+            glUseProgram(p.id);
+            glUniform1i(p.mainTex, 0);
+            glUniform1i(p.lightMap, 1);
+            currentProgram = p.id;
+        }
+    }
+    return p.id ? &p : nullptr;
+}
 
 void GlBackend::State::ensureFramebuffer(int w, int h) {
     if (fbo && w == fbWidth && h == fbHeight) return;
@@ -391,7 +430,8 @@ GlBackend::~GlBackend() {
     State& s = *m_s;
     s.releasePending();
     // Resources still alive keep their slots; their GPU objects go with the context.
-    if (s.mesh.id) glDeleteProgram(s.mesh.id);
+    for (const MeshProgram& p : s.mesh)
+        if (p.id) glDeleteProgram(p.id);
     if (s.skyProgram) glDeleteProgram(s.skyProgram);
     if (s.lineProgram) glDeleteProgram(s.lineProgram);
     glDeleteVertexArrays(1, &s.emptyVao);
@@ -416,11 +456,12 @@ std::unique_ptr<GlBackend> GlBackend::create() {
     std::unique_ptr<GlBackend> b(new GlBackend());
     State& s = *b->m_s;
     s.owner = ++s_lastOwner;
-    s.mesh.id = link(MESH_VS, MESH_FS, "mesh");
     s.skyProgram = link(SKY_VS, SKY_FS, "sky");
     s.lineProgram = link(LINE_VS, LINE_FS, "line");
-    if (!s.mesh.id || !s.skyProgram || !s.lineProgram) return nullptr;
-    s.mesh.locate();
+    // The plainest and the fullest variants up front: a driver that cannot build them cannot draw.
+    if (!s.meshProgram(0) || !s.meshProgram(TEXTURED | LIGHT_MAPPED | LIT | FOGGED) || !s.skyProgram ||
+        !s.lineProgram)
+        return nullptr;
     s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
     s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
     s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
@@ -518,26 +559,43 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    glUseProgram(s.mesh.id);
-    glUniformMatrix4fv(s.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(s.viewProj));
-    glUniformMatrix4fv(s.mesh.view, 1, GL_FALSE, glm::value_ptr(s.view));
-    Vec3 toLight = -glm::normalize(env.lightDirection);
-    glUniform3fv(s.mesh.toLight, 1, glm::value_ptr(toLight));
-    Vec3 light = rgb(env.lightColor) * env.lightIntensity;
-    glUniform3fv(s.mesh.lightColor, 1, glm::value_ptr(light));
-    Vec3 ambient = rgb(env.ambient);
-    glUniform3fv(s.mesh.ambient, 1, glm::value_ptr(ambient));
-    Vec3 fog = rgb(env.fog.color);
-    glUniform3fv(s.mesh.fogColor, 1, glm::value_ptr(fog));
-    glUniform2f(s.mesh.fogRange, env.fog.start, env.fog.end);
-    glUniform1i(s.mesh.mainTex, 0);
-    glUniform1i(s.mesh.lightMap, 1);
+    // Programs take this camera's uniforms when they are first used under it.
+    ++s.cameraSerial;
+    s.currentProgram = 0;
+    glUseProgram(0);
 }
 
 void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4* models, size_t count) {
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
-    glUseProgram(s.mesh.id);
+    auto main = mat.mainTexture();
+    auto lightMap = mat.lightMap();
+    int features = 0;
+    if (main) features |= TEXTURED;
+    if (lightMap) features |= LIGHT_MAPPED;
+    if (mat.shading() == ShadingModel::Lit) features |= LIT;
+    if (s.env && s.env->fog.enabled && mat.fogged()) features |= FOGGED;
+    MeshProgram* prog = s.meshProgram(features);
+    if (!prog) return;
+    if (s.currentProgram != prog->id) {
+        glUseProgram(prog->id);
+        s.currentProgram = prog->id;
+    }
+    if (prog->cameraSerial != s.cameraSerial && s.env) {
+        const RenderEnvironment& env = *s.env;
+        prog->cameraSerial = s.cameraSerial;
+        glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, glm::value_ptr(s.viewProj));
+        glUniformMatrix4fv(prog->view, 1, GL_FALSE, glm::value_ptr(s.view));
+        Vec3 toLight = -glm::normalize(env.lightDirection);
+        glUniform3fv(prog->toLight, 1, glm::value_ptr(toLight));
+        Vec3 light = rgb(env.lightColor) * env.lightIntensity;
+        glUniform3fv(prog->lightColor, 1, glm::value_ptr(light));
+        Vec3 ambient = rgb(env.ambient);
+        glUniform3fv(prog->ambient, 1, glm::value_ptr(ambient));
+        Vec3 fog = rgb(env.fog.color);
+        glUniform3fv(prog->fogColor, 1, glm::value_ptr(fog));
+        glUniform2f(prog->fogRange, env.fog.start, env.fog.end);
+    }
     const MeshGpu& g = s.upload(mesh);
 
     if (s.instanceUsed + count > s.instanceCapacity) {
@@ -560,25 +618,21 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4*
     }
     s.instanceUsed += count;
 
-    int flags = 0;
-    auto main = mat.mainTexture();
-    auto lightMap = mat.lightMap();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, main ? s.upload(*main) : s.whiteTexture);
-    if (main) flags |= 1;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lightMap ? s.upload(*lightMap) : s.whiteTexture);
-    if (lightMap) flags |= 2;
-    if (mat.shading() == ShadingModel::Lit) flags |= 4;
-    if (s.env && s.env->fog.enabled && mat.fogged()) flags |= 8;
-    glUniform1i(s.mesh.flags, flags);
+    if (main) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.upload(*main));
+    }
+    if (lightMap) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, s.upload(*lightMap));
+    }
     Color c = mat.color();
-    glUniform4f(s.mesh.color, c.r, c.g, c.b, c.a);
-    glUniform1f(s.mesh.alpha, mat.alpha());
+    glUniform4f(prog->color, c.r, c.g, c.b, c.a);
+    glUniform1f(prog->alpha, mat.alpha());
     Vec2 so = mat.mainTextureOffset(), ss = mat.mainTextureScale();
-    glUniform4f(s.mesh.mainST, ss.x, ss.y, so.x, so.y);
+    glUniform4f(prog->mainST, ss.x, ss.y, so.x, so.y);
     Vec2 lo = mat.getTextureOffset("_LightMap"), ls = mat.getTextureScale("_LightMap");
-    glUniform4f(s.mesh.lightMapST, ls.x, ls.y, lo.x, lo.y);
+    glUniform4f(prog->lightMapST, ls.x, ls.y, lo.x, lo.y);
 
     if (mat.doubleSided())
         glDisable(GL_CULL_FACE);
@@ -615,6 +669,7 @@ void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(LineVertex)), vertices);
     glUseProgram(s.lineProgram);
+    s.currentProgram = s.lineProgram;
     glUniformMatrix4fv(s.lineVP, 1, GL_FALSE, glm::value_ptr(s.viewProj));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
