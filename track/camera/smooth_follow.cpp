@@ -8,8 +8,8 @@
 #include <algorithm>
 
 namespace {
-// Frame times summed in floats fall a hair short of a whole second (30 × 1/30 is 0.99999994); the move
-// must still end on the frame that completes its second.
+// Frame times summed in floats can fall a hair short of a whole second (120 frames of 1/120 do); the
+// move must still end on the frame that completes its second.
 constexpr float LERP_END = 1.0f - 1e-4f;
 } // namespace
 
