@@ -99,7 +99,7 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
         for (const Transform* t = c->transform()->parent(); t; t = t->parent())
             if (const Widget* w = t->gameObject()->getComponent<Widget>())
                 alphaAbove *= w->alpha() * w->color().a;
-        collectUnder(c->transform(), c, nullptr, alphaAbove, false, {});
+        collectUnder(c->transform(), c, nullptr, Affine{}, alphaAbove, false, {});
     }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.sortOrder, a.depth, a.sequence) < std::tie(b.sortOrder, b.depth, b.sequence);
@@ -108,6 +108,7 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
         if (!(e.color.a > 0.0f)) continue;
         m_clipping = e.clipped;
         m_clip = e.clipped ? intersect(e.clip, m_screen) : m_screen;
+        m_turn = &e.turn;
         if (e.image && e.image->enabled()) emitImage(e);
         if (e.label && e.label->enabled()) emitLabel(e);
     }
@@ -117,8 +118,8 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
 
 // One walk down each canvas: placements, alphas and clips follow from the parent's, so no widget walks
 // back up to its canvas.
-void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent, float alphaAbove,
-                              bool clipped, const UiRect& clip) {
+void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent,
+                              const Affine& turnAbove, float alphaAbove, bool clipped, const UiRect& clip) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     Widget* w = nullptr;
@@ -133,6 +134,21 @@ void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacem
     const UiPlacement place =
         parent ? childPlacement(*parent, t, w) : UiPlacement{canvas->rect(), {0.0f, 0.0f}, {1.0f, 1.0f}};
     const float alpha = w ? alphaAbove * w->alpha() * w->color().a : alphaAbove;
+    Affine turn = turnAbove;
+    if (parent) {
+        const Vec3 axis = t->localRotation() * Vec3(1.0f, 0.0f, 0.0f);
+        const float angle = std::atan2(axis.y, axis.x);
+        if (std::abs(angle) > 1e-6f) {
+            // turnAbove after a turn about this object's pivot.
+            const float c = std::cos(angle), sn = std::sin(angle);
+            const Vec2 p = canvas->canvasToScreen(place.origin);
+            const Vec2 rx(c, sn), ry(-sn, c), ro = p - rx * p.x - ry * p.y;
+            turn.x = turnAbove.x * rx.x + turnAbove.y * rx.y;
+            turn.y = turnAbove.x * ry.x + turnAbove.y * ry.y;
+            turn.o = turnAbove.x * ro.x + turnAbove.y * ro.y + turnAbove.o;
+            turn.identity = false;
+        }
+    }
     UiRect childClip = clip;
     bool childClipped = clipped;
     if (w && w->enabled()) {
@@ -140,7 +156,7 @@ void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacem
         const Color& own = w->color();
         const Color& tint = w->tint();
         const Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, alpha * tint.a};
-        m_entries.push_back({w, image, label, canvas, rect, place.rect, glm::abs(place.scale), color,
+        m_entries.push_back({w, image, label, canvas, rect, place.rect, glm::abs(place.scale), color, turn,
                              canvas->sortOrder(), w->depth(), static_cast<int>(m_entries.size()), clipped,
                              clip});
         if (w->clipsChildren()) {
@@ -149,7 +165,7 @@ void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacem
         }
     }
     for (Transform* child : t->children())
-        collectUnder(child, canvas, &place, alpha, childClipped, childClip);
+        collectUnder(child, canvas, &place, turn, alpha, childClipped, childClip);
 }
 
 // ---- geometry ----
@@ -167,6 +183,12 @@ void UiRenderer::endElement() {
 }
 
 void UiRenderer::polygon(const Vert* in, int n) {
+    Vert turned[4];
+    if (m_turn && !m_turn->identity && n <= 4) {
+        for (int i = 0; i < n; ++i)
+            turned[i] = {m_turn->apply(in[i].pos), in[i].uv};
+        in = turned;
+    }
     Vec2 lo = in[0].pos, hi = in[0].pos;
     for (int i = 1; i < n; ++i)
         lo = glm::min(lo, in[i].pos), hi = glm::max(hi, in[i].pos);

@@ -60,6 +60,13 @@ private:
         Vec2 pos;
         Vec2 uv;
     };
+    // Screen point to screen point: x * p.x + y * p.y + o. Rotations about z turn what is drawn about
+    // each object's pivot (hit tests keep the unturned rectangles).
+    struct Affine {
+        Vec2 x{1.0f, 0.0f}, y{0.0f, 1.0f}, o{0.0f, 0.0f};
+        bool identity = true;
+        Vec2 apply(Vec2 p) const { return x * p.x + y * p.y + o; }
+    };
     // A widget to draw, with what the walk down the tree learnt of it.
     struct Entry {
         Widget* widget;
@@ -70,6 +77,7 @@ private:
         UiRect canvasRect; // design units
         Vec2 scale;        // design units per unit of the widget's size
         Color color;       // with the alphas above it
+        Affine turn;
         int sortOrder, depth, sequence;
         bool clipped;
         UiRect clip;
@@ -82,8 +90,8 @@ private:
     };
     struct Slot; // a texture and its material
 
-    void collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent, float alphaAbove,
-                      bool clipped, const UiRect& clip);
+    void collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent, const Affine& turnAbove,
+                      float alphaAbove, bool clipped, const UiRect& clip);
     void emitImage(const Entry& e);
     void emitLabel(const Entry& e);
     void beginElement(int slot, const Color& color);
@@ -113,6 +121,7 @@ private:
     UiRect m_clip;
     bool m_clipping = false;
     Color m_color;
+    const Affine* m_turn = nullptr;
     Element* m_current = nullptr;
 };
 

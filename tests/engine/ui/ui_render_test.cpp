@@ -193,6 +193,30 @@ TEST_F(UiDraw, TextOverTextLandsOnTheSamePixelsAndAlphaMultipliesDown) {
     EXPECT_TRUE(draw().empty());
 }
 
+TEST_F(UiDraw, RotationsTurnWhatIsDrawnAboutThePivot) {
+    // A tutorial arrow turned a quarter anticlockwise, and a child of it 100 units to its right, which
+    // goes round with it to 100 units above.
+    Widget* arrow = createWidget("Arrow", root(), {100, 20});
+    arrow->transform()->setLocalEulerAngles({0, 0, 90});
+    addImage(arrow, "white");
+    addImage(at(createWidget("Tip", arrow->transform(), {10, 10}), 100, 0), "white");
+    const std::vector<Vertex> vs = vertices();
+    ASSERT_EQ(vs.size(), 8u);
+    const Vec2 c(320, 566.5f);
+    Vec2 lo(1e9f), hi(-1e9f), tip(0.0f);
+    for (size_t i = 0; i < 4; ++i) {
+        lo = glm::min(lo, Vec2(vs[i].position) - c);
+        hi = glm::max(hi, Vec2(vs[i].position) - c);
+        tip += (Vec2(vs[4 + i].position) - c) * 0.25f;
+    }
+    EXPECT_NEAR(lo.x, -10, 1e-3f);
+    EXPECT_NEAR(hi.x, 10, 1e-3f);
+    EXPECT_NEAR(lo.y, -50, 1e-3f);
+    EXPECT_NEAR(hi.y, 50, 1e-3f);
+    EXPECT_NEAR(tip.x, 0, 1e-3f);
+    EXPECT_NEAR(tip.y, 100, 1e-3f);
+}
+
 TEST_F(UiDraw, SpriteSpaceUnitsAreAHundredDesignUnits) {
     GameObject* space = GameObject::create("Sprites", root());
     SpriteSpace* ss = space->addComponent<SpriteSpace>();
