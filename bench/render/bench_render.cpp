@@ -97,4 +97,21 @@ void BM_TrackScene(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same scene through the null backend: what collecting, culling, sorting and batching cost on the CPU.
+void BM_TrackScenePassOnly(benchmark::State& state) {
+    Log::setConsoleEnabled(false);
+    Engine engine;
+    Renderer renderer(std::make_unique<NullBackend>());
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    buildTrack(meshes);
+    engine.step();
+    for (auto _ : state) {
+        renderer.beginFrame(640, 1136);
+        renderScene(renderer);
+        renderer.endFrame();
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+}
+BENCHMARK(BM_TrackScenePassOnly)->Unit(benchmark::kMicrosecond);
+
 } // namespace
