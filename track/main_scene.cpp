@@ -1,14 +1,17 @@
 #include "track/main_scene.h"
 
+#include "track/camera/camera_components.h"
 #include "track/camera/clouds.h"
 #include "track/camera/cutscene_camera_transform.h"
 #include "track/camera/smooth_follow.h"
 #include "track/level/level_loader.h"
 #include "track/run/coin_pool.h"
+#include "track/run/run_components.h"
 #include "track/run/run_controller.h"
 #include "track/run/stand_in_runner.h"
 #include "track/run/stand_ins.h"
 #include "track/run/track_hooks.h"
+#include "track/scenery/scenery_components.h"
 
 #include "foundation/pooling_manager.h"
 
@@ -96,6 +99,10 @@ const char* ObstacleTemplatePath(int type) {
 void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     using engine::GameObject;
     TrackHooks::Clear();
+    // The art's templates carry these behaviours; they must be known before the first template loads.
+    registerCameraComponents();
+    registerSceneryComponents();
+    registerTrackRunComponents();
     TrackHooks::SpawnCloud = spawnCloud;
     TrackHooks::ApplyMainMenuCamera = applyMainMenuCamera;
 
@@ -134,6 +141,9 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     }
     GamePlayer* player = runnerObject->addComponent<GamePlayer>();
     player->Body = runnerObject;
+    GameObject* cameraTarget = GameObject::create("CameraTarget", runnerObject->transform());
+    cameraTarget->transform()->setLocalPosition(engine::Vec3(0, 1.0f, 2.0f));
+    player->CameraTarget = cameraTarget->transform();
     runnerObject->transform()->setPosition(engine::Vec3(0, 0, -19.995f));
 
     GameObject* cameraObject = GameObject::create("Main Camera");
@@ -145,6 +155,10 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     cameraObject->transform()->setEulerAngles(CutsceneCameraTransform::YBR2_MAINMENU.CamRotation);
     csSmoothFollow* follow = cameraObject->addComponent<csSmoothFollow>();
     follow->setEnabled(false);
+    // Until the player's camera comes, trail the stand-in from behind and above.
+    follow->TargetDistance = follow->m_Distance = 5.5f;
+    follow->MaxDistance = 6.0f;
+    follow->height = 1.6f;
     player->CameraFollow = follow;
     s_mainCamera = cameraObject->transform();
 

@@ -4,12 +4,12 @@
 #include "track/run/coin_pool.h"
 
 #include "foundation/temp_data.h"
-#include "foundation/zx_utility.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -18,6 +18,17 @@ using engine::Vec3;
 
 float CoinCurveGenerator::curveStartOffset = 0;
 float CoinCurveGenerator::curveEndOffset = 0;
+
+namespace {
+// ZXUtility::Bezier's de Casteljau steps on four points, kept on the stack: arcs are laid out in the frame.
+Vec3 bezier4(std::array<Vec3, 4> col, float t) {
+    const float ct = std::clamp(t, 0.0f, 1.0f);
+    for (size_t j = 1; j < col.size(); ++j)
+        for (size_t k = 0; k + j < col.size(); ++k)
+            col[k] = col[k] + (col[k + 1] - col[k]) * ct;
+    return col[0];
+}
+} // namespace
 
 CoinArcShape CoinArcShapeFor(CoinCurveGenerator::JumpType type) {
     switch (type) {
@@ -54,7 +65,7 @@ void CoinCurveGenerator::GenerateCurve(const Vec3& anchor, float length, stCell&
     for (int i = 0; i < n; ++i) {
         const float t = n == 1 ? curveStartOffset
                                : curveStartOffset + static_cast<float>(i) * span / static_cast<float>(n - 1);
-        Coin* c = coinPool.SpawnCoin(ZXUtility::Bezier(points, t));
+        Coin* c = coinPool.SpawnCoin(bezier4(points, t));
         if (!c) return;
         cell.m_Coins.emplace_back(c);
         c->FromCurve = true;

@@ -85,11 +85,16 @@ Coin* GameCoinManager::makeCoin(bool shiny) {
     }
     if (!obj) return nullptr;
     Coin* c = obj->addComponent<Coin>();
-    if (!shiny)
+    if (!shiny) {
         if (CoinTemplates* looks = obj->getComponent<CoinTemplates>()) {
             c->CoinTemplate = looks->Coin;
             c->PotOfCoinsTemplate = looks->Pot;
+        } else {
+            // A template without the component names its two looks by their children.
+            if (engine::Transform* t = obj->transform()->find("Coin")) c->CoinTemplate = t->gameObject();
+            if (engine::Transform* t = obj->transform()->find("Pot")) c->PotOfCoinsTemplate = t->gameObject();
         }
+    }
     c->isShiny = shiny;
     c->m_ObjectTransform = obj->transform();
     c->Deactivate();

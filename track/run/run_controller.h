@@ -140,7 +140,7 @@ private:
     stCell::Ptr acquireCell(const engine::Vec3& pos, enCellDir dir, enCellType type, stCell::Ptr previous);
     void releaseAt(size_t index);
     void clearQueue();
-    void logMissingOnce(int key, const std::string& message);
+    bool firstMissing(int key); // true the first time a missing template of that key is met
     static void link(const stCell::Ptr& previous, const stCell::Ptr& cell, enCellDir direction);
 
     // Cells are reused once nothing else holds them; growing only while warming up.

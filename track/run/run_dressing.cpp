@@ -52,10 +52,10 @@ engine::Quat rotationFor(enCellDir dir) {
 }
 } // namespace
 
-void csTibbetRun::logMissingOnce(int key, const std::string& message) {
-    if (std::find(m_loggedMissing.begin(), m_loggedMissing.end(), key) != m_loggedMissing.end()) return;
+bool csTibbetRun::firstMissing(int key) {
+    if (std::find(m_loggedMissing.begin(), m_loggedMissing.end(), key) != m_loggedMissing.end()) return false;
     m_loggedMissing.push_back(key);
-    engine::Log::error(message);
+    return true;
 }
 
 enCellSubTheme csTibbetRun::DrawAreaTransition(enCellSubTheme current) {
@@ -134,12 +134,12 @@ void csTibbetRun::CreateCellModel(const stCell::Ptr& cellPtr) {
         model = BMXEnvironmentHelper::GetTransition(&cell, to);
         if (model)
             cell.SetCellModel(PoolingManager::Create(model, cell.CellPosition, rotation));
-        else
-            logMissingOnce(MISSING_ISLAND * 10000 + 100 + static_cast<int>(current) * 10 +
-                               static_cast<int>(to),
-                           fmt::format("csTibbetRun: no transition island from area {} to area {}; the cell "
-                                       "stays without a model",
-                                       static_cast<int>(current), static_cast<int>(to)));
+        else if (firstMissing(MISSING_ISLAND * 10000 + 100 + static_cast<int>(current) * 10 +
+                              static_cast<int>(to)))
+            engine::Log::error(
+                fmt::format("csTibbetRun: no transition island from area {} to area {}; the cell "
+                            "stays without a model",
+                            static_cast<int>(current), static_cast<int>(to)));
         cell.ToTheme = to;
         TempData::CurrentSubTheme = to;
         ClearUninitilized();
@@ -152,11 +152,11 @@ void csTibbetRun::CreateCellModel(const stCell::Ptr& cellPtr) {
     if (!wantsModel) return;
     if (!model) {
         const int type = static_cast<int>(cell.CellType), area = static_cast<int>(TempData::CurrentSubTheme);
-        logMissingOnce(
-            MISSING_ISLAND * 10000 + type * 10 + area,
-            fmt::format("csTibbetRun: no island for cell type {} in area {}; the cell stays without "
-                        "a model",
-                        type, area));
+        if (firstMissing(MISSING_ISLAND * 10000 + type * 10 + area))
+            engine::Log::error(
+                fmt::format("csTibbetRun: no island for cell type {} in area {}; the cell stays without "
+                            "a model",
+                            type, area));
         return;
     }
     cell.SetCellModel(PoolingManager::Create(model, cell.CellPosition, rotation));
@@ -197,11 +197,11 @@ void csTibbetRun::CreateObstacles(stCell& cell) {
     for (const YBObstacleDefinition& def : tile->Obstacles) {
         ZXManagedObject* mesh = CreateMeshForObstacleType(def.Type);
         if (!mesh || !mesh->object()) {
-            logMissingOnce(
-                MISSING_OBSTACLE * 10000 + static_cast<int>(def.Type),
-                fmt::format("csTibbetRun: obstacle type {} has no template; obstacles of that type are "
-                            "skipped",
-                            enumName(def.Type)));
+            if (firstMissing(MISSING_OBSTACLE * 10000 + static_cast<int>(def.Type)))
+                engine::Log::error(
+                    fmt::format("csTibbetRun: obstacle type {} has no template; obstacles of that type are "
+                                "skipped",
+                                enumName(def.Type)));
             continue;
         }
         cell.m_ObstacleList.emplace_back(mesh, &def, &cell);
@@ -267,9 +267,9 @@ void csTibbetRun::CreatePowerups(stCell& cell) {
             if (ZXManagedObject* obj = PoolingManager::Create(tmpl, where))
                 cell.PowerUps.emplace_back(obj, type);
         } else {
-            logMissingOnce(MISSING_POWERUP * 10000 + static_cast<int>(type),
-                           fmt::format("csTibbetRun: power-up type {} has no template; the slot stays empty",
-                                       enumName(type)));
+            if (firstMissing(MISSING_POWERUP * 10000 + static_cast<int>(type)))
+                engine::Log::error(fmt::format(
+                    "csTibbetRun: power-up type {} has no template; the slot stays empty", enumName(type)));
         }
     }
 }

@@ -16,7 +16,10 @@ void GamePlayer::CreatePlayer() {
     TempData::PlayerTimer = 0;
     place();
     if (auto* follow = dynamic_cast<csSmoothFollow*>(CameraFollow.get())) {
-        if (engine::GameObject* body = Body.get()) follow->SetNewTarget(body->transform());
+        if (engine::Transform* target = CameraTarget.get())
+            follow->SetNewTarget(target);
+        else if (engine::GameObject* body = Body.get())
+            follow->SetNewTarget(body->transform());
         follow->setEnabled(true);
     }
 }

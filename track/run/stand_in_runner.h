@@ -9,7 +9,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 class GamePlayer : public engine::Component {
 public:
@@ -23,6 +24,7 @@ public:
     bool RocketMuted = false;
     int CreatePlayerCount = 0;
     engine::Ref<engine::GameObject> Body;        // what stands for the runner on screen, if anything
+    engine::Ref<engine::Transform> CameraTarget; // what the follow camera looks at; Body when unset
     engine::Ref<engine::Component> CameraFollow; // switched on, aimed at Body, when a run starts
 
     bool IsDeathRocket() const { return DeathRocket; }
