@@ -1,6 +1,6 @@
 #include "player/player_animation.h"
 
-#include "player/sound/game_audio_controller.h"
+#include "player/player_sounds.h"
 
 #include "progression/mission.h"
 
@@ -100,7 +100,7 @@ void PlayerAnimation::PlayBoost() {
 
 void PlayerAnimation::ChangeLane(bool left, bool IsOnGround) {
     if (m_playerAnimationState == AS::SUPER_BOOST) return;
-    GameAudioController::PlayDodge();
+    PlayerSounds::Dodge();
     const char* clip = left ? MOVE_LEFT : MOVE_RIGHT;
     engine::Animation* a = Clips();
     if (!a) return;
@@ -162,7 +162,7 @@ void PlayerAnimation::RampJump() {
 void PlayerAnimation::PlayDeathAnim(ObstacleAnimationType deathAnim) {
     switch (deathAnim) {
     case ObstacleAnimationType::HIT_MOVING:
-        GameAudioController::PlayCarSkid();
+        PlayerSounds::CarSkid();
         play(HIT_MOVING);
         m_playerAnimationState = AS::HIT_MOVING;
         break;
