@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/sprite_space.h"
 #include "engine/ui/widget.h"
 
 #include <algorithm>
@@ -29,7 +30,13 @@ void SpriteImage::setFillAmount(float amount) {
 void SpriteImage::setNativeSize() {
     const SpriteFrame* f = frame();
     Widget* w = getComponent<Widget>();
-    if (f && w) w->setSize({static_cast<float>(f->width), static_cast<float>(f->height)});
+    if (!f || !w) return;
+    // A frame pixel is a design unit; in a sprite space, whose units are a hundred of them, a hundredth.
+    float unit = 1.0f;
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->getComponent<SpriteSpace>() && !t->gameObject()->getComponent<Widget>())
+            unit *= SpriteSpace::UNITS_PER_PIXEL;
+    w->setSize(Vec2(static_cast<float>(f->width), static_cast<float>(f->height)) * unit);
 }
 
 void SpriteAnimation::play() {

@@ -32,7 +32,7 @@ public:
     float fillAmount() const { return m_fill; }
     void setFillAmount(float amount); // clamped to [0, 1]
 
-    // Sizes the widget to the frame's pixels.
+    // Sizes the widget to the frame's pixels (in a sprite space, their units: a hundredth each).
     void setNativeSize();
 
 private:

@@ -99,7 +99,7 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
         for (const Transform* t = c->transform()->parent(); t; t = t->parent())
             if (const Widget* w = t->gameObject()->getComponent<Widget>())
                 alphaAbove *= w->alpha() * w->color().a;
-        collectUnder(c->transform(), c, nullptr, Affine{}, alphaAbove, false, {});
+        collectUnder(c->transform(), c, nullptr, Affine{}, Vec2(1.0f), alphaAbove, false, {});
     }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.sortOrder, a.depth, a.sequence) < std::tie(b.sortOrder, b.depth, b.sequence);
@@ -119,7 +119,8 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
 // One walk down each canvas: placements, alphas and clips follow from the parent's, so no widget walks
 // back up to its canvas.
 void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent,
-                              const Affine& turnAbove, float alphaAbove, bool clipped, const UiRect& clip) {
+                              const Affine& turnAbove, Vec2 frameScaleAbove, float alphaAbove, bool clipped,
+                              const UiRect& clip) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     Widget* w = nullptr;
@@ -134,6 +135,8 @@ void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacem
     const UiPlacement place =
         parent ? childPlacement(*parent, t, w) : UiPlacement{canvas->rect(), {0.0f, 0.0f}, {1.0f, 1.0f}};
     const float alpha = w ? alphaAbove * w->alpha() * w->color().a : alphaAbove;
+    const Vec2 frameScale =
+        parent ? frameScaleAbove * Vec2(t->localScale().x, t->localScale().y) : frameScaleAbove;
     Affine turn = turnAbove;
     if (parent) {
         const Vec3 axis = t->localRotation() * Vec3(1.0f, 0.0f, 0.0f);
@@ -156,16 +159,16 @@ void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacem
         const Color& own = w->color();
         const Color& tint = w->tint();
         const Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, alpha * tint.a};
-        m_entries.push_back({w, image, label, canvas, rect, place.rect, glm::abs(place.scale), color, turn,
-                             canvas->sortOrder(), w->depth(), static_cast<int>(m_entries.size()), clipped,
-                             clip});
+        m_entries.push_back({w, image, label, canvas, rect, place.rect, glm::abs(place.scale),
+                             glm::abs(frameScale), color, turn, canvas->sortOrder(), w->depth(),
+                             static_cast<int>(m_entries.size()), clipped, clip});
         if (w->clipsChildren()) {
             childClip = clipped ? intersect(rect, clip) : rect;
             childClipped = true;
         }
     }
     for (Transform* child : t->children())
-        collectUnder(child, canvas, &place, turn, alpha, childClipped, childClip);
+        collectUnder(child, canvas, &place, turn, frameScale, alpha, childClipped, childClip);
 }
 
 // ---- geometry ----
@@ -273,10 +276,9 @@ void UiRenderer::emitImage(const Entry& e) {
         quad(lo, hi, uv.min, uv.max());
         break;
     case SpriteImageType::Sliced: {
-        // Borders keep their frame pixels (one design unit each), shrunk together when they would meet.
-        const Vec2 size = e.widget->size();
-        const Vec2 ppu(size.x != 0.0f ? r.size.x / std::abs(size.x) : 0.0f,
-                       size.y != 0.0f ? r.size.y / std::abs(size.y) : 0.0f);
+        // Borders keep their frame pixels, one design unit each (also in a sprite space, whose units
+        // are a hundred frame pixels), shrunk together when they would meet.
+        const Vec2 ppu = e.frameScale * e.canvas->scale();
         float bl = static_cast<float>(f->borderLeft) * ppu.x, br = static_cast<float>(f->borderRight) * ppu.x;
         float bb = static_cast<float>(f->borderBottom) * ppu.y, bt = static_cast<float>(f->borderTop) * ppu.y;
         if (bl + br > r.size.x) {

@@ -76,6 +76,7 @@ private:
         UiRect rect;       // pixels
         UiRect canvasRect; // design units
         Vec2 scale;        // design units per unit of the widget's size
+        Vec2 frameScale;   // design units per atlas pixel: the transform scales, not a sprite space's
         Color color;       // with the alphas above it
         Affine turn;
         int sortOrder, depth, sequence;
@@ -91,7 +92,7 @@ private:
     struct Slot; // a texture and its material
 
     void collectUnder(Transform* t, const Canvas* canvas, const UiPlacement* parent, const Affine& turnAbove,
-                      float alphaAbove, bool clipped, const UiRect& clip);
+                      Vec2 frameScaleAbove, float alphaAbove, bool clipped, const UiRect& clip);
     void emitImage(const Entry& e);
     void emitLabel(const Entry& e);
     void beginElement(int slot, const Color& color);

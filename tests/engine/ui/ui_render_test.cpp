@@ -228,6 +228,12 @@ TEST_F(UiDraw, SpriteSpaceUnitsAreAHundredDesignUnits) {
     EXPECT_NEAR(r.size.x, 64.0f, 1e-3f);
     EXPECT_NEAR(ss->screenToLocal({600, 566.5f}).x, 2.8f, 1e-4f);
     EXPECT_NEAR(ss->localToScreen({2.8f, 0}).x, 600.0f, 1e-3f);
+    Widget* iconWidget = createWidget("Icon", space->transform(), {1, 1});
+    SpriteImage* icon = addImage(iconWidget, "circle");
+    icon->setNativeSize();
+    EXPECT_FLOAT_EQ(iconWidget->size().x,
+                    static_cast<float>(icon->frame()->width) * SpriteSpace::UNITS_PER_PIXEL);
+    iconWidget->gameObject()->setActive(false);
 
     Label* mesh = addLabel(space->transform(), "Tap", {2, 0.5f}, 0.32f);
     Label* label = addLabel(root(), "Tap", {200, 50}, 32);
@@ -255,13 +261,28 @@ protected:
     Engine engine;
     Graphics graphics;
     std::shared_ptr<Texture> image;
+    const Color background{0.1f, 0.15f, 0.2f, 1};
 
-    void SetUp() override {
+    void open(int width, int height) {
         WindowSettings ws;
-        ws.width = 360;
-        ws.height = 640;
+        ws.width = width;
+        ws.height = height;
         ws.offscreen = true;
         if (!graphics.init(ws, false)) GTEST_SKIP() << "no OpenGL context on this machine";
+        Camera* cam = GameObject::create("Main Camera")->addComponent<Camera>();
+        cam->clearFlags = ClearFlags::SolidColor;
+        cam->backgroundColor = background;
+    }
+    // One frame through the loop, in the order the game runs the systems, saved and read back.
+    const UiRenderer& drawFrame(const char* name) {
+        engine.addSystem<RenderSystem>(graphics);
+        const UiRenderer& ui = engine.addSystem<UiRenderSystem>(graphics)->uiRenderer();
+        engine.addSystem<PresentSystem>(graphics);
+        engine.stepFrames(1);
+        const std::string path = std::string(TIBBET_BINARY_DIR) + "/ui_render_test/" + name + ".png";
+        EXPECT_TRUE(graphics.renderer().saveScreenshot(path));
+        image = Texture::loadPng(path);
+        return ui;
     }
     Rgba pixel(Vec2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, image->width() - 1);
@@ -279,11 +300,9 @@ protected:
 };
 
 TEST_F(UiOffscreen, PanelButtonLabelAndSliderOverTheScene) {
-    const Color background{0.1f, 0.15f, 0.2f, 1}, panelColor{0.3f, 0.35f, 0.6f, 1},
-        buttonColor{0.9f, 0.4f, 0.1f, 1}, track{0.5f, 0.5f, 0.5f, 1}, fillColor{0.2f, 0.8f, 0.3f, 1};
-    Camera* cam = GameObject::create("Main Camera")->addComponent<Camera>();
-    cam->clearFlags = ClearFlags::SolidColor;
-    cam->backgroundColor = background;
+    const Color panelColor{0.3f, 0.35f, 0.6f, 1}, buttonColor{0.9f, 0.4f, 0.1f, 1},
+        track{0.5f, 0.5f, 0.5f, 1}, fillColor{0.2f, 0.8f, 0.3f, 1};
+    open(360, 640);
 
     Transform* root = GameObject::create("Canvas")->addComponent<Canvas>()->transform();
     addImage(createWidget("Panel", root, {500, 800}), "rounded_rect", panelColor, SpriteImageType::Sliced);
@@ -298,14 +317,7 @@ TEST_F(UiOffscreen, PanelButtonLabelAndSliderOverTheScene) {
     addImage(fill, "white", fillColor, SpriteImageType::Filled)->setFillAmount(0.5f);
     addImage(at(createWidget("Handle", slider->transform(), {60, 60}), 0, 0), "circle", Color::white());
 
-    // Through the frame loop, in the order the game runs the systems.
-    engine.addSystem<RenderSystem>(graphics);
-    const UiRenderer& ui = engine.addSystem<UiRenderSystem>(graphics)->uiRenderer();
-    engine.addSystem<PresentSystem>(graphics);
-    engine.stepFrames(1);
-    const std::string path = std::string(TIBBET_BINARY_DIR) + "/ui_render_test/screen.png";
-    ASSERT_TRUE(graphics.renderer().saveScreenshot(path));
-    image = Texture::loadPng(path);
+    const UiRenderer& ui = drawFrame("screen");
     ASSERT_TRUE(image);
     EXPECT_EQ(ui.stats().batches, 2);
 
@@ -327,6 +339,34 @@ TEST_F(UiOffscreen, PanelButtonLabelAndSliderOverTheScene) {
         }
     EXPECT_GT(ink, 100);
     EXPECT_GT(paper, ink);
+}
+
+TEST_F(UiOffscreen, SpritePagesAtTheirWorldSpacingShowTheirNeighboursAtTheEdges) {
+    // A pager's pages 2.8 units apart on a 640 by 960 shaped screen: the middle one whole, a part of each
+    // neighbour at the edges, the background in the gaps; a text mesh on the middle page.
+    open(360, 540);
+    const Color pageColors[3] = {{0.8f, 0.2f, 0.3f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1}};
+    Canvas* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
+    GameObject* layer =
+        GameObject::create("Layer", GameObject::create("Sprites", canvas->transform())->transform());
+    layer->transform()->parent()->gameObject()->addComponent<SpriteSpace>();
+    for (int i = 0; i < 3; ++i) {
+        Widget* page =
+            at(createWidget("Page", layer->transform(), {2.4f, 3.2f}), 2.8f * static_cast<float>(i - 1), 0);
+        addImage(page, "rounded_rect", pageColors[i], SpriteImageType::Sliced);
+    }
+    addLabel(layer->transform(), "Page", {2.4f, 0.6f}, 0.4f);
+    drawFrame("pages");
+    ASSERT_TRUE(image);
+    const auto screenX = [&](float designX) { return canvas->canvasToScreen({designX, 0}).x; };
+    const float y = canvas->canvasToScreen({0, -100}).y;
+    EXPECT_TRUE(near(pixel({screenX(0), y}), pageColors[1]));
+    // Sliced borders stay their 16 frame pixels: the page is square to within them of its corners.
+    EXPECT_TRUE(near(pixel(canvas->canvasToScreen({-105, 145})), pageColors[1]));
+    EXPECT_TRUE(near(pixel({screenX(140), y}), background));
+    EXPECT_TRUE(near(pixel({screenX(-140), y}), background));
+    EXPECT_TRUE(near(pixel({screenX(300), y}), pageColors[2]));
+    EXPECT_TRUE(near(pixel({screenX(-300), y}), pageColors[0]));
 }
 
 } // namespace
