@@ -19,7 +19,6 @@ from prefab import box, cyl, node, sphere, volume
 DUCK_LAYER = 15
 SPRING_LAYER = 16
 RAMP_LAYER = 17
-SLIDE_START_LAYER = 11
 WATER_LAYER = 4
 LANE = 1.3
 
@@ -234,7 +233,6 @@ def slide():
     length = 8.0
     parts = [crash((LANE, 1.0, 0.6), z=0.3),
              volume("Chute", (0, 0.025, length / 2), (LANE, 0.05, length), tag="Slide", layer=DUCK_LAYER),
-             volume("KeepSliding", (0, 0.5, length / 2), (1.0, 0.8, length - 1.0), layer=SLIDE_START_LAYER),
              box("ChuteBed", (0, 0.025, length / 2), (1.3, 0.05, length), "sky"),
              box("Stripe", (0, 0.052, length / 2), (0.3, 0.01, length), "white"),
              box("RailL", (-0.7, 0.2, length / 2), (0.1, 0.4, length), "blue"),
