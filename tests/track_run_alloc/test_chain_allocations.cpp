@@ -13,6 +13,9 @@ std::atomic<bool> g_trap{false};
 
 extern "C" void trackAllocTrap() {}
 
+// The replacements below pair malloc with free on purpose; once inlined, GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (g_trap) trackAllocTrap();
