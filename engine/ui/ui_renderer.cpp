@@ -106,7 +106,6 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
     });
     for (const Entry& e : m_entries) {
         if (!(e.color.a > 0.0f)) continue;
-        m_clipping = e.clipped;
         m_clip = e.clipped ? intersect(e.clip, m_screen) : m_screen;
         m_turn = &e.turn;
         if (e.image && e.image->enabled()) emitImage(e);
@@ -453,8 +452,6 @@ void UiRenderer::assignLayers() {
     const int cx = std::max(1, static_cast<int>(std::ceil(m_screen.size.x / CELL_PIXELS)));
     const int cy = std::max(1, static_cast<int>(std::ceil(m_screen.size.y / CELL_PIXELS)));
     if (static_cast<int>(m_cells.size()) < cx * cy) m_cells.resize(static_cast<size_t>(cx * cy));
-    m_cellsX = cx;
-    m_cellsY = cy;
     for (auto& cell : m_cells)
         cell.clear();
     m_seen.assign(m_elements.size(), UINT32_MAX);

@@ -112,7 +112,6 @@ private:
     // Overlap search: a grid of cells over the screen, each listing the elements that reach into it.
     std::vector<std::vector<uint32_t>> m_cells;
     std::vector<uint32_t> m_seen;
-    int m_cellsX = 0, m_cellsY = 0;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::vector<std::unique_ptr<Mesh>> m_meshes;
     DrawList m_draws;
@@ -120,7 +119,6 @@ private:
     UiRenderStats m_stats;
     UiRect m_screen;
     UiRect m_clip;
-    bool m_clipping = false;
     Color m_color;
     const Affine* m_turn = nullptr;
     Element* m_current = nullptr;

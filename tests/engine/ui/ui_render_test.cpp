@@ -250,6 +250,36 @@ TEST_F(UiDraw, SpriteSpaceUnitsAreAHundredDesignUnits) {
     }
 }
 
+TEST(UiGlyphAtlas, GrowingKeepsTheGlyphsBakedBefore) {
+    std::shared_ptr<Font> font = Font::defaultFont();
+    ASSERT_TRUE(font);
+    GlyphAtlas atlas(font);
+    const auto ink = [&](const Glyph& g) {
+        // Texel places count from the top left; the texture's rows run bottom up.
+        long sum = 0;
+        const int size = atlas.size();
+        for (int y = g.y; y < g.y + g.height; ++y)
+            for (int x = g.x; x < g.x + g.width; ++x)
+                sum +=
+                    atlas.texture()->pixels()[(static_cast<size_t>(size - 1 - y) * static_cast<size_t>(size) +
+                                               static_cast<size_t>(x)) *
+                                                  4 +
+                                              3];
+        return sum;
+    };
+    const Glyph a = *atlas.glyph('A', 40);
+    const long before = ink(a);
+    EXPECT_GT(before, 0);
+    for (uint32_t cp = 'B'; atlas.size() == GlyphAtlas::START_SIZE && cp < 'z'; ++cp)
+        atlas.glyph(cp, 200);
+    ASSERT_GT(atlas.size(), GlyphAtlas::START_SIZE);
+    const Glyph* again = atlas.glyph('A', 40);
+    EXPECT_EQ(again->x, a.x);
+    EXPECT_EQ(again->y, a.y);
+    EXPECT_EQ(ink(*again), before);
+    EXPECT_EQ(atlas.generation(), 0);
+}
+
 // ---- a real frame ----
 
 struct Rgba {
