@@ -90,6 +90,7 @@ def lamp_post(name, x, z):
 
 
 def bench(name, x, z, rot_y):
+    """A park bench; turned by rot_y, its seat faces local -z (-90 faces a bench on the left to the road)."""
     return node(name, (x, 0, z), (0, rot_y, 0), children=[
         box("Seat", (0, 0.45, 0), (1.4, 0.08, 0.45), "wood"),
         box("Back", (0, 0.75, 0.2), (1.4, 0.4, 0.06), "wood"),
@@ -421,7 +422,7 @@ def square(rng):
     out = [box("SquareLawn", (-9.0, 0.02, -6.5), (7.5, 0.04, 16.0), "grass"),
            tree("SquareTreeA", -7.5, -12.0, rng), tree("SquareTreeB", -10.5, -3.0, rng, size=1.2),
            tree("SquareTreeC", -8.0, 0.5, rng),
-           bench("SquareBench", -5.8, -6.0, 90),
+           bench("SquareBench", -5.8, -6.0, -90),
            flowers("SquareFlowers", -8.6, -7.5, rng),
            lamp_post("SquareLamp", -5.8, -9.0),
            fence("SquareFence", -12.6, -6.5, 16.0)]
@@ -434,7 +435,7 @@ def extras(theme, index, rng, z_end):
     if theme == CITY1:
         if index == 1:
             out.extend(square(rng))
-        out.append(bench("BenchL", -4.5, -9.0, 90))
+        out.append(bench("BenchL", -4.5, -9.0, -90))
         out.append(breakable_cone("ConeA", 3.3, -14.0))
         out.append(breakable_cone("ConeB", 3.3, -12.8))
         if index == 2:
@@ -456,7 +457,7 @@ def extras(theme, index, rng, z_end):
         if index == 7:
             out.append(billboard("Billboard", -10.0, 8.0, "teal"))
     elif theme == PARK1:
-        out.append(bench("BenchR", 4.6, -6.0, -90))
+        out.append(bench("BenchR", 4.6, -6.0, 90))
         out.append(breakable_crate("Crate", -4.4, 12.0))
         out.append(fence("FenceL", -12.2, -2.0, 30.0))
         if index == 14:
@@ -468,7 +469,7 @@ def extras(theme, index, rng, z_end):
             out.append(swing("Swing", 7.5, -6.0))
             out.append(play_slide("PlaySlide", 8.0, 6.0))
     elif theme == PARK2:
-        out.append(bench("BenchL", -4.6, 8.0, 90))
+        out.append(bench("BenchL", -4.6, 8.0, -90))
         out.append(breakable_crate("Crate", 4.4, -10.0))
         if index in (20, 22):
             out.append(flowers("Lavender", 5.4, 2.0, rng, ("lilac", "magenta")))
