@@ -28,8 +28,10 @@ void GameSceneryObject::Update() {
         if (current && !current->IsReleased() && standsOn(*current)) CurrentCell = current;
         auto mine = CurrentCell.lock();
         if (mine && mine == current) {
+            // Asked every frame on the runner's cell: a clip that is not there must not warn each time.
             if (!AnimationToPlayOnActivate.empty())
-                if (auto* a = getComponent<engine::Animation>()) a->play(AnimationToPlayOnActivate);
+                if (auto* a = getComponent<engine::Animation>(); a && a->state(AnimationToPlayOnActivate))
+                    a->play(AnimationToPlayOnActivate);
             UpdatePositionForTime(TempData::PlayerTimer);
         }
     }

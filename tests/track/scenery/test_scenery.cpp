@@ -9,6 +9,7 @@
 #include "track/scenery/scenery_components.h"
 
 #include "foundation/temp_data.h"
+#include "foundation/zx_managed_object.h"
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
@@ -241,6 +242,36 @@ TEST_F(SceneryScene, MovingPropComesTowardsTheRunnerOnItsCell) {
         EXPECT_NEAR(glm::length(prop->transform()->position() - Vec3(0, 0, 100)), 0, 1e-3f);
         h.reset();
     }
+}
+
+// Nothing hands a prop its cell: it takes the runner's cell when that cell's model is the one it stands
+// on, and keeps still on any other cell.
+TEST_F(SceneryScene, MovingPropFindsItsCellThroughTheModelItStandsOn) {
+    engine::Ref<GameSceneryObject> prop;
+    engine::Ref<GameObject> model;
+    g_build = [&] {
+        model = GameObject::create("Island");
+        prop = GameObject::create("Boat", model->transform())->addComponent<GameSceneryObject>();
+        prop->IsMoving = true;
+        prop->PositionOffset = {-15, 0, 0};
+    };
+    boot();
+    ZXManagedObject wrapper(model.get());
+    auto mine = std::make_shared<stCell>(Vec3(0, 0, 40), enCellDir::North, enCellType::Run, nullptr);
+    auto other = std::make_shared<stCell>(Vec3(0, 0, 80), enCellDir::North, enCellType::Run, nullptr);
+    mine->SetCellModel(&wrapper);
+
+    TempData::PlayerCurrentCell = other;
+    TempData::PlayerTimer = 0.25f;
+    Vec3 before = prop->transform()->position();
+    h->step(1);
+    EXPECT_EQ(prop->transform()->position(), before) << "moved for a cell it does not stand on";
+
+    TempData::PlayerCurrentCell = mine;
+    h->step(1);
+    EXPECT_NEAR(glm::length(prop->transform()->position() - Vec3(-15, 0, 40 + 0.75f * 39.99f - 19.995f)), 0,
+                1e-3f);
+    mine->SetCellModel(nullptr);
 }
 
 TEST_F(SceneryScene, PropTurnsAQuarterTurnASecondMovingOrNot) {
