@@ -174,9 +174,9 @@ void UiRenderer::collectUnder(Transform* t, const Canvas* canvas, const UiPlacem
 
 void UiRenderer::beginElement(int slot, const Color& color) {
     m_elements.push_back({static_cast<uint32_t>(m_vertices.size()), 0,
-                          static_cast<uint32_t>(m_indices.size()), 0, slot, 0, Vec2(1e30f), Vec2(-1e30f)});
+                          static_cast<uint32_t>(m_indices.size()), 0, slot, 0, Vec2(1e30f), Vec2(-1e30f),
+                          color});
     m_current = &m_elements.back();
-    m_color = color;
 }
 
 void UiRenderer::endElement() {
@@ -231,14 +231,7 @@ void UiRenderer::polygon(const Vert* in, int n) {
             lo = glm::min(lo, poly[i].pos), hi = glm::max(hi, poly[i].pos);
     }
     const uint32_t base = m_current->vertexCount;
-    for (int i = 0; i < n; ++i) {
-        Vertex v;
-        v.position = {poly[i].pos.x, poly[i].pos.y, 0.0f};
-        v.normal = {0.0f, 0.0f, -1.0f};
-        v.uv = poly[i].uv;
-        v.color = m_color;
-        m_vertices.push_back(v);
-    }
+    m_vertices.insert(m_vertices.end(), poly, poly + n);
     for (int i = 1; i + 1 < n; ++i) {
         m_indices.push_back(base);
         m_indices.push_back(base + static_cast<uint32_t>(i));
@@ -511,11 +504,11 @@ void UiRenderer::makeBatches() {
         for (size_t k = start; k < end; ++k) {
             const Element& el = m_elements[m_order[k]];
             const uint32_t base = static_cast<uint32_t>(verts.size());
-            const auto first = m_vertices.begin() + el.firstVertex;
-            verts.insert(verts.end(), first, first + el.vertexCount);
-            if (slot.texelUv)
-                for (auto v = verts.begin() + base; v != verts.end(); ++v)
-                    v->uv = {v->uv.x * texel, 1.0f - v->uv.y * texel};
+            for (uint32_t i = 0; i < el.vertexCount; ++i) {
+                const Vert& v = m_vertices[el.firstVertex + i];
+                const Vec2 uv = slot.texelUv ? Vec2(v.uv.x * texel, 1.0f - v.uv.y * texel) : v.uv;
+                verts.push_back({{v.pos.x, v.pos.y, 0.0f}, {0.0f, 0.0f, -1.0f}, uv, el.color});
+            }
             for (uint32_t n = 0; n < el.indexCount; ++n)
                 idx.push_back(base + m_indices[el.firstIndex + n]);
         }

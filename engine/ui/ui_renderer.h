@@ -88,6 +88,7 @@ private:
         int slot;
         int layer;
         Vec2 min, max; // bounds in pixels
+        Color color;
     };
     struct Slot; // a texture and its material
 
@@ -106,7 +107,7 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<Element> m_elements;
-    std::vector<Vertex> m_vertices;
+    std::vector<Vert> m_vertices; // the meshes' vertices take the element's colour when batched
     std::vector<uint32_t> m_indices;
     std::vector<uint32_t> m_order;
     // Overlap search: a grid of cells over the screen, each listing the elements that reach into it.
@@ -119,7 +120,6 @@ private:
     UiRenderStats m_stats;
     UiRect m_screen;
     UiRect m_clip;
-    Color m_color;
     const Affine* m_turn = nullptr;
     Element* m_current = nullptr;
 };
