@@ -30,7 +30,7 @@ def templates():
     out = []
     for path, theme, index, kind in islands.catalogue():
         out.append((path, islands.island(os.path.basename(path), theme, index, kind)))
-    out += obstacles.catalogue()
+    out += obstacles.catalogue() + obstacles.extras()
     out += pickups.powerups()
     out += [("Coins/Coin", pickups.coin()), ("Coins/SpecialCoin", pickups.special_coin())]
     out += pickups.clouds()

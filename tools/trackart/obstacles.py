@@ -309,6 +309,21 @@ def spring(name, tilt):
     return n
 
 
+def traffic_lights():
+    """The editor's table also names a traffic-light model, though no obstacle kind uses it."""
+    parts = [crash((0.6, 2.6, 0.6), z=0.3),
+             cyl("Pole", (0, 1.2, 0.3), 0.07, 2.4, "dark"),
+             box("Head", (0, 2.4, 0.3), (0.4, 0.9, 0.3), "dark"),
+             sphere("Red", (0, 2.7, 0.14), 0.1, "red"),
+             sphere("Amber", (0, 2.4, 0.14), 0.1, "orange"),
+             sphere("Green", (0, 2.1, 0.14), 0.1, "green")]
+    return obstacle("Pet_TrafficLights", parts, [override("HIT_LARGE", "METAL")])
+
+
+def extras():
+    return [("Obstacles/Pet_TrafficLights", traffic_lights())]
+
+
 def catalogue():
     """(resource path, template) of the obstacle kinds, in kind order."""
     blue, pink = "blue", "pink"

@@ -179,9 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         Blocker{"Obstacles/Pet_WoodenLog", Way::Jump}, Blocker{"Obstacles/New/Wool", Way::Jump},
         Blocker{"Obstacles/New/PostBox", Way::Dodge}, Blocker{"Obstacles/New/Bin", Way::Dodge},
         Blocker{"Obstacles/Pet_Tree", Way::Dodge}, Blocker{"Obstacles/New/Tall_Fence", Way::Dodge},
-        Blocker{"Obstacles/Pet_FlyingBirds", Way::Duck}, Blocker{"Obstacles/Pet_TeleophoneLine", Way::Duck},
-        Blocker{"Obstacles/Pet_TreeBranch", Way::Duck}, Blocker{"Obstacles/Pet_TreeBranchFlipped", Way::Duck},
-        Blocker{"Obstacles/Pet_DuckSign", Way::Duck}));
+        Blocker{"Obstacles/Pet_TrafficLights", Way::Dodge}, Blocker{"Obstacles/Pet_FlyingBirds", Way::Duck},
+        Blocker{"Obstacles/Pet_TeleophoneLine", Way::Duck}, Blocker{"Obstacles/Pet_TreeBranch", Way::Duck},
+        Blocker{"Obstacles/Pet_TreeBranchFlipped", Way::Duck}, Blocker{"Obstacles/Pet_DuckSign", Way::Duck}));
 
 struct Ramp {
     const char* path;

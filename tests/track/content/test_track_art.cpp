@@ -89,6 +89,7 @@ const std::vector<std::string> OBSTACLES = {
 };
 
 const std::vector<std::string> OTHERS = {
+    "Obstacles/Pet_TrafficLights",
     "Powerups/Magnet",
     "Powerups/CoinMultiplier",
     "Powerups/ScoreMultiplier",
