@@ -8,10 +8,12 @@
 #include "track/run/coin_pool.h"
 #include "track/run/run_components.h"
 #include "track/run/run_controller.h"
-#include "track/run/stand_in_runner.h"
 #include "track/run/stand_ins.h"
 #include "track/run/track_hooks.h"
 #include "track/scenery/scenery_components.h"
+
+#include "player/game_player.h"
+#include "player/runner_builder.h"
 
 #include "foundation/pooling_manager.h"
 
@@ -59,11 +61,6 @@ constexpr std::array<const char*, YB_OBSTACLE_TYPE_COUNT> OBSTACLE_PATHS{
     "Obstacles/Ramps/Pet_RampPinkSmallDown",
     "Obstacles/Ramps/Pet_RampPinkSmallUp",
 };
-
-// What the runner looks like until the real one comes: a bright capsule in the middle lane.
-constexpr const char* RUNNER_BODY =
-    R"({"name": "Runner", "children": [{"name": "Body", "position": [0, 0.6, 0],
-  "mesh": {"primitive": "capsule", "radius": 0.3, "height": 1.2}, "material": {"color": [1, 0.45, 0.7, 1]}}]})";
 
 // Starts a run on the first frame, after the run controller has built its idle track.
 class DeveloperPlay : public engine::Component {
@@ -130,22 +127,6 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     if (!rainbow) rainbow = GameObject::create("RainbowWall")->addComponent<RainbowWall>();
     rainbow->gameObject()->setActive(false);
 
-    GameObject* runnerObject = nullptr;
-    {
-        std::string error;
-        if (auto body = engine::Template::parse(RUNNER_BODY, "main scene runner", error))
-            runnerObject = engine::instantiate(*body);
-        else
-            engine::Log::warningf("Stand-in runner without a body: {}", error);
-        if (!runnerObject) runnerObject = GameObject::create("Runner");
-    }
-    GamePlayer* player = runnerObject->addComponent<GamePlayer>();
-    player->Body = runnerObject;
-    GameObject* cameraTarget = GameObject::create("CameraTarget", runnerObject->transform());
-    cameraTarget->transform()->setLocalPosition(engine::Vec3(0, 1.0f, 2.0f));
-    player->CameraTarget = cameraTarget->transform();
-    runnerObject->transform()->setPosition(engine::Vec3(0, 0, -19.995f));
-
     GameObject* cameraObject = GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");
     engine::Camera* camera = cameraObject->addComponent<engine::Camera>();
@@ -155,11 +136,7 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     cameraObject->transform()->setEulerAngles(CutsceneCameraTransform::YBR2_MAINMENU.CamRotation);
     csSmoothFollow* follow = cameraObject->addComponent<csSmoothFollow>();
     follow->setEnabled(false);
-    // Until the player's camera comes, trail the stand-in from behind and above.
-    follow->TargetDistance = follow->m_Distance = 5.5f;
-    follow->MaxDistance = 6.0f;
-    follow->height = 1.6f;
-    player->CameraFollow = follow;
+    GamePlayer* player = buildRunner(follow, RunnerOptions{options.play});
     s_mainCamera = cameraObject->transform();
 
     GameObject* runObject = GameObject::create("TibbetRun");

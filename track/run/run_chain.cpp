@@ -3,7 +3,7 @@
 #include "track/level/segment_manager.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "track/run/stand_in_runner.h"
+#include "player/game_player.h"
 #include "track/run/track_hooks.h"
 
 #include "foundation/temp_data.h"

@@ -4,7 +4,7 @@
 #include "track/level/segment_manager.h"
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
-#include "track/run/stand_in_runner.h"
+#include "player/game_player.h"
 #include "track/run/stand_ins.h"
 #include "track/run/track_hooks.h"
 

@@ -4,7 +4,7 @@
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "track/run/stand_in_runner.h"
+#include "player/game_player.h"
 
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
