@@ -1,7 +1,10 @@
-// One frame of the running track, headless: the "main" scene in a run with the stand-in runner, six dressed
+// One frame of the running track, headless: the "main" scene in a run with a test runner, six dressed
 // cells ahead, obstacles moving and coins spinning. Target: at most 50 us a frame.
 #include "track/main_scene.h"
 #include "track/run/run_controller.h"
+
+#include "player/game_player.h"
+#include "tests/track_run/test_runner.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -25,6 +28,13 @@ void BM_RunningTrackFrame(benchmark::State& state) {
         buildMainScene(scene, options);
     });
     harness.boot("main");
+    harness.step(1);
+    // A runner that never crashes, so the frame measured is always one of a run under way.
+    if (csTibbetRun* run = csTibbetRun::Instance) {
+        if (GamePlayer* p = run->m_GamePlayer.get()) p->gameObject()->setActive(false);
+        run->m_GamePlayer = nullptr;
+        engine::GameObject::create("TestRunner")->addComponent<TestRunner>();
+    }
     harness.step(60 * 20); // warm: pools filled, the run under way
     for (auto _ : state)
         harness.step(1);

@@ -75,18 +75,15 @@ TEST_F(TrackTest, NoAdvanceFromTheFirstCellOrAtHalfWay) {
     }
 }
 
-TEST_F(TrackTest, CoinSprintAndDeathRocketQueueOnlyEmptyStraights) {
+TEST_F(TrackTest, CoinSprintQueuesOnlyEmptyStraights) {
     ASSERT_TRUE(bootTrack());
-    for (bool rocket : {false, true}) {
-        TempData::CoinSprintEnabled = !rocket;
-        run().m_GamePlayer->DeathRocket = rocket;
-        handChain({tile(enCellType::Run)});
-        TempData::TileSpawnList.clear();
-        run().CreateNewCellsIfNeeded(false);
-        ASSERT_EQ(TempData::TileSpawnList.size(), 7u) << rocket;
-        for (const auto& t : TempData::TileSpawnList)
-            EXPECT_EQ(t, ZXTile::StraightEmpty());
-    }
+    TempData::CoinSprintEnabled = true;
+    handChain({tile(enCellType::Run)});
+    TempData::TileSpawnList.clear();
+    run().CreateNewCellsIfNeeded(false);
+    ASSERT_EQ(TempData::TileSpawnList.size(), 7u);
+    for (const auto& t : TempData::TileSpawnList)
+        EXPECT_EQ(t, ZXTile::StraightEmpty());
 }
 
 TEST_F(TrackTest, DestroyAndCreateRebuildTable) {

@@ -1,4 +1,4 @@
-// The "main" scene played headless with the stand-in runner for several simulated minutes: the chain's
+// The "main" scene played headless with a test runner for several simulated minutes: the chain's
 // invariants hold frame by frame and nothing on the track leaks.
 #include "track_run_support.h"
 

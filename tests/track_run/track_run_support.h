@@ -1,5 +1,5 @@
 // Shared fixtures of the track run tests: a headless harness with the game's static state reset, a small
-// track scene (object pool, bare coin pool, stand-in runner and run controller with box obstacles) and
+// track scene (object pool, bare coin pool, test runner and run controller with box obstacles) and
 // helpers that build chains by hand.
 #pragma once
 
@@ -9,11 +9,12 @@
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "track/run/stand_in_runner.h"
 #include "track/run/stand_ins.h"
 #include "track/run/track_hooks.h"
 
 #include "editor/re_main.h"
+#include "player/game_player.h"
+
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -25,6 +26,8 @@
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/headless_harness.h"
+
+#include "track_run/test_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +71,7 @@ inline void registerTrackScene(const TrackSceneOptions& options) {
         SaveData::SetCompletedTutorial(options.tutorialDone);
         engine::GameObject::create("PoolingManager")->addComponent<PoolingManager>();
         GameCoinManager* coins = engine::GameObject::create("CoinManager")->addComponent<GameCoinManager>();
-        GamePlayer* player = engine::GameObject::create("Runner")->addComponent<GamePlayer>();
-        player->Body = player->gameObject();
+        engine::GameObject::create("Runner")->addComponent<TestRunner>();
         RainbowWall* wall = engine::GameObject::create("RainbowWall")->addComponent<RainbowWall>();
         wall->gameObject()->setActive(false);
         csTibbetRun* run = engine::GameObject::create("TibbetRun")->addComponent<csTibbetRun>();
@@ -78,7 +80,6 @@ inline void registerTrackScene(const TrackSceneOptions& options) {
             for (auto& t : run->Obstacles.Templates)
                 t = box;
         }
-        run->m_GamePlayer = player;
         run->m_CoinManager = coins;
         run->RainbowObject = wall;
     });
@@ -109,7 +110,12 @@ protected:
         });
         if (!harness->boot("main")) return false;
         harness->step(1);
-        return csTibbetRun::Instance != nullptr;
+        if (!csTibbetRun::Instance) return false;
+        // The chain is under test, not the runner: a runner that never crashes takes the player's place.
+        if (GamePlayer* p = run().m_GamePlayer.get()) p->gameObject()->setActive(false);
+        run().m_GamePlayer = nullptr;
+        engine::GameObject::create("TestRunner")->addComponent<TestRunner>();
+        return true;
     }
     csTibbetRun& run() { return *csTibbetRun::Instance; }
 

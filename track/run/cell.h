@@ -79,7 +79,8 @@ public:
     std::string DeathReason = "UnknownCause";
     int id = 0;
     int CloudChance = 0;
-    std::vector<std::shared_ptr<CellSet>> CellSets; // empty: none made
+    std::vector<engine::Ref<engine::GameObject>> m_Chavs, m_Cables, FakedTiles; // kept empty
+    std::vector<std::shared_ptr<CellSet>> CellSets;                             // empty: none made
     bool HasCellSets = false;
 
     bool HasInitialized = false;
@@ -106,6 +107,8 @@ public:
     engine::Transform* CheckIfCollideWithAnObstacle(const engine::Vec3& pos) const;
 
     void Release();
+    // Forgets the neighbours and the previous cell, both ways, and nothing else (scene teardown).
+    void Unlink() { unlink(); }
     void RemoveObstacles();
     void RemoveObstaclesIfPastRainbow(const engine::Vec3& rainbowLocation);
     void RemoveObstaclesIfNear();

@@ -48,9 +48,12 @@ void csTibbetRun::Awake() {
 }
 
 void csTibbetRun::OnDestroy() {
-    // Break the links between cells so the chain does not keep itself alive.
-    for (size_t i = m_cells.size(); i-- > 0;)
-        if (m_cells[i]) m_cells[i]->Release();
+    // Break the links between cells so the chain does not keep itself alive; the pools and their objects
+    // go with the scene, so nothing is handed back.
+    for (auto& c : m_cellPool)
+        c->Unlink();
+    for (auto& c : m_cells)
+        c->Unlink();
     m_cells.clear();
     m_cellPool.clear();
     if (Instance == this) Instance = nullptr;
