@@ -1,0 +1,348 @@
+// Whole runs of the game scene, headless: the runner starts, runs, crashes, dies, the offer is declined,
+// the run's totals are saved and a new run starts; the same input gives the same run.
+#include "player/game_player.h"
+#include "player/stand_ins.h"
+#include "player/tutorial_gate.h"
+
+#include "editor/re_main.h"
+#include "track/level/segment_manager.h"
+#include "track/main_scene.h"
+#include "track/run/cell.h"
+#include "track/run/environment_catalogue.h"
+#include "track/run/run_controller.h"
+#include "track/run/track_hooks.h"
+
+#include "progression/mission.h"
+
+#include "foundation/save_data.h"
+#include "foundation/temp_data.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/testing/headless_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void resetStatics() {
+    TempData::ResetToLaunch();
+    YBSegmentManager::ResetToLaunch();
+    BMXEnvironmentManager::ResetToLaunch();
+    SaveData::ResetCaches();
+    Mission::ResetStatics();
+    REMain::ResetTestSwitches();
+    TrackHooks::Clear();
+    NMenuManager::Reset();
+    TutorialGate::ResetForRun();
+    stCell::idIndex = 0;
+}
+
+int s_savedAtPlayGame = -1;
+
+struct Frame {
+    float x, y, z;
+    int cell;
+    PlayerState state;
+    bool operator==(const Frame&) const = default;
+};
+
+class WholeRunTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::HeadlessHarness> harness;
+    std::vector<std::string> missionsSeen;
+
+    void SetUp() override { resetStatics(); }
+    void TearDown() override {
+        harness.reset();
+        resetStatics();
+    }
+    bool boot(float frameTime = 1.0f / 60.0f, bool tutorialDone = true) {
+        engine::HarnessOptions o;
+        o.frameTime = frameTime;
+        harness = std::make_unique<engine::HeadlessHarness>(o);
+        engine::SceneManager::registerScene("main", [tutorialDone](engine::Scene& scene) {
+            SaveData::SetCompletedTutorial(tutorialDone);
+            MainSceneOptions options;
+            options.play = true;
+            buildMainScene(scene, options);
+        });
+        if (!harness->boot("main")) return false;
+        harness->step(1);
+        return GamePlayer::m_GamePlayer && csTibbetRun::Instance;
+    }
+    GamePlayer& player() { return *GamePlayer::m_GamePlayer; }
+    int events(const char* name) const {
+        int n = 0;
+        for (const auto& e : harness->analytics().events())
+            n += e.name == name;
+        return n;
+    }
+    // Past the camera's one-second swing into place.
+    void startRunning() { harness->step(70); }
+    bool grounded() { return player().IsOnGround(); }
+    struct Swipe_ {
+        float time;
+        Swipe::SwipeDirection direction;
+    };
+    // Steps until the runner dies, swiping at the given game times.
+    std::vector<Frame> trace(int maxFrames, std::vector<Swipe_> script = {}) {
+        std::vector<Frame> out;
+        size_t next = 0;
+        for (int f = 0; f < maxFrames && player().currentPlayerState != PlayerState::Dead; ++f) {
+            if (next < script.size() && engine::Time::time() >= script[next].time)
+                player().OnSwipeReceived(nullptr, script[next++].direction);
+            harness->step(1);
+            const engine::Vec3 p =
+                player().PlayerTransform ? player().PlayerTransform->position() : engine::Vec3(0);
+            out.push_back({p.x, p.y, p.z, TempData::PlayerCurrentCell ? TempData::PlayerCurrentCell->id : -1,
+                           player().currentPlayerState});
+        }
+        return out;
+    }
+    std::string firstText(const char* name, const char* param) const {
+        for (const auto& e : harness->analytics().events())
+            if (e.name == name) return e.text(param);
+        return {};
+    }
+};
+
+TEST_F(WholeRunTest, ARunCrashesDiesIsDeclinedSavedAndStartsAgain) {
+    ASSERT_TRUE(boot());
+    ASSERT_EQ(TempData::GameState, GameState::Playing);
+    ASSERT_TRUE(player().PlayerTransform);
+    EXPECT_NEAR(player().PlayerTransform->position().z, GamePlayer::StartPosZ, 0.01f);
+
+    ASSERT_TRUE(
+        harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Dead; }, 60 * 120));
+    EXPECT_EQ(events("Died"), 1);
+    EXPECT_FALSE(firstText("Died", "deathtile").empty());
+    const int distanceAtCrash = TempData::DistanceThisRun;
+
+    ASSERT_TRUE(harness->stepUntil([] { return NMenuManager::ResurrectionMenusOpened > 0; }, 200));
+    ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Death; }, 200));
+    EXPECT_EQ(NMenuManager::DeathMenusShown, 1);
+    EXPECT_GE(TempData::DistanceThisRun, distanceAtCrash);
+    EXPECT_EQ(SaveData::TotalDistance(), TempData::DistanceThisRun);
+    EXPECT_EQ(SaveData::FurthestDistance(), TempData::DistanceThisRun);
+    EXPECT_EQ(SaveData::TotalCoins(), TempData::CoinsCollectedOnRun);
+    EXPECT_FALSE(player().PlayerTransform);
+
+    ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Playing; }, 200));
+    EXPECT_TRUE(player().PlayerTransform);
+    EXPECT_EQ(player().currentPlayerState, PlayerState::Running);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WholeRunTest, ALaneChangeTakesAQuarterSecondAndTheEdgeStumbles) {
+    ASSERT_TRUE(boot());
+    startRunning();
+    player().OnSwipeReceived(nullptr, Swipe::SwipeDirection::Left);
+    int frames = 0;
+    while (player().playerMovement->m_tilt > -1.5f && frames < 60) {
+        harness->step(1);
+        ++frames;
+    }
+    // 1.5 units at 6 a second times speed / 0.3, just above 0.3 here.
+    EXPECT_EQ(frames, 15);
+    EXPECT_NEAR(player().PlayerTransform->position().x, -1.5f, 1e-4f);
+    EXPECT_EQ(player().m_Stumble, 0);
+    player().OnSwipeReceived(nullptr, Swipe::SwipeDirection::Left);
+    harness->step(1);
+    EXPECT_GT(player().m_Stumble, 0.9f);
+    EXPECT_FLOAT_EQ(player().playerMovement->m_TargetTilt, -1.5f);
+    EXPECT_NEAR(player().PlayerTransform->position().x, -1.5f, 1e-4f);
+}
+
+TEST_F(WholeRunTest, AScriptedSwipeReachesTheRunnerThroughTheInput) {
+    ASSERT_TRUE(boot());
+    startRunning();
+    harness->input().swipe(harness->frame() + 1, engine::SwipeGesture::Right, harness->screenSize());
+    harness->step(10);
+    EXPECT_FLOAT_EQ(player().playerMovement->m_TargetTilt, 1.5f);
+}
+
+TEST_F(WholeRunTest, AJumpRisesAboutOneUnitAndLandsAfterFiveSixthsOfASecond) {
+    ASSERT_TRUE(boot());
+    startRunning();
+    ASSERT_TRUE(grounded());
+    player().OnJump();
+    float peak = 0;
+    int frames = 0;
+    while (player().PlayerTransform->position().y > 0 || frames == 0) {
+        harness->step(1);
+        ++frames;
+        peak = std::max(peak, player().PlayerTransform->position().y);
+        ASSERT_LT(frames, 120);
+    }
+    // About 1.06 high by the formula; the frame-by-frame sum comes out a little higher.
+    EXPECT_NEAR(peak, 1.08f, 0.04f);
+    EXPECT_NEAR(frames / 60.0f, 0.83f, 0.03f);
+}
+
+TEST_F(WholeRunTest, AJumpAskedForJustBeforeLandingHappensOnTouchdown) {
+    struct Case {
+        float beforeLanding;
+        bool jumpsAgain;
+    };
+    for (Case c : {Case{0.3f, true}, Case{0.45f, false}}) {
+        SCOPED_TRACE(c.beforeLanding);
+        resetStatics();
+        ASSERT_TRUE(boot());
+        startRunning();
+        // A launch of 2.5 times the jump force falls for about a second before it lands, 2.06 s after.
+        player().ApplyJumpForce(false, 2.5f);
+        harness->step(static_cast<int>((2.06f - c.beforeLanding) * 60));
+        ASSERT_LT(player().playerMovement->m_PlayerJumpVelocity, 0);
+        player().OnJump();
+        EXPECT_EQ(player().m_ActionQueue.size(), 1u);
+        bool rose = false;
+        for (int f = 0; f < 40; ++f) {
+            harness->step(1);
+            rose |= player().playerMovement->m_PlayerJumpVelocity > 0;
+        }
+        EXPECT_EQ(rose, c.jumpsAgain);
+        EXPECT_TRUE(player().m_ActionQueue.empty());
+    }
+}
+
+TEST_F(WholeRunTest, TheShieldPassesObstaclesThatOtherwiseKill) {
+    ASSERT_TRUE(boot());
+    const std::vector<Frame> unshielded = trace(60 * 60);
+    ASSERT_EQ(unshielded.back().state, PlayerState::Dead);
+    ASSERT_NE(player().deathAnim, ObstacleAnimationType::SWIM); // a crash, not the water
+
+    resetStatics();
+    ASSERT_TRUE(boot());
+    TempData::InvincibilityTimeRemaining = 1000;
+    const std::vector<Frame> shielded = trace(static_cast<int>(unshielded.size()) + 600);
+    EXPECT_GT(shielded.back().z, unshielded.back().z + 10);
+    // The shield does not keep the character out of the water.
+    if (shielded.back().state == PlayerState::Dead) {
+        EXPECT_EQ(player().deathAnim, ObstacleAnimationType::SWIM);
+    }
+}
+
+TEST_F(WholeRunTest, TheSameRunTwiceIsTheSameFrameByFrame) {
+    ASSERT_TRUE(boot());
+    const std::vector<Frame> first = trace(60 * 60);
+    resetStatics();
+    ASSERT_TRUE(boot());
+    const std::vector<Frame> second = trace(60 * 60);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first == second);
+}
+
+TEST_F(WholeRunTest, FrameRatesEndTheRunAtTheSamePlaceWithTheSameLaneChanges) {
+    using D = Swipe::SwipeDirection;
+    const std::vector<Swipe_> script{{2.0f, D::Left}, {3.5f, D::Right}, {5.0f, D::Right}, {6.5f, D::Left}};
+    std::vector<engine::Vec3> ends;
+    std::vector<float> xAt4s;
+    for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 25.0f}) {
+        resetStatics();
+        ASSERT_TRUE(boot(dt));
+        const std::vector<Frame> t = trace(static_cast<int>(60.0f / dt), script);
+        ASSERT_EQ(t.back().state, PlayerState::Dead) << dt;
+        ends.push_back({t.back().x, t.back().y, t.back().z});
+        EXPECT_FLOAT_EQ(player().playerMovement->m_TargetTilt, 0) << dt;
+    }
+    for (size_t i = 1; i < ends.size(); ++i) {
+        EXPECT_NEAR(ends[i].x, ends[0].x, 1e-3f) << i;
+        // One collision sample at 1/25 s covers 0.6 units at this speed.
+        EXPECT_NEAR(ends[i].z, ends[0].z, 0.6f) << i;
+    }
+}
+
+TEST_F(WholeRunTest, TheDeathRocketRidesThenFallsAndDies) {
+    ASSERT_TRUE(boot());
+    TempData::ShouldDeathRocket = true;
+    ASSERT_TRUE(
+        harness->stepUntil([&] { return player().currentPlayerState == PlayerState::DeathRocket; }, 60 * 60));
+    EXPECT_EQ(events("Died"), 0);
+    const int64_t armedAt = harness->frame();
+    const int armedDistance = TempData::DistanceThisRun;
+    EXPECT_EQ(armedDistance % 25, 0); // no partial cell at the arming
+    harness->step(static_cast<int>(1.3f * 60));
+    EXPECT_GT(player().playerMovement->m_PlayerJumpVelocity, 5); // the lift
+    harness->step(static_cast<int>(5 * 60));
+    EXPECT_GT(player().PlayerTransform->position().y, 5);
+    EXPECT_EQ(player().currentPlayerState, PlayerState::DeathRocket);
+    // Lift at 1.25 s, slow-down 11 s later, the fall 1.6 s after, death 2 s after that.
+    ASSERT_TRUE(
+        harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Dead; }, 60 * 20));
+    EXPECT_NEAR(static_cast<float>(harness->frame() - armedAt) / 60.0f, 1.25f + 11 + 1.6f + 2, 0.1f);
+    EXPECT_EQ(NMenuManager::ResurrectionMenusOpened, 0);
+    harness->step(static_cast<int>(1.7f * 60));
+    EXPECT_EQ(NMenuManager::ResurrectionMenusOpened, 1);
+}
+
+TEST_F(WholeRunTest, ARevivedRunCountsItsLastPartialCellOnceAtTheEnd) {
+    ASSERT_TRUE(boot());
+    bool revived = false;
+    NMenuManager::OnOpenResurrectionMenu = [&] {
+        if (revived) return; // the second offer is declined by the developer loop
+        revived = true;
+        player().OnMenuResurrect();
+    };
+    ASSERT_TRUE(
+        harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Dead; }, 60 * 60));
+    EXPECT_EQ(TempData::DistanceThisRun % 25, 0);
+    ASSERT_TRUE(harness->stepUntil(
+        [&] { return revived && player().currentPlayerState == PlayerState::Running; }, 300));
+    // A fresh chain from the origin; the old crash point is not tested again.
+    ASSERT_FALSE(csTibbetRun::Instance->m_cells.empty());
+    EXPECT_NEAR(csTibbetRun::Instance->m_cells.front()->CellPosition.z, 0, 1e-3f);
+    harness->step(60);
+    EXPECT_EQ(player().currentPlayerState, PlayerState::Running);
+    EXPECT_EQ(events("Died"), 1);
+
+    std::vector<int> playGameAt; // the saved total distance when "PlayGame" was reported
+    Mission::ReportObserver = [](MissionType type, float) {
+        if (type == MissionType::PlayGame) s_savedAtPlayGame = SaveData::TotalDistance();
+    };
+    s_savedAtPlayGame = -1;
+    int distanceBeforeEnd = 0;
+    float timerBeforeEnd = 0;
+    ASSERT_TRUE(harness->stepUntil(
+        [&] {
+            if (player().m_IsInResurrectionMenu) {
+                distanceBeforeEnd = TempData::DistanceThisRun;
+                timerBeforeEnd = TempData::PlayerTimer;
+            }
+            return TempData::GameState == GameState::Death;
+        },
+        60 * 120));
+    Mission::ReportObserver = nullptr;
+    EXPECT_EQ(distanceBeforeEnd % 25, 0);
+    EXPECT_EQ(TempData::DistanceThisRun, distanceBeforeEnd + static_cast<int>(timerBeforeEnd * 25));
+    EXPECT_EQ(SaveData::TotalDistance(), TempData::DistanceThisRun);
+    EXPECT_EQ(s_savedAtPlayGame, 0); // reported before the totals were saved
+}
+
+TEST_F(WholeRunTest, LeavingFromThePauseMenuCountsNothing) {
+    ASSERT_TRUE(boot());
+    harness->step(60 * 5);
+    const int distance = TempData::DistanceThisRun;
+    ASSERT_GT(TempData::PlayerTimer, 0.05f);
+    static int reports = 0;
+    reports = 0;
+    Mission::ReportObserver = [](MissionType type, float) {
+        if (type == MissionType::DieBefore100 || type == MissionType::RunDistance) ++reports;
+    };
+    player().KillPlayer(true, nullptr, false);
+    Mission::ReportObserver = nullptr;
+    EXPECT_EQ(TempData::DistanceThisRun, distance);
+    EXPECT_EQ(reports, 0);
+    EXPECT_FALSE(player().PlayerTransform);
+}
+
+} // namespace
