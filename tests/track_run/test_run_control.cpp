@@ -58,3 +58,20 @@ TEST_F(TrackTest, ScratchCardOnlyWhileOneIsOnTheTrack) {
     EXPECT_FALSE(run().scratchCard);
     EXPECT_FALSE(card->activeInScene());
 }
+
+TEST_F(TrackTest, ShiftPOpensTheEditorFromAnyState) {
+    bool editorBuilt = false;
+    engine::SceneManager::registerScene("Editor", [&editorBuilt](engine::Scene&) { editorBuilt = true; });
+    ASSERT_TRUE(bootTrack());
+    REMain::IsInTestingMode = true;
+    TempData::GameState = GameState::Death;
+    const int64_t now = harness->frame();
+    harness->input().keyPress(now + 2, engine::Key::P); // P alone does nothing here
+    harness->step(6);
+    EXPECT_FALSE(editorBuilt);
+    EXPECT_TRUE(REMain::IsInTestingMode);
+    harness->input().keyDown(now + 8, engine::Key::LeftShift).keyPress(now + 9, engine::Key::P);
+    harness->step(6);
+    EXPECT_TRUE(editorBuilt);
+    EXPECT_FALSE(REMain::IsInTestingMode);
+}
