@@ -22,6 +22,12 @@ TweenSystem& TweenSystem::instance() {
     return s_instance;
 }
 
+TweenSystem::Property TweenSystem::slotOf(Property p) {
+    if (p == Property::LocalPosition) return Property::Position;
+    if (p == Property::LocalRotation) return Property::Rotation;
+    return p;
+}
+
 TweenId TweenSystem::add(Tween tween, TweenParams& params) {
     tween.id = m_nextId++;
     if (m_nextId == 0) m_nextId = 1;
@@ -32,8 +38,8 @@ TweenId TweenSystem::add(Tween tween, TweenParams& params) {
     tween.onComplete = std::move(params.onComplete);
     if (tween.ownerId != 0)
         for (Tween& other : m_tweens)
-            if (!other.dead && other.ownerId == tween.ownerId && other.property == tween.property &&
-                other.channel == tween.channel)
+            if (!other.dead && other.ownerId == tween.ownerId &&
+                slotOf(other.property) == slotOf(tween.property) && other.channel == tween.channel)
                 other.dead = true;
 
     const TweenId id = tween.id;
@@ -188,8 +194,9 @@ bool TweenSystem::advance(Tween& t, float dt) {
 
 void TweenSystem::update(float deltaTime, float unscaledDeltaTime) {
     // Tweens added by a callback during this step wait for the next frame.
+    // A callback may also clear the list.
     const size_t count = m_tweens.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < m_tweens.size(); ++i) {
         if (m_tweens[i].dead) continue;
         Tween& t = m_tweens[i];
         if (advance(t, t.unscaled ? unscaledDeltaTime : deltaTime) && t.onComplete) {

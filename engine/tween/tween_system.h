@@ -1,7 +1,8 @@
 // TweenSystem: moves, turns and scales transforms, and drives float or colour values through a setter,
 // over a duration after a delay, along an easing curve, on scaled or unscaled time.
 //
-// - A new tween of the same property on the same object replaces the running one (no callback for it).
+// - A new tween of the same property on the same object replaces the running one (no callback for it);
+//   a world and a local tween of the position (or the rotation) count as the same property.
 // - The end value is set exactly when the duration is reached, then the completion callback runs.
 // - A duration of zero or less applies the end value at once (after the delay, if any).
 // - A tween whose object is inactive in the hierarchy waits, delay included, and goes on when the object is
@@ -83,6 +84,8 @@ private:
     };
 
     TweenSystem();
+    // World and local tweens of one transform write the same value, so they share one slot.
+    static Property slotOf(Property p);
     TweenId add(Tween tween, TweenParams& params);
     TweenId addTransform(Transform* target, Property property, TweenParams& params, const Vec3& toVec,
                          const Quat& toRot);

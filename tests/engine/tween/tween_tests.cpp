@@ -134,6 +134,16 @@ TEST_F(TweenTest, ANewTweenOfTheSamePropertyReplacesTheRunningOne) {
     EXPECT_EQ(firstDone, 0);
     EXPECT_EQ(secondDone, 1);
     EXPECT_EQ(t->localScale(), Vec3(2, 2, 2)) << "another property is left alone";
+
+    // A local move and a world move of one transform write the same value: the newer one wins.
+    GameObject* parent = GameObject::create("Parent");
+    parent->transform()->setPosition({100, 0, 0});
+    t->setParent(parent->transform(), false);
+    TweenSystem::instance().moveTo(t, {0, 0, 0}, {.duration = 1, .onComplete = [&] { ++firstDone; }});
+    TweenSystem::instance().moveLocalTo(t, {0, 0, 5}, {.duration = 0.5f});
+    frames(60);
+    EXPECT_EQ(t->localPosition(), Vec3(0, 0, 5));
+    EXPECT_EQ(firstDone, 0);
 }
 
 TEST_F(TweenTest, ZeroDurationAppliesTheEndAtOnce) {
@@ -184,4 +194,17 @@ TEST_F(TweenTest, ACallbackMayStartTheNextTween) {
                                     }});
     frames(30);
     EXPECT_EQ(t->position(), Vec3(1, 1, 0));
+}
+
+TEST_F(TweenTest, ACallbackMayClearEveryTween) {
+    float a = 0, b = 0;
+    TweenSystem::instance().valueTo(
+        nullptr, 0, 1, [&](float v) { a = v; },
+        {.duration = 0.1f, .onComplete = [] { TweenSystem::instance().clear(); }});
+    TweenSystem::instance().valueTo(nullptr, 0, 1, [&](float v) { b = v; }, {.duration = 1});
+    TweenSystem::instance().valueTo(nullptr, 0, 1, [&](float v) { b = v; }, {.duration = 1});
+    frames(30);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_NEAR(b, 5 * FRAME, 1e-4f) << "the others stop where the frame before the clear left them";
+    EXPECT_EQ(TweenSystem::instance().runningCount(), 0);
 }
