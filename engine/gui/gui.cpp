@@ -20,6 +20,7 @@ struct GuiState {
     bool renderer = false;
     bool inFrame = false;
     std::vector<GuiBehaviour*> behaviours;
+    std::vector<GuiBehaviour*> drawing; // this frame's behaviours, kept to reuse its storage
     // Edits of commit-on-blur fields, by id, while they have focus.
     std::vector<std::pair<ImGuiID, std::string>> editing;
 };
@@ -234,8 +235,8 @@ void GuiSystem::render() {
     if (!s.initialised || s.behaviours.empty()) return;
     Gui::beginFrame(Time::unscaledDeltaTime());
     // A behaviour may disable itself or another while drawing: walk a copy.
-    std::vector<GuiBehaviour*> list = s.behaviours;
-    for (GuiBehaviour* b : list)
+    s.drawing.assign(s.behaviours.begin(), s.behaviours.end());
+    for (GuiBehaviour* b : s.drawing)
         if (std::find(s.behaviours.begin(), s.behaviours.end(), b) != s.behaviours.end()) b->OnGUI();
     Gui::endFrame();
 }

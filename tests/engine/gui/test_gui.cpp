@@ -67,12 +67,21 @@ TEST_F(GuiTest, FieldCommitsOnlyWhenFocusLeaves) {
 }
 
 TEST_F(GuiTest, OutsideTextIsNeverAFormat) {
-    frame({0, 0}, false, [] {
-        gui::label({0, 0, 200, 20}, "%s%s%n%d");
-        gui::text("%s %p");
-        gui::textOutlined({5, 5}, "%x", Color::white(), Color::black());
-    });
-    SUCCEED(); // a format read of these would crash under the sanitizers
+    // Laid out at the width of the characters as given: a formatted string would measure differently.
+    for (const char* t : {"%s%s%n%d", "%s %p", "100%"}) {
+        SCOPED_TRACE(t);
+        float laidOut = 0, given = 0;
+        frame({0, 0}, false, [&] {
+            gui::label({0, 0, 400, 20}, t);
+            laidOut = ImGui::GetItemRectSize().x;
+            gui::text(t);
+            EXPECT_FLOAT_EQ(ImGui::GetItemRectSize().x, laidOut);
+            gui::textOutlined({5, 5}, t, Color::white(), Color::black());
+            given = ImGui::CalcTextSize(t).x;
+        });
+        EXPECT_GT(given, 0);
+        EXPECT_FLOAT_EQ(laidOut, given);
+    }
 }
 
 TEST_F(GuiTest, PointerOverPanelIgnoresTheCanvas) {
