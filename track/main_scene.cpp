@@ -14,9 +14,12 @@
 
 #include "player/game_player.h"
 #include "player/runner_builder.h"
+#include "player/sound/sound_board_builder.h"
+#include "player/sound/sound_board_hooks.h"
 
 #include "foundation/pooling_manager.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -96,6 +99,7 @@ const char* ObstacleTemplatePath(int type) {
 void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     using engine::GameObject;
     TrackHooks::Clear();
+    SoundBoardHooks::Clear();
     // The art's templates carry these behaviours; they must be known before the first template loads.
     registerCameraComponents();
     registerSceneryComponents();
@@ -134,6 +138,10 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     camera->farClipPlane = 400;
     cameraObject->transform()->setPosition(CutsceneCameraTransform::YBR2_MAINMENU.CamPosition);
     cameraObject->transform()->setEulerAngles(CutsceneCameraTransform::YBR2_MAINMENU.CamRotation);
+    // The music plays on the main camera's own source; the listener rides with the camera.
+    cameraObject->addComponent<engine::AudioListener>();
+    AddMusicSource(cameraObject);
+    BuildSoundBoard();
     csSmoothFollow* follow = cameraObject->addComponent<csSmoothFollow>();
     follow->setEnabled(false);
     GamePlayer* player = buildRunner(follow, RunnerOptions{options.play});
@@ -157,6 +165,9 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     run->m_GamePlayer = player;
     run->m_CoinManager = coins;
     run->RainbowObject = rainbow;
+    SoundBoardHooks::MuteObstacles = [](bool mute) {
+        if (csTibbetRun::Instance) csTibbetRun::Instance->MuteObstacles(mute);
+    };
 
     if (options.play) GameObject::create("DeveloperPlay")->addComponent<DeveloperPlay>();
 }

@@ -1,4 +1,4 @@
-// Small stand-ins for the pieces of the game the track calls before they exist: the sound board, the
+// Small stand-ins for the pieces of the game the track calls before they exist: the
 // daily word, the game constants, the screen dimensions, the power-up objects and the rainbow wall. They
 // keep the names and operations the track uses; their own issues replace them.
 #pragma once
@@ -11,17 +11,8 @@
 
 class stCell;
 #include "foundation/zx_managed_object.h"
-
-class GameAudioController {
-public:
-    static inline int MainMusicRequests = 0;
-    static void PlayMainMusic() { ++MainMusicRequests; }
-};
-
-class AudioManager {
-public:
-    static inline bool SFXMuted = false;
-};
+#include "player/sound/audio_manager.h"
+#include "player/sound/game_audio_controller.h"
 
 class DailyTaskManager {
 public:
