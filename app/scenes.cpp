@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "foundation/developer_tools.h"
 #include "track/main_scene.h"
 
 #include "engine/core/engine.h"
@@ -7,11 +8,18 @@
 namespace app {
 
 void registerScenes(const Options& options) {
-    // The game scene; its builders grow with the track, the player and the menus.
     MainSceneOptions main;
     main.play = options.play;
-    engine::SceneManager::registerScene("main",
-                                        [main](engine::Scene& scene) { buildMainScene(scene, main); });
+    DeveloperTools::Enabled = options.developer;
+    engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
+        buildMainScene(scene, main);
+        // Developer shortcuts and the screenshot key, only with --developer.
+        if (DeveloperTools::Enabled) {
+            engine::GameObject* tools = engine::GameObject::create("DeveloperTools");
+            tools->addComponent<ShortcutManager>();
+            tools->addComponent<ScreenShotUtility>();
+        }
+    });
 }
 
 } // namespace app
