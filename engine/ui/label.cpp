@@ -92,7 +92,11 @@ void Label::layout() {
                 if (width(lineStart, sp) > box.x) break;
                 cut = sp;
             }
-            if (cut == std::string::npos || cut == lineStart) break;
+            if (cut == std::string::npos || cut == lineStart) {
+                // The first word alone is too wide: it takes a line to itself and the rest wraps on.
+                cut = m_text.find(' ', lineStart + 1);
+                if (cut == std::string::npos || cut >= end) break;
+            }
             m_lines.push_back({lineStart, cut, width(lineStart, cut)});
             lineStart = cut + 1;
         }

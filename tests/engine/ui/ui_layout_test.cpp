@@ -128,6 +128,23 @@ TEST_F(UiLayout, LabelsMeasureBreakWrapAndTruncate) {
     for (const TextLine& l : label->lines())
         got.push_back(label->text().substr(l.begin, l.end - l.begin));
     EXPECT_EQ(got, (std::vector<std::string>{"one two", "three", "four"}));
+    // A word wider than the label stands alone on its line; the words after it wrap as before.
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } wraps[] = {
+        {"unbreakablewordhere one two", {"unbreakablewordhere", "one two"}},
+        {"one unbreakablewordhere two", {"one", "unbreakablewordhere", "two"}},
+        {"unbreakablewordhere", {"unbreakablewordhere"}},
+    };
+    for (const auto& c : wraps) {
+        label->setText(c.text);
+        got.clear();
+        for (const TextLine& l : label->lines())
+            got.push_back(label->text().substr(l.begin, l.end - l.begin));
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
+    label->setText("one two three\nfour");
 
     w->setSize({w->size().x, f.lineHeight(20) * 2});
     label->setOverflow(TextOverflow::Truncate);
