@@ -27,18 +27,19 @@ Image pattern(int width, int height) {
     return image;
 }
 
-uint32_t bigEndian(uint32_t v) {
-    return ((v & 0xFF) << 24) | ((v & 0xFF00) << 8) | ((v >> 8) & 0xFF00) | (v >> 24);
-}
-
 // A PNG signature and header chunk claiming the given size, with no pixel data behind it.
 Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (uint32_t v : {bigEndian(width), bigEndian(height)}) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&v);
-        out.insert(out.end(), p, p + 4);
+    // Filled by index: GCC 12 at -O3 warns falsely on inserts into a vector this small.
+    Bytes out(33, 0);
+    const uint8_t head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (size_t i = 0; i < sizeof head; ++i)
+        out[i] = head[i];
+    for (size_t i = 0; i < 4; ++i) {
+        out[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i)); // big-endian
+        out[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
     }
-    out.insert(out.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0}); // 8-bit RGBA, then a CRC stb does not check
+    out[24] = 8; // 8 bits per channel
+    out[25] = 6; // RGBA; then compression, filter, interlace and a CRC stb does not check, all 0
     return out;
 }
 
