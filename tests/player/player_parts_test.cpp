@@ -5,6 +5,7 @@
 #include "player/player_animation.h"
 #include "player/player_components.h"
 #include "player/power_bar.h"
+#include "player/rainbow_wall.h"
 
 #include "track/camera/smooth_follow.h"
 #include "track/run/character_catalogue.h"
@@ -18,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/template.h"
 #include "engine/standard/standard_types.h"
@@ -327,6 +329,40 @@ TEST_F(GameCameraTest, FieldOfViewAndFollowHeightOfARun) {
     cam.Cleanup();
     engine.step();
     EXPECT_FALSE(target);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerPartsTest, RainbowWallTurnsLeavesItsCellClearsAtHalfASecondAndHidesAtThree) {
+    GameObject* cell = GameObject::create("Cell");
+    GameObject* wallObject = GameObject::create("RainbowWall", cell->transform());
+    GameObject::create("Rainbow", wallObject->transform());
+    auto* particles = wallObject->addComponent<engine::ParticleSystem>();
+    particles->settings.playOnAwake = false;
+    auto* wall = wallObject->addComponent<RainbowWall>();
+    wallObject->transform()->setLocalPosition({0, 0, 59.985f});
+    engine.step();
+
+    wall->StartRainbow();
+    const engine::Vec3 start = wall->rainbow->localEulerAngles();
+    EXPECT_NEAR(start.y, 180, 1e-3f);
+    EXPECT_TRUE(particles->isPlaying());
+    engine.step();
+    EXPECT_EQ(wallObject->transform()->parent(), nullptr);
+    EXPECT_NEAR(wallObject->transform()->position().z, 59.985f, 1e-3f);
+    seconds(0.4f);
+    EXPECT_TRUE(particles->isEmitting()); // not cleared at once
+    seconds(0.2f);
+    EXPECT_FALSE(particles->isEmitting());
+    seconds(1.0f); // 1.6 s in: the half turn is done, a step past 180 at most
+    const engine::Quat turned = engine::quatFromEuler({0, 180, 270 + 180});
+    EXPECT_GT(std::fabs(glm::dot(wall->rainbow->localRotation(), turned)), std::cos(glm::radians(2.0f) / 2));
+    EXPECT_TRUE(wallObject->activeSelf());
+    seconds(1.5f);
+    EXPECT_FALSE(wallObject->activeSelf());
+    EXPECT_FALSE(wall->Running());
 }
 
 } // namespace

@@ -152,7 +152,7 @@ TEST_F(TrackTest, RainbowWallOnACellWithoutAModel) {
     run().ShowRainbow();
     RainbowWall* wall = run().RainbowObject.get();
     EXPECT_TRUE(wall->gameObject()->activeSelf());
-    EXPECT_EQ(wall->StartCount, 1);
+    EXPECT_TRUE(wall->Running());
     const engine::Vec3 expected = run().m_cells[1]->CellPosition + engine::Vec3(0, 0, 59.985f);
     EXPECT_LT(glm::length(wall->transform()->position() - expected), 1e-4f);
 }

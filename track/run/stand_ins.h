@@ -1,5 +1,5 @@
 // Small stand-ins for the pieces of the game the track calls before they exist: the
-// daily word, the game constants, the screen dimensions, the power-up objects and the rainbow wall. They
+// daily word, the game constants, the screen dimensions and the power-up objects. They
 // keep the names and operations the track uses; their own issues replace them.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+
+#include "player/rainbow_wall.h"
 
 class stCell;
 #include "foundation/zx_managed_object.h"
@@ -46,10 +48,3 @@ public:
     bool ModelZ(float& z) const;
 };
 
-// The coin-sprint rainbow wall.
-class RainbowWall : public engine::Component {
-public:
-    static constexpr const char* TYPE_NAME = "RainbowWall";
-    int StartCount = 0;
-    void StartRainbow() { ++StartCount; }
-};
