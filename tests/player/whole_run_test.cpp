@@ -66,6 +66,7 @@ protected:
     bool boot(float frameTime = 1.0f / 60.0f, bool tutorialDone = true) {
         engine::HarnessOptions o;
         o.frameTime = frameTime;
+        harness.reset(); // the last run's engine and analytics go before the next ones are made
         harness = std::make_unique<engine::HeadlessHarness>(o);
         engine::SceneManager::registerScene("main", [tutorialDone](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(tutorialDone);
@@ -343,6 +344,39 @@ TEST_F(WholeRunTest, LeavingFromThePauseMenuCountsNothing) {
     EXPECT_EQ(TempData::DistanceThisRun, distance);
     EXPECT_EQ(reports, 0);
     EXPECT_FALSE(player().PlayerTransform);
+}
+
+} // namespace
+
+namespace {
+
+int s_dieBefore100 = 0;
+
+TEST_F(WholeRunTest, DieBefore100CountsTheRunsFinalDistanceAndTheDeathTileIsOneName) {
+    struct Case {
+        int distance;
+        int reported;
+    };
+    for (Case c : {Case{90, 1}, Case{110, 0}}) {
+        SCOPED_TRACE(c.distance);
+        resetStatics();
+        ASSERT_TRUE(boot());
+        s_dieBefore100 = 0;
+        Mission::ReportObserver = [](MissionType type, float) {
+            s_dieBefore100 += type == MissionType::DieBefore100;
+        };
+        NMenuManager::OnOpenResurrectionMenu = [c] {
+            TempData::DistanceThisRun = c.distance;
+            TempData::PlayerTimer = 0;
+        };
+        ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Death; }, 60 * 120));
+        Mission::ReportObserver = nullptr;
+        EXPECT_EQ(s_dieBefore100, c.reported);
+
+        const std::string tile = firstText("Died", "deathtile");
+        EXPECT_EQ(tile.find_first_of(" :-"), std::string::npos) << tile;
+        EXPECT_EQ(tile.rfind("Park_", 0), 0u) << tile; // the packaged run dies on a park tile
+    }
 }
 
 } // namespace
