@@ -3,9 +3,11 @@
 namespace engine {
 
 namespace {
+// Never destroyed: meshes and textures held in static caches are freed during static destruction, in
+// no order we control, and must still find the queue there.
 std::vector<GpuReleaseQueue::Entry>& pending() {
-    static std::vector<GpuReleaseQueue::Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<GpuReleaseQueue::Entry>();
+    return *entries;
 }
 } // namespace
 
