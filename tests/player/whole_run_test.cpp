@@ -19,6 +19,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/testing/headless_harness.h"
 
 #include <gtest/gtest.h>
@@ -380,3 +381,46 @@ TEST_F(WholeRunTest, DieBefore100CountsTheRunsFinalDistanceAndTheDeathTileIsOneN
 }
 
 } // namespace
+
+namespace {
+
+// What a player does on each tutorial step, once the runner has slowed to a stop there.
+engine::GestureKind answerFor(std::string_view step) {
+    if (step.ends_with("Swipe Left") || step.ends_with("Swipe Left 2")) return engine::GestureKind::SwipeLeft;
+    if (step.ends_with("Swipe Right")) return engine::GestureKind::SwipeRight;
+    if (step.ends_with("Jumping") || step.ends_with("Jumping 2")) return engine::GestureKind::SwipeUp;
+    if (step.ends_with("Sliding") || step.ends_with("Sliding 2")) return engine::GestureKind::SwipeDown;
+    return engine::GestureKind::DoubleTap;
+}
+
+} // namespace
+
+TEST_F(WholeRunTest, TheTutorialPlaysThroughToItsFirstCoinSprint) {
+    ASSERT_TRUE(boot(1.0f / 60.0f, false));
+    ASSERT_FALSE(SaveData::CompletedTutorial());
+    int answered = 0, stalls = 0;
+    std::string lastStep;
+    // Play it as a player would: through the keyboard's gestures, answering each step when it waits.
+    for (int f = 0; f < 60 * 240 && !SaveData::CompletedTutorial(); ++f) {
+        harness->step(1);
+        if (player().currentPlayerState == PlayerState::Dead) break;
+        std::string step(TutorialGate::CurrentStepName());
+        // The runner eases to a stop: the factor only nears 0.
+        if (player().tutorialMult > 0.05f || step.empty()) {
+            stalls = 0;
+            continue;
+        }
+        // Stopped on a step: answer once, then give the gesture time to play out.
+        if (++stalls == 10) {
+            engine::Input::state().queueGesture(answerFor(step));
+            ++answered;
+            lastStep = step;
+        }
+        ASSERT_LT(stalls, 600) << "the runner waits for ever on '" << step << "'";
+    }
+    EXPECT_NE(player().currentPlayerState, PlayerState::Dead)
+        << "died in the tutorial after '" << lastStep << "'";
+    EXPECT_TRUE(SaveData::CompletedTutorial());
+    EXPECT_GE(answered, 5) << "left, right, jump, slide and shield";
+    EXPECT_EQ(events("tutorial_complete"), 1);
+}

@@ -1,6 +1,8 @@
-// The level source. Lanes lie at x -1.5, 0 and 1.5; a tile is 40 units long along z. Each tile teaches or
-// tests one thing, and its coins sit where the runner is after doing it: in the free lane past a block,
-// in an arc over a jump, in a low row under a slide.
+// The level source. Lanes lie at x -1.5, 0 and 1.5; a tile is 40 units long along z, and the source
+// counts z from where the runner enters it (0) to where it leaves (40). The files hold positions relative
+// to the cell's origin, its centre, so every z is moved back by half a cell on the way out. Each tile teaches
+// or tests one thing, and its coins sit where the runner is after doing it: in the free lane past a block, in
+// an arc over a jump, in a low row under a slide.
 #include "tools/leveldata/packaged_levels.h"
 
 #include "editor/re_settings.h"
@@ -15,6 +17,12 @@ using OT = YBObstacleType;
 namespace {
 
 constexpr float LEFT = -1.5f, MID = 0.0f, RIGHT = 1.5f;
+constexpr float HALF_CELL = 20.0f;
+
+// From "units into the tile" to the cell-local position the game places things at.
+Vec3 local(Vec3 p) {
+    return Vec3(p.x, p.y, p.z - HALF_CELL);
+}
 
 class Builder {
 public:
@@ -32,8 +40,8 @@ public:
         t.CreateNewObstacle();
         REObstacleData& o = *t.Obstacles->back();
         o.SetObsType(type);
-        o.SetStartPosition(at);
-        o.SetEndPosition(at);
+        o.SetStartPosition(local(at));
+        o.SetEndPosition(local(at));
         o.SetSpeed(0);
         o.SetActivationDistance(0);
         o.SetRotationActivationDistance(0);
@@ -42,7 +50,7 @@ public:
     }
     static void moving(RETileData& t, OT type, Vec3 from, Vec3 to, float speed) {
         REObstacleData& o = obstacle(t, type, from);
-        o.SetEndPosition(to);
+        o.SetEndPosition(local(to));
         o.SetSpeed(speed);
         o.SetActivationDistance(60);
         o.SetAnimationOverride(ObstacleAnimationType::HIT_MOVING);
@@ -50,20 +58,20 @@ public:
     static void row(RETileData& t, float lane, float z, int extraCoins = 0, float y = 0.5f) {
         t.CreateNewCoinSet();
         RECoinSetData& s = *t.CoinSetData->back();
-        s.SetPosition(Vec3(lane, y, z));
+        s.SetPosition(local(Vec3(lane, y, z)));
         s.SetCoinNumOffset(extraCoins);
     }
     static void arc(RETileData& t, float lane, float z, JT jump) {
         t.CreateNewCoinCurve();
         RECoinCurveData& c = *t.CoinCurveData->back();
-        c.SetPosition(Vec3(lane, 0.5f, z));
+        c.SetPosition(local(Vec3(lane, 0.5f, z)));
         c.SetJumpType(jump);
     }
     static void powerup(RETileData& t, PowerUpType type, float lane, float z, bool global = true) {
         t.CreateNewPowerup();
         REPowerupData& p = *t.Powerups->back();
         p.SetPowType(type);
-        p.SetPosition(Vec3(lane, 1.0f, z));
+        p.SetPosition(local(Vec3(lane, 1.0f, z)));
         p.SetSpawnChance(global ? 100.0f : 35.0f);
         p.SetUseGlobalChance(global);
     }
@@ -85,7 +93,8 @@ private:
 
 void tutorial(Builder& b) {
     using CT = enCellType;
-    auto intro = b.tile("Tutorial Slow Introduction", CT::Run);
+    // The welcome tile has no step to wait for, so it must not be a slow tile (the runner would stop there).
+    auto intro = b.tile("Tutorial Introduction", CT::Run);
     Builder::row(*intro, MID, 10, 2); // 6 coins on the way in
     auto left = b.tile("Tutorial Slow Swipe Left", CT::Run);
     Builder::obstacle(*left, OT::TRASH_CAN, Vec3(MID, 0, 24));
@@ -94,8 +103,8 @@ void tutorial(Builder& b) {
     Builder::obstacle(*right, OT::HYDRANT, Vec3(LEFT, 0, 24));
     Builder::row(*right, MID, 26);
     auto jump = b.tile("Tutorial Slow Jumping", CT::Run);
-    Builder::obstacle(*jump, OT::BARRICADE, Vec3(MID, 0, 24));
-    Builder::row(*jump, MID, 20, 1, 1.5f); // 5 coins over the barricade
+    Builder::obstacle(*jump, OT::BARRICADE, Vec3(MID, 0, 20)); // a jump from the stop clears it
+    Builder::row(*jump, MID, 20, 1, 1.5f);                     // 5 coins over the barricade
     auto slide = b.tile("Tutorial Slow Sliding", CT::Run);
     Builder::obstacle(*slide, OT::SIGN_DUCK, Vec3(MID, 0, 24));
     Builder::row(*slide, MID, 20); // 4 low coins under the sign
@@ -108,7 +117,7 @@ void tutorial(Builder& b) {
     auto end = b.tile("Tutorial End", CT::Run);
     Builder::row(*end, MID, 10, 4);
     b.segment("Tutorial", SegmentSpawnLoc::Tutorial,
-              {"Tutorial Slow Introduction", "Tutorial Slow Swipe Left", "Tutorial Slow Swipe Right",
+              {"Tutorial Introduction", "Tutorial Slow Swipe Left", "Tutorial Slow Swipe Right",
                "Tutorial Slow Jumping", "Tutorial Slow Sliding", "Tutorial Slow Invincibility",
                "Tutorial FreeMove Coins", "Tutorial End"},
               0, 0);
