@@ -222,7 +222,11 @@ TEST_P(MaterialPixelTest, LeftQuarter) {
     mat.setTexture("_MainTex", tex);
     GetParam().setup(mat);
 
-    renderTo((std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_material.png").string());
+    // One file per case: CTest runs the cases side by side.
+    std::string file = std::string("render_test_material_") + GetParam().name + ".png";
+    for (char& c : file)
+        if (c == ' ') c = '_';
+    renderTo((std::filesystem::path(TIBBET_BINARY_DIR) / file).string());
     Rgb got = at(0.25f, 0.5f);
     const Rgb& want = GetParam().expected;
     EXPECT_NEAR(got.r, want.r, 8);
