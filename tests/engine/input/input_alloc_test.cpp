@@ -10,23 +10,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/counting_allocator.h"
+
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements only count; GCC's new/delete pairing check cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+auto& g_allocations = counting::allocations;
 }
 
 using namespace engine;
