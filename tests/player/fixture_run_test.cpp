@@ -1,0 +1,108 @@
+// Runs on a small fixture level handed to the game the way the editor's tester does (ZXFile's test-run
+// files, REMain.IsInTestingMode and a fixed TestingSpeed), so every crossing is known: a spring throws
+// the runner high, a long ramp carries it up, and an obstacle straight ahead ends the run.
+#include "player/game_player.h"
+#include "player/stand_ins.h"
+#include "player/tutorial_gate.h"
+
+#include "editor/re_main.h"
+#include "foundation/save_data.h"
+#include "foundation/temp_data.h"
+#include "foundation/zx_file.h"
+#include "progression/mission.h"
+#include "track/level/segment_manager.h"
+#include "track/main_scene.h"
+#include "track/run/environment_catalogue.h"
+#include "track/run/run_controller.h"
+#include "track/run/track_hooks.h"
+
+#include "engine/core/transform.h"
+#include "engine/testing/headless_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+void resetStatics() {
+    TempData::ResetToLaunch();
+    YBSegmentManager::ResetToLaunch();
+    BMXEnvironmentManager::ResetToLaunch();
+    SaveData::ResetCaches();
+    Mission::ResetStatics();
+    REMain::ResetTestSwitches();
+    TrackHooks::Clear();
+    NMenuManager::Reset();
+    TutorialGate::ResetForRun();
+    ZXFile::Clear();
+}
+
+// One tile with one obstacle in the middle lane, a little past the cell's centre, and an empty tile after
+// it; the only segment, anywhere.
+void writeFixture(const char* obstacle) {
+    std::string tiles =
+        std::string(R"({"Tiles":[{"Name":"Fixture","Type":"Run","Obstacles":[{"type":")") + obstacle +
+        R"(","locationNodes":["0.00,0.00,5.00","0.00,0.00,5.00"],"rotationNodes":["0.00,0.00,0.00","0.00,0.00,0.00"],)"
+        R"("scale":1,"activationDistance":0,"rotationActivationDistance":0,"wrapMode":"","speed":0,)"
+        R"("rotationSpeed":1,"animation":"DEFAULT","hitSound":"DEFAULT","idleSound":"DEFAULT"}]},)"
+        R"({"Name":"Empty","Type":"Run"}]})";
+    ZXFile::WriteAllText("tempeditorfile_tiles.json", tiles);
+    ZXFile::WriteAllText(
+        "tempeditorfile_segments.json",
+        R"({"Segments":[{"Name":"S","location":"Anywhere","Tiles":["Empty","Fixture","Empty"],"MinSpawnDistance":"0","MaxSpawnDistance":"0","TimeUntilNextAllowed":"0"}]})");
+}
+
+struct Outcome {
+    float highest = 0;
+    bool died = false;
+};
+
+Outcome runOver(const char* obstacle) {
+    resetStatics();
+    writeFixture(obstacle);
+    REMain::IsInTestingMode = true;
+    REMain::TestingSpeed = 0.3f;
+    Outcome out;
+    {
+        engine::HeadlessHarness harness;
+        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+            SaveData::SetCompletedTutorial(true);
+            MainSceneOptions options;
+            options.play = true;
+            buildMainScene(scene, options);
+        });
+        EXPECT_TRUE(harness.boot("main"));
+        for (int f = 0; f < 60 * 20 && GamePlayer::m_GamePlayer; ++f) {
+            harness.step(1);
+            GamePlayer& p = *GamePlayer::m_GamePlayer;
+            if (p.PlayerTransform) out.highest = std::max(out.highest, p.PlayerTransform->position().y);
+            if (p.currentPlayerState == PlayerState::Dead) {
+                out.died = true;
+                break;
+            }
+        }
+    }
+    resetStatics();
+    return out;
+}
+
+TEST(FixtureRun, ASpringThrowsTheRunnerHigh) {
+    Outcome o = runOver("RAMP_PINK_SMALL_UP");
+    EXPECT_GT(o.highest, 2.0f) << "a jump of its own rises about one unit";
+}
+
+TEST(FixtureRun, ALongRampCarriesTheRunnerUp) {
+    Outcome o = runOver("RAMP_BLUE_LONG");
+    EXPECT_GT(o.highest, 1.0f);
+}
+
+TEST(FixtureRun, ABinStraightAheadEndsTheRun) {
+    Outcome o = runOver("TRASH_CAN");
+    EXPECT_TRUE(o.died);
+    EXPECT_LT(o.highest, 1.0f);
+}
+
+} // namespace
