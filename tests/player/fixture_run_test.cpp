@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,7 +61,7 @@ struct Outcome {
     bool died = false;
 };
 
-Outcome runOver(const char* obstacle) {
+Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {}) {
     resetStatics();
     writeFixture(obstacle);
     REMain::IsInTestingMode = true;
@@ -75,6 +76,11 @@ Outcome runOver(const char* obstacle) {
             buildMainScene(scene, options);
         });
         EXPECT_TRUE(harness.boot("main"));
+        if (afterBoot) {
+            // Once the run has begun: its start resets the run's switches.
+            harness.step(30);
+            afterBoot();
+        }
         for (int f = 0; f < 60 * 20 && GamePlayer::m_GamePlayer; ++f) {
             harness.step(1);
             GamePlayer& p = *GamePlayer::m_GamePlayer;
@@ -103,6 +109,15 @@ TEST(FixtureRun, ABinStraightAheadEndsTheRun) {
     Outcome o = runOver("TRASH_CAN");
     EXPECT_TRUE(o.died);
     EXPECT_LT(o.highest, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FixtureRun, ASuperBoostRunsThroughTheBin) {
+    Outcome o = runOver("TRASH_CAN", [] { TempData::IsSuperBoosting = true; });
+    EXPECT_FALSE(o.died);
 }
 
 } // namespace
