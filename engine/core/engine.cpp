@@ -18,11 +18,6 @@ double wallSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool updateOrderLess(const Component* a, const Component* b) {
-    if (a->typeInfo().executionOrder != b->typeInfo().executionOrder)
-        return a->typeInfo().executionOrder < b->typeInfo().executionOrder;
-    return a->instanceId() < b->instanceId(); // replaced below by creation order
-}
 } // namespace
 
 Engine::Engine(const EngineOptions& options) : m_options(options) {
@@ -75,7 +70,6 @@ void Engine::mergeNewComponents() {
             return a->typeInfo().executionOrder < b->typeInfo().executionOrder;
         return a->m_creationOrder < b->m_creationOrder;
     };
-    (void)updateOrderLess;
     for (Component* c : m_newComponents) {
         if (c->m_destroyPending) continue;
         auto insert = [&](std::vector<Component*>& list) {
@@ -114,8 +108,7 @@ void Engine::runUpdateList(std::vector<Component*>& list, void (Component::*fn)(
 
 void Engine::runFixedSteps() {
     Time::State& t = Time::state();
-    static thread_local double accumulator = 0;
-    if (t.frameCount <= 1) accumulator = 0;
+    double& accumulator = m_fixedAccumulator;
     accumulator += t.deltaTime;
     const float frameDelta = t.deltaTime;
     int steps = 0;
@@ -358,7 +351,7 @@ void Engine::destroyObjectNow(GameObject* root) {
     } else if (scene) {
         scene->removeRoot(root);
     }
-    // Children first, so no object outlives... nothing refers back once handles are gone.
+    // Leaves first, so no child is left pointing at a deleted parent while it goes.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* o = *it;
         if (Scene* s = o->scene()) s->takeObject(o).reset();

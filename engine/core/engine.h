@@ -134,6 +134,7 @@ private:
     std::vector<int> m_platformEvents; // 0/1 focus lost/gained, 2/3 unpaused/paused
     std::vector<std::function<void(const char*)>> m_appHandlers;
     double m_lastRealTime = -1;
+    double m_fixedAccumulator = 0; // scaled time not yet spent on fixed steps
     bool m_shutDown = false;
 };
 

@@ -15,8 +15,7 @@ std::map<std::string, SceneBuilder>& registry() {
 } // namespace
 
 Scene::~Scene() {
-    // Children hold raw pointers to parents; delete leaves first is not needed since nothing runs here,
-    // but components must go before the handle table forgets their objects.
+    // No callbacks run here: the engine tears a scene down with its callbacks before it drops it.
     m_roots.clear();
     m_objects.clear();
 }
