@@ -19,6 +19,8 @@
 #include "engine/core/transform.h"
 #include "engine/testing/headless_harness.h"
 
+#include "tests/player/game_statics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,19 +29,6 @@
 #include <string>
 
 namespace {
-
-void resetStatics() {
-    TempData::ResetToLaunch();
-    YBSegmentManager::ResetToLaunch();
-    BMXEnvironmentManager::ResetToLaunch();
-    SaveData::ResetCaches();
-    Mission::ResetStatics();
-    REMain::ResetTestSwitches();
-    TrackHooks::Clear();
-    NMenuManager::Reset();
-    TutorialGate::ResetForRun();
-    ZXFile::Clear();
-}
 
 // One tile with one obstacle in the middle lane, a little past the cell's centre, and an empty tile after
 // it; the only segment, anywhere.
@@ -62,7 +51,7 @@ struct Outcome {
 };
 
 Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {}) {
-    resetStatics();
+    resetGameStatics();
     writeFixture(obstacle);
     REMain::IsInTestingMode = true;
     REMain::TestingSpeed = 0.3f;
@@ -91,7 +80,7 @@ Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {
             }
         }
     }
-    resetStatics();
+    resetGameStatics();
     return out;
 }
 

@@ -22,6 +22,8 @@
 #include "engine/input/input.h"
 #include "engine/testing/headless_harness.h"
 
+#include "tests/player/game_statics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,19 +33,6 @@
 #include <vector>
 
 namespace {
-
-void resetStatics() {
-    TempData::ResetToLaunch();
-    YBSegmentManager::ResetToLaunch();
-    BMXEnvironmentManager::ResetToLaunch();
-    SaveData::ResetCaches();
-    Mission::ResetStatics();
-    REMain::ResetTestSwitches();
-    TrackHooks::Clear();
-    NMenuManager::Reset();
-    TutorialGate::ResetForRun();
-    stCell::idIndex = 0;
-}
 
 int s_savedAtPlayGame = -1;
 
@@ -59,10 +48,10 @@ protected:
     std::unique_ptr<engine::HeadlessHarness> harness;
     std::vector<std::string> missionsSeen;
 
-    void SetUp() override { resetStatics(); }
+    void SetUp() override { resetGameStatics(); }
     void TearDown() override {
         harness.reset();
-        resetStatics();
+        resetGameStatics();
     }
     bool boot(float frameTime = 1.0f / 60.0f, bool tutorialDone = true) {
         engine::HarnessOptions o;
@@ -198,7 +187,7 @@ TEST_F(WholeRunTest, AJumpAskedForJustBeforeLandingHappensOnTouchdown) {
     };
     for (Case c : {Case{0.3f, true}, Case{0.45f, false}}) {
         SCOPED_TRACE(c.beforeLanding);
-        resetStatics();
+        resetGameStatics();
         ASSERT_TRUE(boot());
         startRunning();
         // A launch of 2.5 times the jump force falls for about a second before it lands, 2.06 s after.
@@ -223,7 +212,7 @@ TEST_F(WholeRunTest, TheShieldPassesObstaclesThatOtherwiseKill) {
     ASSERT_EQ(unshielded.back().state, PlayerState::Dead);
     ASSERT_NE(player().deathAnim, ObstacleAnimationType::SWIM); // a crash, not the water
 
-    resetStatics();
+    resetGameStatics();
     ASSERT_TRUE(boot());
     TempData::InvincibilityTimeRemaining = 1000;
     const std::vector<Frame> shielded = trace(static_cast<int>(unshielded.size()) + 600);
@@ -237,7 +226,7 @@ TEST_F(WholeRunTest, TheShieldPassesObstaclesThatOtherwiseKill) {
 TEST_F(WholeRunTest, TheSameRunTwiceIsTheSameFrameByFrame) {
     ASSERT_TRUE(boot());
     const std::vector<Frame> first = trace(60 * 60);
-    resetStatics();
+    resetGameStatics();
     ASSERT_TRUE(boot());
     const std::vector<Frame> second = trace(60 * 60);
     ASSERT_EQ(first.size(), second.size());
@@ -250,7 +239,7 @@ TEST_F(WholeRunTest, FrameRatesEndTheRunAtTheSamePlaceWithTheSameLaneChanges) {
     std::vector<engine::Vec3> ends;
     std::vector<float> xAt4s;
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 25.0f}) {
-        resetStatics();
+        resetGameStatics();
         ASSERT_TRUE(boot(dt));
         const std::vector<Frame> t = trace(static_cast<int>(60.0f / dt), script);
         ASSERT_EQ(t.back().state, PlayerState::Dead) << dt;
@@ -360,7 +349,7 @@ TEST_F(WholeRunTest, DieBefore100CountsTheRunsFinalDistanceAndTheDeathTileIsOneN
     };
     for (Case c : {Case{90, 1}, Case{110, 0}}) {
         SCOPED_TRACE(c.distance);
-        resetStatics();
+        resetGameStatics();
         ASSERT_TRUE(boot());
         s_dieBefore100 = 0;
         Mission::ReportObserver = [](MissionType type, float) {

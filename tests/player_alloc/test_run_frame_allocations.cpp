@@ -18,6 +18,8 @@
 
 #include "engine/testing/headless_harness.h"
 
+#include "tests/player/game_statics.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,20 +34,8 @@ auto& g_allocations = counting::allocations;
 
 namespace {
 
-void resetStatics() {
-    TempData::ResetToLaunch();
-    YBSegmentManager::ResetToLaunch();
-    BMXEnvironmentManager::ResetToLaunch();
-    SaveData::ResetCaches();
-    Mission::ResetStatics();
-    REMain::ResetTestSwitches();
-    TrackHooks::Clear();
-    NMenuManager::Reset();
-    TutorialGate::ResetForRun();
-}
-
 TEST(RunFrameAllocations, AWarmRunFrameAllocatesNothing) {
-    resetStatics();
+    resetGameStatics();
     {
         engine::HeadlessHarness harness;
         engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
@@ -77,7 +67,7 @@ TEST(RunFrameAllocations, AWarmRunFrameAllocatesNothing) {
         EXPECT_GT(measured, 100);
         EXPECT_LE(allocatingFrames, 3) << "of " << measured << " running frames";
     }
-    resetStatics();
+    resetGameStatics();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the models carry the colliders, tags and layers that the runner's checks read.
 #include "track/camera/camera_components.h"
 #include "track/level/level_enums.h"
+#include "track/main_scene.h"
 #include "track/scenery/scenery_components.h"
 
 #include "engine/resources/template.h"
@@ -51,42 +52,13 @@ const std::vector<std::string> ISLANDS = {
     "Env/PetPark1/Pet_Park_Var1_Tile_to_City1",
 };
 
-// In obstacle kind order.
-const std::vector<std::string> OBSTACLES = {
-    "Obstacles/Pet_Barricade",
-    "Obstacles/Pet_Bench",
-    "Obstacles/Pet_FlyingBirds",
-    "Obstacles/New/Low_Fence",
-    "Obstacles/New/Roundabout",
-    "Obstacles/New/PostBox",
-    "Obstacles/Pet_TeleophoneLine",
-    "Obstacles/New/Bin",
-    "Obstacles/Pet_Tree",
-    "Obstacles/Pet_TreeBranch",
-    "Obstacles/Pet_TreeBranchFlipped",
-    "Obstacles/Pet_WoodenLog",
-    "Obstacles/New/Tall_Fence",
-    "Obstacles/New/Wool",
-    "Obstacles/Pet_Ramp",
-    "Obstacles/New/Tunnel",
-    "Obstacles/Pet_Hoop",
-    "Obstacles/Pet_DuckSign",
-    "Obstacles/New/Slide",
-    "Obstacles/Ramps/Pet_RampBlueLong",
-    "Obstacles/Ramps/Pet_RampBlueLongDown",
-    "Obstacles/Ramps/Pet_RampBlueLongPlatform",
-    "Obstacles/Ramps/Pet_RampBlueLongUp",
-    "Obstacles/Ramps/Pet_RampBlueSmall",
-    "Obstacles/Ramps/Pet_RampBlueSmallDown",
-    "Obstacles/Ramps/Pet_RampBlueSmallUp",
-    "Obstacles/Ramps/Pet_RampPinkLong",
-    "Obstacles/Ramps/Pet_RampPinkLongDown",
-    "Obstacles/Ramps/Pet_RampPinkLongPlatform",
-    "Obstacles/Ramps/Pet_RampPinkLongUp",
-    "Obstacles/Ramps/Pet_RampPinkSmall",
-    "Obstacles/Ramps/Pet_RampPinkSmallDown",
-    "Obstacles/Ramps/Pet_RampPinkSmallUp",
-};
+// In obstacle kind order: the very paths the game scene loads.
+const std::vector<std::string> OBSTACLES = [] {
+    std::vector<std::string> paths;
+    for (int k = 0; k < YB_OBSTACLE_TYPE_COUNT; ++k)
+        paths.emplace_back(ObstacleTemplatePath(k));
+    return paths;
+}();
 
 const std::vector<std::string> OTHERS = {
     "Obstacles/Pet_TrafficLights",
