@@ -1,0 +1,40 @@
+#include "engine/core/static_state.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+struct Entry {
+    std::string owner;
+    StaticState::Reset reset;
+};
+std::vector<Entry>& entries() {
+    static std::vector<Entry> list;
+    return list;
+}
+} // namespace
+
+void StaticState::add(std::string_view owner, Reset reset) {
+    for (const auto& e : entries())
+        if (e.reset == reset) return;
+    entries().push_back({std::string(owner), reset});
+}
+
+void StaticState::resetAll() {
+    // A reset may register more (a module registering its dependencies): walk by index.
+    for (size_t i = 0; i < entries().size(); ++i)
+        entries()[i].reset();
+}
+
+bool StaticState::has(std::string_view owner) {
+    for (const auto& e : entries())
+        if (e.owner == owner) return true;
+    return false;
+}
+
+int StaticState::count() {
+    return static_cast<int>(entries().size());
+}
+
+} // namespace engine

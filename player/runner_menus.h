@@ -1,0 +1,27 @@
+// What the runner asks of the menus (the HUD, the resurrection offer, the death screen, drop-downs).
+//
+// The menus install their implementation when the menu manager wakes (engine::SeamInstall) and remove it
+// when it is destroyed; until then every call does nothing, as a run with no menus would.
+#pragma once
+
+#include "engine/core/seam.h"
+
+#include <string>
+
+class RunnerMenus {
+public:
+    virtual ~RunnerMenus() = default;
+    static RunnerMenus& seam() { return engine::Seam<RunnerMenus>::get(); }
+
+    virtual void UpdateCoinDisplay() {}
+    virtual void UpdateMultiplyerDisplay() {}
+    virtual void OnHideStartingConsumables() {}
+    // The death animation has ended: the offer opens (or, in the tutorial, the death screen).
+    virtual void OpenResurrectionMenu() {}
+    virtual void OnResurrectionUsed() {}
+    virtual void OnDeathMenuShow() {}
+    // A drop-down notification; an empty detail shows the title alone.
+    virtual void SendNotification(const std::string& /*title*/, const std::string& /*detail*/) {}
+    // The HUD's coins bar animation ("coinsBar" state).
+    virtual void PlayCoinsBar() {}
+};
