@@ -76,7 +76,7 @@ public:
     Signal& operator=(const Signal&) = delete;
     ~Signal() { clear(); }
 
-    [[nodiscard]] Connection connect(Listener listener) {
+    Connection connect(Listener listener) {
         auto slot = std::make_shared<Slot>();
         slot->fn = std::move(listener);
         m_slots.push_back(slot);

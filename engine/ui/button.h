@@ -7,8 +7,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/ui/pointer_listener.h"
-#include "engine/ui/ui_signal.h"
 
 namespace engine {
 
@@ -18,9 +18,9 @@ class Button : public Component, public PointerListener {
 public:
     static constexpr const char* TYPE_NAME = "Button";
 
-    UiSignal<> onPress;
-    UiSignal<> onRelease;
-    UiSignal<> onClick;
+    engine::Signal<> onPress;
+    engine::Signal<> onRelease;
+    engine::Signal<> onClick;
 
     Color normalColor = Color::white();
     Color hoverColor{0.96f, 0.96f, 0.96f, 1.0f};

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/signal.h"
 #include "engine/ui/pointer_listener.h"
-#include "engine/ui/ui_signal.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class Slider : public Component, public PointerListener {
 public:
     static constexpr const char* TYPE_NAME = "Slider";
 
-    UiSignal<float> onValueChanged;
+    engine::Signal<float> onValueChanged;
 
     float value() const { return m_value; }
     // Clamped to the range (rounded when whole numbers); raises onValueChanged when it changed.

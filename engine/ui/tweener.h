@@ -11,14 +11,14 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/signal.h"
 #include "engine/tween/ease.h"
-#include "engine/ui/ui_signal.h"
 
 namespace engine {
 
 class Tweener : public Component {
 public:
-    UiSignal<> onFinished;
+    engine::Signal<> onFinished;
 
     float duration = 1.0f;
     float delay = 0.0f;

@@ -4,7 +4,6 @@
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/font.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_signal.h"
 #include "engine/ui/widget.h"
 
 #include <gtest/gtest.h>
@@ -161,22 +160,6 @@ TEST_F(UiLayout, LabelsMeasureBreakWrapAndTruncate) {
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(other->lineOrigin(i), label->lineOrigin(i));
     EXPECT_GT(label->lineOrigin(0).y, label->lineOrigin(1).y);
-}
-
-TEST(UiSignalList, ListenersRemovedWhileRunningAreNotCalledAgain) {
-    UiSignal<int> signal;
-    std::vector<int> calls;
-    int second = 0;
-    signal.add([&](int v) {
-        calls.push_back(v);
-        signal.remove(second);
-    });
-    second = signal.add([&](int v) { calls.push_back(v * 10); });
-    signal.add([&](int v) { calls.push_back(v * 100); });
-    signal(1);
-    signal(2);
-    EXPECT_EQ(calls, (std::vector<int>{1, 100, 2, 200}));
-    EXPECT_EQ(signal.count(), 2);
 }
 
 } // namespace

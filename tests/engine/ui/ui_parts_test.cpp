@@ -129,8 +129,8 @@ TEST(UiScroll, DragFromAButtonScrollsClampsAndClipsWhatLeftTheView) {
         row->setPivot({0.5f, 1});
         row->transform()->setLocalPosition({0, -150.0f * static_cast<float>(i), 0});
         Button* b = row->gameObject()->addComponent<Button>();
-        b->onClick.add([&] { ++clicks; });
-        b->onRelease.add([&] { ++releases; });
+        b->onClick.connect([&] { ++clicks; });
+        b->onRelease.connect([&] { ++releases; });
     }
     UiDriver ui;
     UiResult r = ui.click("List/Content/Row2");

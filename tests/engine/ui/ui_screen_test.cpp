@@ -32,9 +32,9 @@ Button* addButton(const char* name, Transform* parent, Vec2 pos, Counts* counts 
     w->transform()->setLocalPosition({pos.x, pos.y, 0});
     Button* b = w->gameObject()->addComponent<Button>();
     if (counts) {
-        b->onPress.add([counts] { ++counts->press; });
-        b->onRelease.add([counts] { ++counts->release; });
-        b->onClick.add([counts] { ++counts->click; });
+        b->onPress.connect([counts] { ++counts->press; });
+        b->onRelease.connect([counts] { ++counts->release; });
+        b->onClick.connect([counts] { ++counts->click; });
     }
     return b;
 }
@@ -54,7 +54,7 @@ void buildScreen(Scene&) {
     status->transform()->setLocalPosition({0, 400, 0});
 
     Button* play = addButton("PlayButton", screen->transform(), {0, 200}, &g_play);
-    play->onClick.add([] { findObject("Canvas/MenuTest/Status")->getComponent<Label>()->setText("played"); });
+    play->onClick.connect([] { findObject("Canvas/MenuTest/Status")->getComponent<Label>()->setText("played"); });
     GameObject::create("Caption", play->transform())->addComponent<Label>()->setText("Play");
 
     addButton("HiddenButton", screen->transform(), {0, 0});
@@ -67,7 +67,7 @@ void buildScreen(Scene&) {
     volume->transform()->setLocalPosition({0, -400, 0});
     Slider* s = volume->gameObject()->addComponent<Slider>();
     s->setRange(0, 10);
-    s->onValueChanged.add([](float v) { g_sliderValue = v; });
+    s->onValueChanged.connect([](float v) { g_sliderValue = v; });
 }
 
 class UiScreen : public ::testing::Test {

@@ -28,7 +28,7 @@ TEST_F(UiTween, LandsExactlyOnTheEndValueAndFinishesOnce) {
     int alphaDone = 0;
     TweenAlpha* a = TweenAlpha::Begin(go, 0.5f, 0.7f);
     a->ease = Ease::EaseInOut;
-    a->onFinished.add([&] { ++alphaDone; });
+    a->onFinished.connect([&] { ++alphaDone; });
     TweenPosition* p = TweenPosition::Begin(go, 0.25f, {0.3f, -11.9f, 0});
     p->ease = Ease::EaseOut;
     h.step(10);
@@ -54,7 +54,7 @@ TEST_F(UiTween, LandsExactlyOnTheEndValueAndFinishesOnce) {
 
 TEST_F(UiTween, ZeroDurationAppliesAtOnceAndScaleAndRotationFollow) {
     int done = 0;
-    TweenScale::Begin(go, 0, {2, 3, 1})->onFinished.add([&] { ++done; });
+    TweenScale::Begin(go, 0, {2, 3, 1})->onFinished.connect([&] { ++done; });
     EXPECT_EQ(go->transform()->localScale(), Vec3(2, 3, 1));
     h.step();
     EXPECT_EQ(done, 1); // reported at the next update, to the listener added after Begin
