@@ -6,7 +6,7 @@
 #include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
-#include "editor/re_main.h"
+#include "foundation/test_run_switches.h"
 #include "track/camera/smooth_follow.h"
 #include "track/run/cell.h"
 #include "track/run/character_catalogue.h"
@@ -418,8 +418,8 @@ void GamePlayer::IterativeUpdate(float dT) {
 void GamePlayer::UpdateRunSpeed(float h) {
     if (TempData::GameState != GameState::Pause && !TempData::InCutscene) {
         timeRunning += h;
-        if (REMain::IsInTestingMode && !REMain::IsIncrementingSpeed)
-            TempData::PlayerRunSpeed = REMain::TestingSpeed;
+        if (TestRunSwitches::IsInTestingMode && !TestRunSwitches::IsIncrementingSpeed)
+            TempData::PlayerRunSpeed = TestRunSwitches::TestingSpeed;
         else
             TempData::PlayerRunSpeed = std::clamp(
                 MinSpeed + timeRunning * (MaxSpeed - MinSpeed) / TimeTillMaxSpeed, MinSpeed, MaxSpeed);

@@ -2,7 +2,7 @@
 
 #include "track/level/level_codec.h"
 
-#include "editor/re_main.h"
+#include "foundation/test_run_switches.h"
 #include "foundation/zx_debug.h"
 #include "foundation/zx_file.h"
 
@@ -267,7 +267,7 @@ constexpr const char* TEST_SEGMENTS = "tempeditorfile_segments.json";
 
 // The text of a level file and the name used for it in messages; none when it is missing.
 std::optional<std::string> levelText(std::string_view baseName, const char* testFile, std::string& fileName) {
-    if (REMain::IsInTestingMode) {
+    if (TestRunSwitches::IsInTestingMode) {
         fileName = testFile;
         if (!ZXFile::Exists(testFile)) return std::nullopt;
         return ZXFile::ReadAllText(testFile);
@@ -289,7 +289,7 @@ bool ZXTileLoader::Load(std::string_view baseName) {
 bool ZXTileLoader::LoadNonStatic(std::string_view baseName) {
     std::string file;
     auto text = levelText(baseName, TEST_TILES, file);
-    bool testRun = REMain::IsInTestingMode;
+    bool testRun = TestRunSwitches::IsInTestingMode;
     if (!text) {
         LevelLoadFailure::Report({file, "", "", "the file is missing"}, testRun);
         return false;
@@ -308,7 +308,7 @@ bool ZXSegmentLoader::Load(std::string_view baseName) {
 bool ZXSegmentLoader::LoadNonStatic(std::string_view baseName) {
     std::string file;
     auto text = levelText(baseName, TEST_SEGMENTS, file);
-    bool testRun = REMain::IsInTestingMode;
+    bool testRun = TestRunSwitches::IsInTestingMode;
     if (!text) {
         LevelLoadFailure::Report({file, "", "", "the file is missing"}, testRun);
         return false;
@@ -340,7 +340,7 @@ void Report(const LevelLoadError& error, bool testRun) {
     std::string message = error.message();
     engine::Log::error(message);
     if (testRun) {
-        REMain::IsInTestingMode = false;
+        TestRunSwitches::IsInTestingMode = false;
         if (engine::SceneManager::hasScene("Editor")) engine::SceneManager::loadScene("Editor");
         return;
     }

@@ -8,7 +8,7 @@
 #include "track/run/stand_ins.h"
 #include "track/run/track_hooks.h"
 
-#include "editor/re_main.h"
+#include "foundation/test_run_switches.h"
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
 #include "foundation/scene_services.h"
@@ -91,7 +91,7 @@ void csTibbetRun::Update() {
     YBSegmentManager::Tick();
     if ((engine::Input::getKey(engine::Key::LeftShift) || engine::Input::getKey(engine::Key::RightShift)) &&
         engine::Input::getKeyDown(engine::Key::P)) {
-        REMain::IsInTestingMode = false;
+        TestRunSwitches::IsInTestingMode = false;
         if (engine::SceneManager::hasScene("Editor"))
             engine::SceneManager::loadScene("Editor");
         else
