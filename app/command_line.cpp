@@ -10,6 +10,13 @@ bool parseInt(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool parseUnsigned(const std::string& s, uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+constexpr long long MAX_FRAMES = 100000000;
+
 bool parseFloat(const std::string& s, float& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -17,17 +24,25 @@ bool parseFloat(const std::string& s, float& out) {
 
 } // namespace
 
-std::string usage() {
+std::string usage(const std::vector<std::string>& scenes) {
+    std::string sceneList = "boot, main, Editor";
+    if (!scenes.empty()) {
+        sceneList.clear();
+        for (const std::string& name : scenes)
+            sceneList += (sceneList.empty() ? "" : ", ") + name;
+    }
     return "Usage: tibbet-run [options]\n"
            "  --headless          run without a window or sound (fixed frame time)\n"
            "  --offscreen         render real frames without a display (SDL offscreen driver)\n"
            "  --windowed          play in a window (the default)\n"
            "  --fullscreen        play full screen\n"
            "  --size WxH          window size in pixels (default 640x1136)\n"
-           "  --frames N          stop after N frames\n"
+           "  --frames N          stop after N frames (0 to 100000000)\n"
            "  --dt S              fixed frame time in seconds\n"
-           "  --seed N            seed of the random generator\n"
-           "  --scene NAME        first scene (boot, main, Editor)\n"
+           "  --seed N            seed of the random generator (0 to 18446744073709551615)\n"
+           "  --scene NAME        first scene (" +
+           sceneList +
+           ")\n"
            "  --data-dir DIR      saves and logs here instead of $XDG_DATA_HOME/tibbet-run\n"
            "  --resources DIR     packaged resources folder\n"
            "  --screenshot PATH   write the last frame as PNG when the run ends\n"
@@ -38,6 +53,11 @@ std::string usage() {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     Options o;
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return ParseResult{o, {}};
+        }
     auto fail = [](std::string msg) { return ParseResult{std::nullopt, std::move(msg)}; };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -72,7 +92,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.height = static_cast<int>(h);
         } else if (a == "--frames") {
             long long n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0 || n > 100000000) return fail("--frames needs a count");
+            if (!value(v) || !parseInt(v, n) || n < 0 || n > MAX_FRAMES)
+                return fail("--frames needs a count from 0 to " + std::to_string(MAX_FRAMES));
             o.frames = static_cast<int>(n);
         } else if (a == "--dt") {
             float dt = 0;
@@ -80,9 +101,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--dt needs seconds above 0 and at most 1");
             o.dt = dt;
         } else if (a == "--seed") {
-            long long n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0) return fail("--seed needs a whole number");
-            o.seed = static_cast<uint64_t>(n);
+            uint64_t n = 0;
+            if (!value(v) || !parseUnsigned(v, n))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615");
+            o.seed = n;
             o.seedGiven = true;
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a name");

@@ -32,7 +32,9 @@ struct ParseResult {
     std::string error;
 };
 
+// A --help anywhere wins over everything else on the line.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string usage();
+// The scenes --scene accepts are listed when given (the scene registry's names).
+std::string usage(const std::vector<std::string>& scenes = {});
 
 } // namespace app

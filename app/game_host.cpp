@@ -38,6 +38,12 @@ bool GameHost::startUp() {
     using namespace engine;
     if (!m_options.dataDir.empty()) App::setPersistentDataPath(m_options.dataDir);
     if (!m_options.resourcesDir.empty()) App::setResourcesPath(m_options.resourcesDir);
+    // Two games on one folder would each overwrite the other's saves: the second one stops here.
+    if (App::DataFolderResult folder = App::openDataFolder(); folder.status != App::DataFolderStatus::Ok) {
+        Log::error(folder.message);
+        m_exitCode = folder.status == App::DataFolderStatus::NoHome ? 2 : 1;
+        return false;
+    }
 
     registerStandardTypes();
     EngineOptions eo;
@@ -96,24 +102,35 @@ bool GameHost::startUp() {
 }
 
 int GameHost::run() {
-    if (!m_started && !startUp()) return 1;
+    if (!m_started && !startUp()) return m_exitCode;
+    int exitCode = 0;
     int frame = 0;
     while (!engine::App::quitRequested() && (m_options.frames < 0 || frame < m_options.frames)) {
         m_engine->step(m_options.dt > 0 ? m_options.dt : -1.0f);
         ++frame;
     }
+    // A screenshot asked for and not written is a failed run, whatever the reason.
     if (!m_options.screenshot.empty()) {
-        if (m_graphics && !m_graphics->isNull())
-            m_graphics->renderer().saveScreenshot(m_options.screenshot);
-        else
-            engine::Log::warning("No screenshot: nothing was drawn (headless run)");
+        if (!m_graphics || m_graphics->isNull()) {
+            engine::Log::error("No screenshot: nothing was drawn (headless run)");
+            exitCode = 1;
+        } else if (!m_graphics->renderer().saveScreenshot(m_options.screenshot)) {
+            engine::Log::errorf("Screenshot '{}' could not be written", m_options.screenshot);
+            exitCode = 1;
+        }
+    }
+    // Progress that never reached the disk is a failure too, said once more at the end.
+    if (!engine::Prefs::save()) {
+        if (auto status = engine::Prefs::saveStatus(); !status.canSave)
+            engine::Log::errorf("This run's progress was not saved: {}", status.reason);
+        exitCode = 1;
     }
     // The packaged level files are part of the game: without them it cannot run, and says why.
     if (const std::string& fatal = LevelLoadFailure::FatalMessage(); !fatal.empty()) {
         engine::Log::error(fatal);
         return 1;
     }
-    return 0;
+    return exitCode;
 }
 
 } // namespace app

@@ -28,6 +28,7 @@ private:
     std::unique_ptr<engine::Graphics> m_graphics;
     std::unique_ptr<engine::Engine> m_engine;
     bool m_started = false;
+    int m_exitCode = 1; // when startUp fails
 };
 
 // Registers the scenes of the game ("main", ...).

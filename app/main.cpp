@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/game_host.h"
+#include "engine/core/scene.h"
 
 #include <cstdio>
 
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options->help) {
-        std::fputs(app::usage().c_str(), stdout);
+        // The scenes are listed from the registry, so the text cannot name one that does not exist.
+        app::registerScenes(*parsed.options);
+        std::fputs(app::usage(engine::SceneManager::sceneNames()).c_str(), stdout);
         return 0;
     }
     app::GameHost host(*parsed.options);

@@ -1,9 +1,20 @@
 #include "engine/core/app.h"
 
+#include <fmt/format.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef TIBBET_VERSION
 #define TIBBET_VERSION "0.1.0"
@@ -28,13 +39,55 @@ AppState& st() {
     return s;
 }
 
-std::string defaultDataPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (std::filesystem::path(xdg) / "tibbet-run").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (std::filesystem::path(home) / ".local/share/tibbet-run").string();
-    return (std::filesystem::temp_directory_path() / "tibbet-run").string();
+std::string userDatabaseHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
 }
+
+// A folder made for the game is the player's alone; a folder that exists already keeps its mode.
+void createOwnerOnly(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path missing;
+    for (auto p = dir; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+        missing = p;
+        if (p == p.parent_path()) break;
+    }
+    std::filesystem::create_directories(dir, ec);
+    if (missing.empty()) return;
+    for (auto p = dir;; p = p.parent_path()) {
+        ::chmod(p.c_str(), S_IRWXU);
+        if (p == missing || p == p.parent_path()) break;
+    }
+}
+
+// The lock's descriptor stays open (and the lock held) until the process ends.
+int s_lockFd = -1;
+std::string s_lockedFolder;
+
+} // namespace
+
+int lockFolder(const std::string& dir, std::string& error) {
+    std::string path = (std::filesystem::path(dir) / LOCK_FILE_NAME).string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        error = fmt::format("cannot open {}: {}", path, std::strerror(errno));
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        ::close(fd);
+        error = e == EWOULDBLOCK ? "in use" : fmt::format("cannot lock {}: {}", path, std::strerror(e));
+        return e == EWOULDBLOCK ? -2 : -1;
+    }
+    return fd;
+}
+
+namespace {
 
 std::string defaultResourcesPath() {
     const char* env = std::getenv("TIBBET_RESOURCES");
@@ -48,7 +101,48 @@ std::string defaultResourcesPath() {
     return "resources";
 }
 
+std::string defaultDataPath() {
+    return App::defaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                  userDatabaseHome().c_str())
+        .value_or(std::string());
+}
+
 } // namespace
+
+std::optional<std::string> App::defaultDataFolder(const char* xdgDataHome, const char* home,
+                                                  const char* userDatabaseHome) {
+    namespace fs = std::filesystem;
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        return (fs::path(xdgDataHome) / "tibbet-run").string();
+    for (const char* h : {home, userDatabaseHome})
+        if (h && *h) return (fs::path(h) / ".local/share/tibbet-run").string();
+    return std::nullopt;
+}
+
+App::DataFolderResult App::openDataFolder() {
+    const std::string& dir = persistentDataPath();
+    if (dir.empty())
+        return {DataFolderStatus::NoHome,
+                "No home folder for this user (no $HOME and none in the user database): give the data "
+                "folder with --data-dir DIR"};
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return {DataFolderStatus::Failed, fmt::format("The data folder {} could not be created", dir)};
+    if (s_lockFd >= 0 && s_lockedFolder == dir) return {};
+    std::string error;
+    int fd = lockFolder(dir, error);
+    if (fd == -2)
+        return {DataFolderStatus::InUse,
+                fmt::format("The data folder {} is in use by another Tibbet Run; close it first, or give "
+                            "another folder with --data-dir",
+                            dir)};
+    if (fd < 0) return {DataFolderStatus::Failed, "The data folder cannot be locked: " + error};
+    if (s_lockFd >= 0) ::close(s_lockFd);
+    s_lockFd = fd;
+    s_lockedFolder = dir;
+    return {};
+}
 
 const std::string& App::productName() {
     static const std::string name = "Tibbet Run";
@@ -63,9 +157,8 @@ const std::string& App::version() {
 const std::string& App::persistentDataPath() {
     AppState& s = st();
     if (s.dataPath.empty()) s.dataPath = defaultDataPath();
-    if (!s.dataPathMade) {
-        std::error_code ec;
-        std::filesystem::create_directories(s.dataPath, ec);
+    if (!s.dataPathMade && !s.dataPath.empty()) {
+        createOwnerOnly(s.dataPath);
         s.dataPathMade = true;
     }
     return s.dataPath;

@@ -2,6 +2,7 @@
 // device reports of itself.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -11,10 +12,24 @@ public:
     static const std::string& productName(); // "Tibbet Run"
     static const std::string& version();
 
-    // The data folder: --data-dir, else $XDG_DATA_HOME/tibbet-run, else ~/.local/share/tibbet-run.
-    // Created on first use.
+    // The data folder: --data-dir, else $XDG_DATA_HOME/tibbet-run (an absolute one), else
+    // ~/.local/share/tibbet-run with the home folder from $HOME or the user database. Created, owner-only,
+    // on first use. Empty when there is no home folder (openDataFolder says so).
     static const std::string& persistentDataPath();
     static void setPersistentDataPath(const std::string& path);
+
+    // The default data folder from these inputs (each may be null); none when there is no home folder.
+    static std::optional<std::string> defaultDataFolder(const char* xdgDataHome, const char* home,
+                                                        const char* userDatabaseHome);
+
+    // One game per data folder: finds and creates the folder and takes its lock for the life of the
+    // process. The message says what went wrong, for the player.
+    enum class DataFolderStatus { Ok, NoHome, InUse, Failed };
+    struct DataFolderResult {
+        DataFolderStatus status = DataFolderStatus::Ok;
+        std::string message;
+    };
+    static DataFolderResult openDataFolder();
 
     // The folder that holds the packaged resources (--resources, else beside the executable).
     static const std::string& resourcesPath();
@@ -36,5 +51,12 @@ public:
     static bool isHeadless();
     static void setHeadless(bool headless);
 };
+
+// The lock file in the data folder; its lock, not the file, says the folder is in use.
+inline constexpr const char* LOCK_FILE_NAME = "tibbet-run.lock";
+
+// An exclusive lock on DIR's lock file, never through a link: the descriptor (kept open to hold the
+// lock), -2 when another open of it holds the lock, -1 on any other failure (error says why).
+int lockFolder(const std::string& dir, std::string& error);
 
 } // namespace engine

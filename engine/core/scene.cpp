@@ -88,6 +88,14 @@ bool SceneManager::hasScene(const std::string& name) {
     return registry().count(name) != 0;
 }
 
+std::vector<std::string> SceneManager::sceneNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : registry())
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void SceneManager::clearRegistry() {
     registry().clear();
 }

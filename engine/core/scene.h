@@ -63,6 +63,7 @@ class SceneManager {
 public:
     static void registerScene(const std::string& name, SceneBuilder builder);
     static bool hasScene(const std::string& name);
+    static std::vector<std::string> sceneNames(); // registered, sorted
     static void loadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     static Scene* activeScene();

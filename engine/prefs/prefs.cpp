@@ -3,7 +3,9 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <set>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -24,7 +27,8 @@ using Value = std::variant<int, float, std::string>;
 // A writer waiting on another connection gives up after this long and the save reports failure.
 constexpr int BUSY_TIMEOUT_MS = 250;
 
-enum class OpenResult { Ok, Corrupt, Failed };
+// Corrupt and Foreign files are moved aside and a fresh store started; Failed leaves memory only.
+enum class OpenResult { Ok, Corrupt, Foreign, Failed };
 
 struct Store {
     std::mutex mutex;
@@ -38,6 +42,11 @@ struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
+
+    // Why progress does not reach the file (empty while it does), and the kinds of save failure already
+    // logged: a long run says each once.
+    std::string cannotSave;
+    std::set<int> loggedFailures;
 };
 
 Store& store() {
@@ -73,15 +82,34 @@ bool exec(sqlite3* db, const char* sql, int* rcOut = nullptr) {
     return rc == SQLITE_OK;
 }
 
-// Reads every row of the file into memory; a row we cannot make sense of is skipped with a warning.
-int loadRows(Store& s) {
+// The player-facing reason once, and the kind of save failure once per store.
+void cannotSave(Store& s, std::string reason) {
+    if (!s.cannotSave.empty()) return;
+    s.cannotSave = std::move(reason);
+    Log::errorf("Prefs: {}: progress will not be saved this run: {}", s.path, s.cannotSave);
+}
+
+void saveFailed(Store& s, int code) {
+    if (s.loggedFailures.insert(code).second)
+        Log::errorf("Prefs: {}: save failed: {} (further failures of this kind are not logged)", s.path,
+                    sqlite3_errmsg(s.db));
+}
+
+// Reads every row of the file into memory. Rows of a type we do not know are dropped from the file with
+// one warning, so they are not reported again at every start.
+int loadRows(Store& s, bool writable) {
     sqlite3_stmt* stmt = nullptr;
+    int unknown = 0;
     int rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         int type = sqlite3_column_int(stmt, 1);
+        if (type < 0 || type > 2) {
+            ++unknown;
+            continue;
+        }
         switch (static_cast<ValueType>(type)) {
         case ValueType::Int:
             s.values[key] = static_cast<int>(sqlite3_column_int64(stmt, 2));
@@ -95,18 +123,63 @@ int loadRows(Store& s) {
             break;
         }
         default:
-            Log::warningf("Prefs: {}: key of unknown type {} skipped", s.path, type);
+            ++unknown;
         }
     }
     sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE) return rc;
+    if (unknown > 0) {
+        bool dropped = writable && exec(s.db, "DELETE FROM prefs WHERE type NOT IN (0, 1, 2)");
+        Log::warningf("Prefs: {}: {} key(s) of unknown type {}", s.path, unknown,
+                      dropped ? "dropped" : "skipped");
+    }
+    return SQLITE_OK;
+}
+
+// The file must hold our table alone, in our shape: anything else belongs to another program.
+bool isOurSchema(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    bool ours = true, hasTable = false;
+    while (ours && sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        hasTable |= type == "table" && name == "prefs";
+        ours = type == "table" && name == "prefs";
+    }
+    sqlite3_finalize(stmt);
+    if (!ours || !hasTable) return ours;
+    std::vector<std::string> columns;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    return columns == std::vector<std::string>{"key", "type", "value"};
+}
+
+// The store and its journals are opened by name: a link planted in their place could point anywhere.
+std::string linkedSibling(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        struct stat st{};
+        std::string p = path + suffix;
+        if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return p;
+    }
+    return {};
 }
 
 OpenResult openFile(Store& s) {
-    int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (std::string link = linkedSibling(s.path); !link.empty()) {
+        cannotSave(s, link + " is a link, which the game does not follow");
+        return OpenResult::Failed;
+    }
+    int rc = sqlite3_open_v2(s.path.c_str(), &s.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&](const char* step, int code) {
         Log::errorf("Prefs: {}: {} failed: {}", s.path, step,
                     s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code));
+        if (!isCorruption(code)) cannotSave(s, fmt::format("the save file could not be opened ({})", step));
         closeDb(s);
         return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
     };
@@ -114,21 +187,9 @@ OpenResult openFile(Store& s) {
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, BUSY_TIMEOUT_MS);
 
-    // WAL keeps the last committed save intact whatever moment the process dies at; FULL makes a
-    // completed save survive a power cut too, which is worth one sync per save.
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(s.db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail("journal mode", rc);
-    rc = sqlite3_step(stmt);
-    std::string mode;
-    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-        mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail("journal mode", rc);
-    if (mode != "wal") Log::warningf("Prefs: {}: WAL journal unavailable, using '{}'", s.path, mode);
-    if (!exec(s.db, "PRAGMA synchronous=FULL", &rc)) return fail("synchronous", rc);
-
+    // Everything up to the schema check only reads: a file that is not ours is moved aside as it was.
     // A damaged page can sit where no query of ours looks until much later; find it now.
+    sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return fail("check", rc);
     rc = sqlite3_step(stmt);
@@ -142,17 +203,38 @@ OpenResult openFile(Store& s) {
         closeDb(s);
         return OpenResult::Corrupt;
     }
-
-    if (!exec(s.db,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-              "value)",
-              &rc))
-        return fail("create table", rc);
-    rc = loadRows(s);
-    if (rc != SQLITE_OK) {
-        // A table of another shape is as unusable to us as a damaged one.
-        return fail("read", (rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc);
+    if (!isOurSchema(s.db)) {
+        closeDb(s);
+        return OpenResult::Foreign;
     }
+
+    // Read-only for this user, or immutable: the game plays on from what the file holds.
+    const bool writable = sqlite3_db_readonly(s.db, "main") == 0;
+    if (!writable) {
+        cannotSave(s, "the save file " + s.path + " cannot be written (read-only or locked by the system)");
+    } else {
+        // WAL keeps the last committed save intact whatever moment the process dies at; FULL makes a
+        // completed save survive a power cut too, which is worth one sync per save.
+        rc = sqlite3_prepare_v2(s.db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return fail("journal mode", rc);
+        rc = sqlite3_step(stmt);
+        std::string mode;
+        if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW) return fail("journal mode", rc);
+        if (mode != "wal") Log::warningf("Prefs: {}: WAL journal unavailable, using '{}'", s.path, mode);
+        if (!exec(s.db, "PRAGMA synchronous=FULL", &rc)) return fail("synchronous", rc);
+        if (!exec(s.db,
+                  "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                  "value)",
+                  &rc))
+            return fail("create table", rc);
+    }
+    rc = loadRows(s, writable);
+    // A read-only file without our table yet simply holds nothing.
+    if (rc != SQLITE_OK && writable) return fail("read", rc);
+    if (!writable) return OpenResult::Ok;
     rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                             &s.upsert, nullptr);
     if (rc != SQLITE_OK) return fail("prepare", rc);
@@ -162,7 +244,7 @@ OpenResult openFile(Store& s) {
 }
 
 // Keeps the damaged file (and its journal) beside the new one, under a name nothing else uses.
-void moveAside(const std::string& path) {
+void moveAside(const std::string& path, const char* why) {
     namespace fs = std::filesystem;
     std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
@@ -179,7 +261,7 @@ void moveAside(const std::string& path) {
             if (*suffix) fs::remove(from, ec);
         }
     }
-    Log::errorf("Prefs: {} was corrupt; kept as {} and a new store started", path, target);
+    Log::errorf("Prefs: {} {}; kept as {} and a new store started", path, why, target);
 }
 
 bool bindValue(sqlite3_stmt* stmt, const Value& value) {
@@ -207,8 +289,9 @@ bool runStatement(sqlite3_stmt* stmt) {
 }
 
 bool writeChanges(Store& s) {
-    if (!exec(s.db, "BEGIN IMMEDIATE")) {
-        Log::errorf("Prefs: {}: save failed: {}", s.path, sqlite3_errmsg(s.db));
+    int rc = SQLITE_OK;
+    if (!exec(s.db, "BEGIN IMMEDIATE", &rc)) {
+        saveFailed(s, rc);
         return false;
     }
     bool ok = true;
@@ -227,7 +310,7 @@ bool writeChanges(Store& s) {
     }
     if (ok) ok = exec(s.db, "COMMIT");
     if (!ok) {
-        Log::errorf("Prefs: {}: save failed: {}", s.path, sqlite3_errmsg(s.db));
+        saveFailed(s, sqlite3_extended_errcode(s.db));
         exec(s.db, "ROLLBACK");
     }
     return ok;
@@ -239,11 +322,9 @@ bool saveLocked(Store& s) {
         s.clearPending = false;
         return true;
     }
-    if (!s.db) {
-        Log::errorf("Prefs: {}: not saved, the file could not be opened", s.path);
-        return false;
-    }
-    if (s.dirty.empty() && !s.clearPending) return true;
+    if (s.dirty.empty() && !s.clearPending) return s.cannotSave.empty();
+    // Said once, at open.
+    if (!s.db || !s.upsert) return false;
     // On failure the changes stay pending, so the next save writes them.
     if (!writeChanges(s)) return false;
     s.dirty.clear();
@@ -339,6 +420,17 @@ void Prefs::useMemory() {
     closeDb(s);
     resetMemory(s);
     s.path.clear();
+    s.cannotSave.clear();
+    s.loggedFailures.clear();
+}
+
+Prefs::SaveStatus Prefs::saveStatus() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (!s.cannotSave.empty()) return {false, s.cannotSave};
+    if (!s.loggedFailures.empty() && (!s.dirty.empty() || s.clearPending))
+        return {false, "the last save failed; progress since then is not on disk yet"};
+    return {};
 }
 
 bool Prefs::openSqlite(const std::string& path) {
@@ -348,10 +440,12 @@ bool Prefs::openSqlite(const std::string& path) {
     closeDb(s);
     resetMemory(s);
     s.path = path;
+    s.cannotSave.clear();
+    s.loggedFailures.clear();
     OpenResult result = openFile(s);
-    if (result == OpenResult::Corrupt) {
+    if (result == OpenResult::Corrupt || result == OpenResult::Foreign) {
         resetMemory(s);
-        moveAside(path);
+        moveAside(path, result == OpenResult::Corrupt ? "was corrupt" : "belongs to another program");
         result = openFile(s);
     }
     if (result != OpenResult::Ok) {
@@ -374,6 +468,8 @@ void Prefs::close() {
     s.path.clear();
     s.dirty.clear();
     s.clearPending = false;
+    s.cannotSave.clear();
+    s.loggedFailures.clear();
 }
 
 } // namespace engine

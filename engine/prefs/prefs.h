@@ -25,7 +25,16 @@ public:
     static void deleteAll();
 
     // Writes every change since the last save in one transaction; false (and logged) when it could not.
+    // Each kind of failure is logged once per store, not once per save.
     static bool save();
+
+    // Whether progress reaches the file, and if not why, in words for the player (the menus show it at
+    // start). A store that opens but cannot be written keeps the game going from memory.
+    struct SaveStatus {
+        bool canSave = true;
+        std::string reason; // empty when canSave
+    };
+    static SaveStatus saveStatus();
 
     static void useMemory();                         // a fresh, empty store that never touches a file
     static bool openSqlite(const std::string& path); // opens or creates; false when only memory is left
