@@ -7,8 +7,13 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
+
+#include <unistd.h>
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -175,6 +180,15 @@ TEST(PrefsFile, FailedSaveIsReportedAndRetried) {
         LogCapture log;
         EXPECT_FALSE(Prefs::save());
         EXPECT_GE(log.count(LogLevel::Error), 1u);
+        // The same failure again, as a long run would meet it: not one more line per save.
+        const size_t once = log.count(LogLevel::Error);
+        for (int i = 0; i < 5; ++i) {
+            Prefs::setInt("pending", 2 + i);
+            EXPECT_FALSE(Prefs::save());
+        }
+        EXPECT_EQ(log.count(LogLevel::Error), once);
+        EXPECT_FALSE(Prefs::saveStatus().canSave);
+        Prefs::setInt("pending", 2);
     }
     EXPECT_EQ(Prefs::getInt("pending"), 2); // still served from memory
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -201,6 +215,85 @@ TEST(PrefsFile, UnopenableFileFallsBackToMemory) {
     Prefs::useMemory();
 }
 
+// Read-only for this user, or immutable (root ignores file modes, not the immutable flag).
+bool makeUnwritable(const std::string& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    if (::access(path.c_str(), W_OK) != 0) return true;
+    return std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+TEST(PrefsFile, UnwritableStoreSaysSoOnceAndServesWhatItHolds) {
+    engine::Log::setConsoleEnabled(false);
+    PrefsTestDir dir;
+    const std::string db = dir.file("prefs.db");
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    Prefs::setInt("coins", 40);
+    Prefs::close();
+    if (!makeUnwritable(db)) GTEST_SKIP() << "cannot make a file unwritable here";
+    {
+        LogCapture log;
+        EXPECT_TRUE(Prefs::openSqlite(db));
+        EXPECT_EQ(Prefs::getInt("coins"), 40);
+        Prefs::SaveStatus status = Prefs::saveStatus();
+        EXPECT_FALSE(status.canSave);
+        EXPECT_NE(status.reason.find("cannot be written"), std::string::npos) << status.reason;
+        for (int i = 0; i < 40; ++i) {
+            Prefs::setInt("coins", 41 + i);
+            EXPECT_FALSE(Prefs::save());
+        }
+        EXPECT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.contains("progress will not be saved"));
+        Prefs::useMemory();
+    }
+    std::system(("chattr -i '" + db + "' 2>/dev/null").c_str());
+    std::filesystem::permissions(db, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(Prefs::saveStatus().canSave); // the memory store has nothing to lose
+}
+
+TEST(PrefsFile, RowsOfUnknownTypeAreWarnedAboutOnce) {
+    engine::Log::setConsoleEnabled(false);
+    PrefsTestDir dir;
+    const std::string db = dir.file("prefs.db");
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    Prefs::setInt("kept", 3);
+    Prefs::close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs VALUES ('future', 9, 1), ('negative', -1, 2)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    for (size_t expected : {1u, 0u}) {
+        LogCapture log;
+        ASSERT_TRUE(Prefs::openSqlite(db));
+        EXPECT_EQ(log.count(LogLevel::Warning), expected);
+        EXPECT_EQ(Prefs::getInt("kept"), 3);
+        EXPECT_FALSE(Prefs::hasKey("future"));
+        Prefs::close();
+    }
+    Prefs::useMemory();
+}
+
+TEST(PrefsFile, LinksInPlaceOfTheStoreAreNotFollowed) {
+    engine::Log::setConsoleEnabled(false);
+    for (const char* linked : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.db-journal"}) {
+        PrefsTestDir dir;
+        const std::string victim = dir.file("victim.db");
+        std::ofstream(victim) << "someone else's file";
+        std::filesystem::create_symlink(victim, dir.file(linked));
+        LogCapture log;
+        EXPECT_FALSE(Prefs::openSqlite(dir.file("prefs.db"))) << linked;
+        EXPECT_TRUE(log.contains("link")) << linked;
+        EXPECT_FALSE(Prefs::saveStatus().canSave);
+        Prefs::setInt("x", 1);
+        EXPECT_FALSE(Prefs::save());
+        Prefs::useMemory();
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  "someone else's file");
+    }
+}
+
 namespace {
 
 struct CorruptCase {
@@ -220,6 +313,23 @@ void damagePages(const std::string& path) {
     std::vector<char> junk(static_cast<size_t>(size - 4096), '\x5a');
     f.seekp(4096); // the first page (header and schema) stays readable
     f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+// A SQLite file of another program (or another shape of ours) is not ours to change.
+void addForeignTable(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE scores (name TEXT, points INTEGER)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void reshapeOurTable(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; DROP TABLE prefs; CREATE TABLE prefs (k TEXT, v BLOB)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 class PrefsCorruptTest : public ::testing::TestWithParam<CorruptCase> {};
@@ -265,5 +375,7 @@ TEST_P(PrefsCorruptTest, CorruptFileIsMovedAsideAndANewStoreStarted) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, PrefsCorruptTest,
                          ::testing::Values(CorruptCase{"NotADatabase", overwriteWithText},
-                                           CorruptCase{"DamagedPages", damagePages}),
+                                           CorruptCase{"DamagedPages", damagePages},
+                                           CorruptCase{"ForeignTable", addForeignTable},
+                                           CorruptCase{"ForeignShape", reshapeOurTable}),
                          [](const auto& info) { return std::string(info.param.name); });

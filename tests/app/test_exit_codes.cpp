@@ -1,0 +1,92 @@
+// The game's exit status as a script sees it: a run that failed at something it was asked to do exits 1,
+// a command line it cannot use 2, help 0. Runs the built game in a scratch data folder of its own.
+#include "engine/core/app.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult runGame(const std::string& args) {
+    std::string command = std::string(TIBBET_BINARY_DIR) + "/app/tibbet-run " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        r.output.append(buffer.data(), n);
+    int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class ExitCodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-exit-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dataDir() const { return " --data-dir '" + dir.string() + "'"; }
+    std::filesystem::path dir;
+};
+
+TEST_F(ExitCodeTest, FailuresOfTheRunAreNotSuccess) {
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--headless --frames 2 --screenshot shot.png", 1, "nothing was drawn"},
+        {"--offscreen --frames 2 --screenshot '" + dir.string() + "'", 1, "could not be written"},
+        {"--offscreen --frames 2 --screenshot /proc/shot.png", 1, "could not be written"},
+        {"--headless --frames 2", 0, ""},
+        {"--bogus --frames x --help", 0, "--scene NAME"},
+        {"--frames 100000001", 2, "from 0 to 100000000"},
+        {"--headless --frames 1 --seed 18446744073709551615", 0, ""},
+        {"--seed 18446744073709551616", 2, "--seed"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runGame(c.args + dataDir());
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(ExitCodeTest, HelpListsTheRegisteredScenes) {
+    RunResult r = runGame("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("first scene (main)"), std::string::npos) << r.output;
+}
+
+TEST_F(ExitCodeTest, ASecondGameOnOneDataFolderSaysWhichAndStops) {
+    std::string error;
+    int held = engine::lockFolder(dir.string(), error);
+    ASSERT_GE(held, 0) << error;
+    RunResult r = runGame("--headless --frames 2" + dataDir());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(dir.string() + " is in use"), std::string::npos) << r.output;
+    ::close(held);
+    EXPECT_EQ(runGame("--headless --frames 2" + dataDir()).status, 0);
+}
+
+} // namespace
