@@ -245,6 +245,40 @@ TEST_F(SegmentLoadTest, AbsentSegmentsMemberLoadsEmptyLists) {
         EXPECT_TRUE(list.empty());
 }
 
+TEST_F(SegmentLoadTest, FilesThatPlayNothingAreLoadFailures) {
+    const std::string all = segment("Every", "", R"("A")");
+    struct Case {
+        std::string text;
+        bool testRun;
+        const char* fragment; // nullptr: loads
+    };
+    const Case cases[] = {
+        {R"({"Segments":{"Name":"S"}})", false, "member \"Segments\": not an array"},
+        {R"({"Segments":"City"})", true, "member \"Segments\": not an array"},
+        {segmentFile(""), false, "member \"Segments\": no playable segment"},
+        {segmentFile(""), true, "no playable segment"},
+        {segmentFile(segment("Empty", "", "")), false, "no playable segment"},
+        {segmentFile(segment("C", "City", R"("A")") + "," + segment("P", "Park", R"("A")") + "," +
+                     segment("T", "Tutorial", R"("A")") + "," + segment("P2", "Park2", R"("A")")),
+         false, "no playable segment for City2"},
+        {segmentFile(segment("OnlyTransitions", "FromCity", R"("A")")), false, "no playable segment"},
+        {segmentFile(segment("C", "City", R"("A")")), true, nullptr}, // a test run plays what it was given
+        {segmentFile(all), false, nullptr},
+    };
+    for (const Case& c : cases) {
+        LevelRead::SegmentTable table;
+        auto error = LevelRead::ReadSegments(c.text, "ServerData_segments", tiles, c.testRun, table);
+        if (!error) error = LevelRead::CheckPlayable(table, "ServerData_segments", c.testRun);
+        if (!c.fragment) {
+            EXPECT_FALSE(error) << c.text << ": " << error->message();
+            continue;
+        }
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_NE(error->message().find("\"ServerData_segments\""), std::string::npos);
+        EXPECT_NE(error->message().find(c.fragment), std::string::npos) << error->message();
+    }
+}
+
 // --- The scene components -----------------------------------------------------------------------------
 
 class LoaderComponentsTest : public ::testing::Test {
@@ -293,6 +327,17 @@ TEST_F(LoaderComponentsTest, FailedTestRunGoesBackToTheEditor) {
     EXPECT_FALSE(REMain::IsInTestingMode);
     EXPECT_TRUE(log.contains("tempeditorfile_tiles.json"));
     EXPECT_TRUE(LevelLoadFailure::FatalMessage().empty());
+}
+
+TEST_F(LoaderComponentsTest, EmptyTestRunGoesBackToTheEditor) {
+    REMain::IsInTestingMode = true;
+    ZXFile::WriteAllText("tempeditorfile_tiles.json", tileFile(tile("A")));
+    ZXFile::WriteAllText("tempeditorfile_segments.json", segmentFile(""));
+    engine::LogCapture log;
+    ASSERT_TRUE(ZXTileLoader::Load("ignored"));
+    EXPECT_FALSE(ZXSegmentLoader::Load("ignored"));
+    EXPECT_FALSE(REMain::IsInTestingMode);
+    EXPECT_TRUE(log.contains("no playable segment"));
 }
 
 TEST_F(LoaderComponentsTest, MissingPackagedFileIsFatal) {

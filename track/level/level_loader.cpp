@@ -212,8 +212,11 @@ std::optional<LevelLoadError> ReadSegments(std::string_view text, std::string_vi
         else
             lists[static_cast<size_t>(loc)].push_back(seg);
     };
+    JsonNode segments = doc.root()["Segments"];
+    if (segments.exists() && !segments.isArray())
+        return LevelLoadError{std::string(file), "", "Segments", "not an array"};
     size_t index = 0;
-    for (JsonNode n : doc.root()["Segments"]) {
+    for (JsonNode n : segments) {
         std::string record = fmt::format("segment {} (element {})", quoteText(n["Name"].text()), index++);
         if (LevelCodec::lenientFlag(n["EditorDev"].text())) continue;
         try {
@@ -255,6 +258,22 @@ std::optional<LevelLoadError> ReadSegments(std::string_view text, std::string_vi
     for (L l : {L::City, L::City2, L::Park, L::Park2, L::FromCity, L::FromCity2, L::FromPark, L::FromPark2,
                 L::Tutorial})
         out[l] = chosen[static_cast<size_t>(l)];
+    return std::nullopt;
+}
+
+std::optional<LevelLoadError> CheckPlayable(const SegmentTable& table, std::string_view file, bool testRun) {
+    using L = SegmentSpawnLoc;
+    std::string empty;
+    bool any = false;
+    for (L l : {L::City, L::City2, L::Park, L::Park2, L::Tutorial}) {
+        auto it = table.find(l);
+        bool has = it != table.end() && !it->second.empty();
+        any |= has;
+        if (!has && empty.empty()) empty = std::string(enumName(l));
+    }
+    if (!any) return LevelLoadError{std::string(file), "", "Segments", "no playable segment"};
+    if (!testRun && !empty.empty())
+        return LevelLoadError{std::string(file), "", "Segments", "no playable segment for " + empty};
     return std::nullopt;
 }
 
@@ -316,7 +335,9 @@ bool ZXSegmentLoader::LoadNonStatic(std::string_view baseName) {
     static const LevelRead::TileTable NO_TILES;
     const LevelRead::TileTable* tiles = ZXTileLoader::tileList();
     LevelRead::SegmentTable table;
-    if (auto e = LevelRead::ReadSegments(*text, file, tiles ? *tiles : NO_TILES, testRun, table)) {
+    auto error = LevelRead::ReadSegments(*text, file, tiles ? *tiles : NO_TILES, testRun, table);
+    if (!error) error = LevelRead::CheckPlayable(table, file, testRun);
+    if (auto e = error) {
         LevelLoadFailure::Report(*e, testRun);
         return false;
     }

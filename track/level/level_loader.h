@@ -41,6 +41,10 @@ std::optional<LevelLoadError> ReadTiles(std::string_view text, std::string_view 
 std::optional<LevelLoadError> ReadSegments(std::string_view text, std::string_view file,
                                            const TileTable& tiles, bool testingMode, SegmentTable& out);
 
+// Whether the handed-over lists can be played: each of City, City2, Park, Park2 and Tutorial holds a
+// segment (in a test run, any one of them), else the runner would run an empty road for ever.
+std::optional<LevelLoadError> CheckPlayable(const SegmentTable& table, std::string_view file, bool testRun);
+
 // Empty text gives Anywhere.
 std::optional<SegmentSpawnLoc> GetSpawnLocFromName(std::string_view name);
 // Empty text gives Once.
