@@ -23,7 +23,25 @@
 #include "engine/ui/ui_system.h"
 #include "track/level/level_loader.h"
 
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
 namespace app {
+namespace {
+
+// Without its resources the game would start and fail a hundred times over; the one cause comes first.
+std::string resourcesProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return fmt::format("The resources folder {} does not exist", dir);
+    for (const auto& entry : fs::directory_iterator(fs::path(dir) / "JSON" / "LevelData", ec))
+        if (entry.path().extension() == ".json") return {};
+    return fmt::format("No packaged levels in {} (JSON/LevelData is missing or empty)", dir);
+}
+
+} // namespace
 
 GameHost::GameHost(const Options& options) : m_options(options) {}
 
@@ -38,6 +56,11 @@ bool GameHost::startUp() {
     using namespace engine;
     if (!m_options.dataDir.empty()) App::setPersistentDataPath(m_options.dataDir);
     if (!m_options.resourcesDir.empty()) App::setResourcesPath(m_options.resourcesDir);
+    if (std::string problem = resourcesProblem(App::resourcesPath()); !problem.empty()) {
+        Log::error(problem);
+        m_exitCode = 1;
+        return false;
+    }
     // Two games on one folder would each overwrite the other's saves: the second one stops here.
     if (App::DataFolderResult folder = App::openDataFolder(); folder.status != App::DataFolderStatus::Ok) {
         Log::error(folder.message);

@@ -72,6 +72,19 @@ TEST_F(ExitCodeTest, FailuresOfTheRunAreNotSuccess) {
     }
 }
 
+TEST_F(ExitCodeTest, WrongResourcesSayTheCauseFirst) {
+    std::filesystem::create_directory(dir / "empty");
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "none").string(), "[error] The resources folder " + (dir / "none").string() + " does not exist"},
+        {(dir / "empty").string(), "[error] No packaged levels in " + (dir / "empty").string()},
+    };
+    for (const auto& [folder, firstLine] : cases) {
+        RunResult r = runGame("--headless --frames 2 --resources '" + folder + "'" + dataDir());
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output.rfind(firstLine, 0), 0u) << r.output;
+    }
+}
+
 TEST_F(ExitCodeTest, HelpListsTheRegisteredScenes) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
