@@ -1,5 +1,7 @@
 #include "engine/standard/standard_types.h"
 
+#include <cmath>
+
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_json.h"
 #include "engine/audio/audio_clip.h"
@@ -46,6 +48,27 @@ bool checkOptionalNumbers(const JsonNode& v, std::initializer_list<const char*> 
 
 // --- mesh ---------------------------------------------------------------------------------------------
 
+// Larger than any world the game builds; beyond it a mesh is a typo or a hostile file, not content.
+constexpr double MAX_MESH_EXTENT = 10000.0;
+
+bool saneExtent(const JsonNode& v) {
+    double d = v.raw()->get<double>();
+    return std::isfinite(d) && std::fabs(d) <= MAX_MESH_EXTENT && std::isfinite(static_cast<float>(d));
+}
+
+bool checkMeshExtents(const JsonNode& v, std::string& error) {
+    auto bad = [&](const char* member) {
+        error = fmt::format("{}: expected a finite size of at most {}", member, MAX_MESH_EXTENT);
+        return false;
+    };
+    if (v.has("size"))
+        for (size_t i = 0; i < 3; ++i)
+            if (!saneExtent(v["size"][i])) return bad("size");
+    for (const char* n : {"radius", "height", "width", "depth"})
+        if (v.has(n) && !saneExtent(v[n])) return bad(n);
+    return true;
+}
+
 bool validateMesh(const JsonNode& v, std::string& error) {
     if (!v.isObject()) return (error = "expected an object", false);
     static const char* const kinds[] = {"box", "sphere", "cylinder", "capsule", "plane", "quad"};
@@ -56,7 +79,7 @@ bool validateMesh(const JsonNode& v, std::string& error) {
     if (!known) return (error = "primitive: expected box, sphere, cylinder, capsule, plane or quad", false);
     if (v.has("size") && !isVec3(v["size"]))
         return (error = "size: expected an array of three numbers", false);
-    return checkOptionalNumbers(v, {"radius", "height", "width", "depth"}, error);
+    return checkOptionalNumbers(v, {"radius", "height", "width", "depth"}, error) && checkMeshExtents(v, error);
 }
 
 std::shared_ptr<Mesh> meshFor(const JsonNode& v) {

@@ -100,6 +100,22 @@ const std::string OGG_FIXTURE =
 
 } // namespace
 
+// The file cut off `removed` bytes before its end, its sizes left as they were.
+std::vector<uint8_t> cutWav(std::vector<uint8_t> bytes, size_t removed) {
+    bytes.resize(bytes.size() - removed);
+    return bytes;
+}
+
+TEST(AudioClipWav, ACutFileIsReadToWhatItHoldsWithOneWarning) {
+    engine::LogCapture log;
+    std::string error;
+    AudioClipPtr clip = AudioClip::fromWav(cutWav(makeWav({.data = samples16({1, 2, 3, 4})}), 4), "cut", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->samples(), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains("declares 8 bytes but the file holds 4"));
+}
+
 struct WavCase {
     const char* name;
     WavSpec spec;
@@ -171,6 +187,9 @@ TEST(AudioClipWav, RejectsWhatItCannotPlay) {
         {"data before format", makeWav({.data = samples16({1}), .dataBeforeFormat = true}), "before"},
         {"no data", makeWav({.data = samples16({1}), .noData = true}), "no data"},
         {"short format chunk", makeWav({.data = samples16({1}), .formatSize = 10}), "short"},
+        {"cut to its header", cutWav(makeWav({.data = samples16({1, 2, 3, 4})}), 8), "no samples"},
+        {"one byte of a 16-bit sample", cutWav(makeWav({.data = samples16({1, 2})}), 3), "no samples"},
+        {"half a stereo frame", makeWav({.channels = 2, .data = samples16({1})}), "no samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

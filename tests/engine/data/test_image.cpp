@@ -99,6 +99,11 @@ TEST_F(ImageTest, SizeCapIsCheckedFromTheHeader) {
     std::string error;
     EXPECT_FALSE(engine::decodeImage(pngHeaderOnly(5000, 5000), engine::DEFAULT_MAX_IMAGE_DIMENSION, &error));
     EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    // Beyond the decoder's own limit too: still the cap's reason, never an unknown type.
+    for (auto [w, h] : {std::pair{20000000, 1}, std::pair{1, 0x7fffffff}, std::pair{4097, 4096}}) {
+        EXPECT_FALSE(engine::decodeImage(pngHeaderOnly(w, h), engine::DEFAULT_MAX_IMAGE_DIMENSION, &error));
+        EXPECT_NE(error.find("4096 is the limit"), std::string::npos) << w << "x" << h << ": " << error;
+    }
     const auto info = engine::probeImage(pngHeaderOnly(4097, 1));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->width, 4097);
