@@ -106,9 +106,10 @@ AudioClipPtr AudioClip::fromWav(std::span<const uint8_t> bytes, std::string name
             // Writers that stream often leave the size at 0: take what the file holds. A size beyond the end
             // is a cut file: it is read to what it holds, never trusted, and said once.
             if (size > available)
-                Log::warningf("WAV '{}': the data chunk declares {} bytes but the file holds {}; reading what "
-                              "is there",
-                              name, size, available);
+                Log::warningf(
+                    "WAV '{}': the data chunk declares {} bytes but the file holds {}; reading what "
+                    "is there",
+                    name, size, available);
             size_t bytesHere = (size == 0 || size > available) ? available : size;
             const size_t bytesPerSample = bits / 8u;
             const size_t count = bytesHere / bytesPerSample;

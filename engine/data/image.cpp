@@ -36,7 +36,8 @@ std::string stbReason() {
 // The size a PNG's header claims, read here because the decoder refuses sizes beyond its own far larger
 // limit as an "unknown image type", which hides the real reason.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> pngHeaderSize(std::span<const std::uint8_t> bytes) {
-    if (!startsWith(bytes, PNG_SIGNATURE) || bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    if (!startsWith(bytes, PNG_SIGNATURE) || bytes.size() < 24 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return std::nullopt;
     auto be32 = [&](size_t at) {
         return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
@@ -75,13 +76,14 @@ std::optional<ImageInfo> probeImage(std::span<const std::uint8_t> bytes, std::st
 
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, int maxDimension, std::string* error) {
     std::string reason;
-    if (auto claimed = pngHeaderSize(bytes);
-        claimed && (claimed->first > std::uint32_t(maxDimension) || claimed->second > std::uint32_t(maxDimension)))
+    if (auto claimed = pngHeaderSize(bytes); claimed && (claimed->first > std::uint32_t(maxDimension) ||
+                                                         claimed->second > std::uint32_t(maxDimension)))
         return refuse<Image>(error, tooLarge(claimed->first, claimed->second, maxDimension));
     const auto info = probeImage(bytes, &reason);
     if (!info) return refuse<Image>(error, reason);
     if (info->width > maxDimension || info->height > maxDimension)
-        return refuse<Image>(error, tooLarge(std::uint64_t(info->width), std::uint64_t(info->height), maxDimension));
+        return refuse<Image>(error,
+                             tooLarge(std::uint64_t(info->width), std::uint64_t(info->height), maxDimension));
 
     int width = 0, height = 0, components = 0;
     stbi_uc* pixels =

@@ -7,8 +7,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -114,9 +116,16 @@ int loadRows(Store& s, bool writable) {
         case ValueType::Int:
             s.values[key] = static_cast<int>(sqlite3_column_int64(stmt, 2));
             break;
-        case ValueType::Float:
-            s.values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+        case ValueType::Float: {
+            // A double beyond float's range has no float value; converting it would be undefined.
+            double d = sqlite3_column_double(stmt, 2);
+            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                ++unknown;
+                continue;
+            }
+            s.values[key] = static_cast<float>(d);
             break;
+        }
         case ValueType::String: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
             s.values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
@@ -129,8 +138,10 @@ int loadRows(Store& s, bool writable) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return rc;
     if (unknown > 0) {
-        bool dropped = writable && exec(s.db, "DELETE FROM prefs WHERE type NOT IN (0, 1, 2)");
-        Log::warningf("Prefs: {}: {} key(s) of unknown type {}", s.path, unknown,
+        bool dropped =
+            writable && exec(s.db, "DELETE FROM prefs WHERE type NOT IN (0, 1, 2) OR (type = 1 AND "
+                                   "abs(value) > 3.4028234663852886e38)");
+        Log::warningf("Prefs: {}: {} key(s) of unknown type or out-of-range value {}", s.path, unknown,
                       dropped ? "dropped" : "skipped");
     }
     return SQLITE_OK;
@@ -139,8 +150,9 @@ int loadRows(Store& s, bool writable) {
 // The file must hold our table alone, in our shape: anything else belongs to another program.
 bool isOurSchema(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                           -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1,
+            &stmt, nullptr) != SQLITE_OK)
         return false;
     bool ours = true, hasTable = false;
     while (ours && sqlite3_step(stmt) == SQLITE_ROW) {
@@ -162,7 +174,7 @@ bool isOurSchema(sqlite3* db) {
 // The store and its journals are opened by name: a link planted in their place could point anywhere.
 std::string linkedSibling(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        struct stat st{};
+        struct stat st {};
         std::string p = path + suffix;
         if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return p;
     }

@@ -79,7 +79,8 @@ bool validateMesh(const JsonNode& v, std::string& error) {
     if (!known) return (error = "primitive: expected box, sphere, cylinder, capsule, plane or quad", false);
     if (v.has("size") && !isVec3(v["size"]))
         return (error = "size: expected an array of three numbers", false);
-    return checkOptionalNumbers(v, {"radius", "height", "width", "depth"}, error) && checkMeshExtents(v, error);
+    return checkOptionalNumbers(v, {"radius", "height", "width", "depth"}, error) &&
+           checkMeshExtents(v, error);
 }
 
 std::shared_ptr<Mesh> meshFor(const JsonNode& v) {

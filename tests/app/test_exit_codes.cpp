@@ -75,7 +75,8 @@ TEST_F(ExitCodeTest, FailuresOfTheRunAreNotSuccess) {
 TEST_F(ExitCodeTest, WrongResourcesSayTheCauseFirst) {
     std::filesystem::create_directory(dir / "empty");
     const std::pair<std::string, std::string> cases[] = {
-        {(dir / "none").string(), "[error] The resources folder " + (dir / "none").string() + " does not exist"},
+        {(dir / "none").string(),
+         "[error] The resources folder " + (dir / "none").string() + " does not exist"},
         {(dir / "empty").string(), "[error] No packaged levels in " + (dir / "empty").string()},
     };
     for (const auto& [folder, firstLine] : cases) {

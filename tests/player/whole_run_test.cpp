@@ -106,6 +106,9 @@ protected:
 
 TEST_F(WholeRunTest, ARunCrashesDiesIsDeclinedSavedAndStartsAgain) {
     ASSERT_TRUE(boot());
+    // Totals of earlier runs: this run's are added to them (from zero a larger-of-the-two would pass too).
+    SaveData::SetTotalDistance(50000);
+    SaveData::SetTotalCoins(30000);
     ASSERT_EQ(TempData::GameState, GameState::Playing);
     ASSERT_TRUE(player().PlayerTransform);
     EXPECT_NEAR(player().PlayerTransform->position().z, GamePlayer::StartPosZ, 0.01f);
@@ -120,9 +123,9 @@ TEST_F(WholeRunTest, ARunCrashesDiesIsDeclinedSavedAndStartsAgain) {
     ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Death; }, 200));
     EXPECT_EQ(NMenuManager::DeathMenusShown, 1);
     EXPECT_GE(TempData::DistanceThisRun, distanceAtCrash);
-    EXPECT_EQ(SaveData::TotalDistance(), TempData::DistanceThisRun);
+    EXPECT_EQ(SaveData::TotalDistance(), 50000 + TempData::DistanceThisRun);
     EXPECT_EQ(SaveData::FurthestDistance(), TempData::DistanceThisRun);
-    EXPECT_EQ(SaveData::TotalCoins(), TempData::CoinsCollectedOnRun);
+    EXPECT_EQ(SaveData::TotalCoins(), 30000 + TempData::CoinsCollectedOnRun);
     EXPECT_FALSE(player().PlayerTransform);
 
     ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Playing; }, 200));

@@ -149,9 +149,11 @@ TEST_F(MissionTest, SkipWithoutEnoughCoinsShowsTheShortfallAndChangesNothing) {
 
 TEST_F(MissionTest, ProgressIsSavedTruncatedAndOneRunMissionsReset) {
     Mission::AddProgressToMissions(MissionType::RunDistance, 999.6f);
+    Mission::At(1)->SetTimesCompleted(2);
     Mission::SaveAll();
     fresh();
     EXPECT_FLOAT_EQ(Mission::At(1)->Progress(), 999);
+    EXPECT_EQ(Mission::At(1)->TimesCompleted(), 2) << "saved, and read back after a restart";
 
     Mission* oneRun = Mission::At(3); // "Mission 4": 20 jumps in one run
     oneRun->SetProgress(12);

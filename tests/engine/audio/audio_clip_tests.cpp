@@ -109,7 +109,8 @@ std::vector<uint8_t> cutWav(std::vector<uint8_t> bytes, size_t removed) {
 TEST(AudioClipWav, ACutFileIsReadToWhatItHoldsWithOneWarning) {
     engine::LogCapture log;
     std::string error;
-    AudioClipPtr clip = AudioClip::fromWav(cutWav(makeWav({.data = samples16({1, 2, 3, 4})}), 4), "cut", error);
+    AudioClipPtr clip =
+        AudioClip::fromWav(cutWav(makeWav({.data = samples16({1, 2, 3, 4})}), 4), "cut", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->samples(), (std::vector<int16_t>{1, 2}));
     EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);

@@ -51,7 +51,7 @@ TEST_F(DataFolderDir, MadeOwnerOnlyAndLockedOncePerFolder) {
     App::setPersistentDataPath(folder.string());
     EXPECT_EQ(App::openDataFolder().status, App::DataFolderStatus::Ok);
     for (const auto& dir : {folder, folder.parent_path()}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(dir.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
     }

@@ -17,10 +17,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using engine::Bytes;
@@ -189,13 +191,25 @@ TEST_F(FilesTest, CreationTimeIsBirthOrElseModification) {
 
 namespace {
 
-// Version n of the file: a header naming n, then a body only version n has, long enough that writing it
-// takes many pages.
+// The bodies are made once, before any writer starts: a writer busy generating its data between writes
+// would almost never be killed in the middle of one.
+const std::vector<Bytes>& bodies() {
+    static const std::vector<Bytes> made = [] {
+        std::vector<Bytes> out(4, Bytes(512 * 1024));
+        for (size_t i = 0; i < out.size(); ++i) {
+            std::mt19937 gen(static_cast<uint32_t>(i));
+            for (auto& b : out[i])
+                b = static_cast<uint8_t>(gen());
+        }
+        return out;
+    }();
+    return made;
+}
+
+// Version n of the file: a header naming n, then a body that differs from the versions next to it, long
+// enough that writing it takes many pages.
 Bytes version(uint32_t n) {
-    Bytes out(512 * 1024);
-    std::mt19937 gen(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(gen());
+    Bytes out = bodies()[n % bodies().size()];
     std::memcpy(out.data(), &n, sizeof n);
     return out;
 }
@@ -210,7 +224,32 @@ Bytes version(uint32_t n) {
 
 } // namespace
 
+TEST_F(FilesTest, ReplaceThatCannotFinishLeavesTheOldFileWhole) {
+    // A child whose files may not grow past 4 KB: its replace by a 64 KB file must fail, and a writer that
+    // wrote in place would leave the old file cut. Deterministic where the kill test below is timing.
+    const std::string path = dir.file("save.xml");
+    const std::string old(1000, 'o');
+    ASSERT_TRUE(Files::writeText(path, old));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        engine::Log::setConsoleEnabled(false);
+        _exit(Files::writeText(path, std::string(64 * 1024, 'n')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the replace reported success (1) or could not be limited (2)";
+    EXPECT_EQ(Files::readText(path), old);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "save.xml") << "a temporary file was left behind";
+}
+
 TEST_F(FilesTest, WriterKilledMidReplaceLeavesAWholeFile) {
+    (void)bodies();
     const std::string path = dir.file("cache/advertCache.xml");
     ASSERT_TRUE(Files::writeBytes(path, version(0)));
     std::mt19937 rng(1227);

@@ -52,7 +52,8 @@ TEST(StandardMembers, BadMembersAreRefusedAtLoad) {
     registerStandardTypes();
     const std::pair<const char*, const char*> cases[] = {
         {R"({"name":"A","mesh":{"primitive":"teapot"}})", "F: A: mesh: primitive"},
-        {R"({"name":"A","mesh":{"primitive":"box","size":[1,1e300,1]}})", "F: A: mesh: size: expected a finite"},
+        {R"({"name":"A","mesh":{"primitive":"box","size":[1,1e300,1]}})",
+         "F: A: mesh: size: expected a finite"},
         {R"({"name":"A","mesh":{"primitive":"box","size":[1,1,-20000]}})", "F: A: mesh: size: "},
         {R"({"name":"A","mesh":{"primitive":"sphere","radius":1e39}})", "F: A: mesh: radius: "},
         {R"({"name":"A","mesh":{"primitive":"plane","width":10,"depth":1e6}})", "F: A: mesh: depth: "},

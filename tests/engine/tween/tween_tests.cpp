@@ -103,6 +103,19 @@ TEST_F(TweenTest, TransformTweensFollowTheirCurveAndEndExactly) {
     }
 }
 
+TEST_F(TweenTest, EndingWithinTheToleranceLandsOnTheEndValue) {
+    // Frames of 1/60 s always step past the end; these stop a hair short of it, inside the tolerance.
+    float value = -1;
+    bool done = false;
+    TweenSystem::instance().valueTo(object, 0, 10, [&](float v) { value = v; },
+                                    {.duration = 0.1f, .onComplete = [&] { done = true; }});
+    engine.step(0.05f);
+    EXPECT_NEAR(value, 5.0f, 1e-3f);
+    engine.step(0.049996f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(value, 10.0f);
+}
+
 TEST_F(TweenTest, DelayAndUnscaledTime) {
     float scaled = 0, unscaled = 0;
     Time::setTimeScale(0.5f);
