@@ -181,6 +181,18 @@ std::string linkedSibling(const std::string& path) {
     return {};
 }
 
+// The first column of a pragma's first row.
+int pragmaText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 OpenResult openFile(Store& s) {
     if (std::string link = linkedSibling(s.path); !link.empty()) {
         cannotSave(s, link + " is a link, which the game does not follow");
@@ -201,15 +213,8 @@ OpenResult openFile(Store& s) {
 
     // Everything up to the schema check only reads: a file that is not ours is moved aside as it was.
     // A damaged page can sit where no query of ours looks until much later; find it now.
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail("check", rc);
-    rc = sqlite3_step(stmt);
     std::string check;
-    if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-        check = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail("check", rc);
+    if ((rc = pragmaText(s.db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail("check", rc);
     if (check != "ok") {
         Log::errorf("Prefs: {}: integrity check failed: {}", s.path, check);
         closeDb(s);
@@ -227,14 +232,9 @@ OpenResult openFile(Store& s) {
     } else {
         // WAL keeps the last committed save intact whatever moment the process dies at; FULL makes a
         // completed save survive a power cut too, which is worth one sync per save.
-        rc = sqlite3_prepare_v2(s.db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-        if (rc != SQLITE_OK) return fail("journal mode", rc);
-        rc = sqlite3_step(stmt);
         std::string mode;
-        if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-            mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_ROW) return fail("journal mode", rc);
+        if ((rc = pragmaText(s.db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
+            return fail("journal mode", rc);
         if (mode != "wal") Log::warningf("Prefs: {}: WAL journal unavailable, using '{}'", s.path, mode);
         if (!exec(s.db, "PRAGMA synchronous=FULL", &rc)) return fail("synchronous", rc);
         if (!exec(s.db,

@@ -1,6 +1,7 @@
 // The game's exit status as a script sees it: a run that failed at something it was asked to do exits 1,
 // a command line it cannot use 2, help 0. Runs the built game in a scratch data folder of its own.
 #include "engine/core/app.h"
+#include "engine/data/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,9 @@ RunResult runGame(const std::string& args) {
 
 class ExitCodeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-exit-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     std::string dataDir() const { return " --data-dir '" + dir.string() + "'"; }
-    std::filesystem::path dir;
+    ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(ExitCodeTest, FailuresOfTheRunAreNotSuccess) {

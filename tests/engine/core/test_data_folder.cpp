@@ -1,5 +1,6 @@
 // Where the data folder is, how it is made, and its one-game lock.
 #include "engine/core/app.h"
+#include "engine/data/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,8 @@ TEST(DataFolder, FoundFromTheEnvironmentOrTheUserDatabase) {
 
 class DataFolderDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
+    ScratchDir scratch;
+    const std::filesystem::path& root = scratch.path();
 };
 
 TEST_F(DataFolderDir, MadeOwnerOnlyAndLockedOncePerFolder) {

@@ -215,6 +215,15 @@ TEST(PrefsFile, UnopenableFileFallsBackToMemory) {
     Prefs::useMemory();
 }
 
+// A store file in dir holding one saved value.
+std::string savedStore(const PrefsTestDir& dir, const char* key, int value) {
+    const std::string db = dir.file("prefs.db");
+    EXPECT_TRUE(Prefs::openSqlite(db));
+    Prefs::setInt(key, value);
+    Prefs::close();
+    return db;
+}
+
 // Read-only for this user, or immutable (root ignores file modes, not the immutable flag).
 bool makeUnwritable(const std::string& path) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
@@ -225,10 +234,7 @@ bool makeUnwritable(const std::string& path) {
 TEST(PrefsFile, UnwritableStoreSaysSoOnceAndServesWhatItHolds) {
     engine::Log::setConsoleEnabled(false);
     PrefsTestDir dir;
-    const std::string db = dir.file("prefs.db");
-    ASSERT_TRUE(Prefs::openSqlite(db));
-    Prefs::setInt("coins", 40);
-    Prefs::close();
+    const std::string db = savedStore(dir, "coins", 40);
     if (!makeUnwritable(db)) GTEST_SKIP() << "cannot make a file unwritable here";
     {
         LogCapture log;
@@ -245,7 +251,8 @@ TEST(PrefsFile, UnwritableStoreSaysSoOnceAndServesWhatItHolds) {
         EXPECT_TRUE(log.contains("progress will not be saved"));
         Prefs::useMemory();
     }
-    std::system(("chattr -i '" + db + "' 2>/dev/null").c_str());
+    const int cleared = std::system(("chattr -i '" + db + "' 2>/dev/null").c_str());
+    (void)cleared; // nothing to clear when the mode alone made it read-only
     std::filesystem::permissions(db, std::filesystem::perms::owner_all);
     EXPECT_TRUE(Prefs::saveStatus().canSave); // the memory store has nothing to lose
 }
@@ -253,10 +260,7 @@ TEST(PrefsFile, UnwritableStoreSaysSoOnceAndServesWhatItHolds) {
 TEST(PrefsFile, RowsOfUnknownTypeAreWarnedAboutOnce) {
     engine::Log::setConsoleEnabled(false);
     PrefsTestDir dir;
-    const std::string db = dir.file("prefs.db");
-    ASSERT_TRUE(Prefs::openSqlite(db));
-    Prefs::setInt("kept", 3);
-    Prefs::close();
+    const std::string db = savedStore(dir, "kept", 3);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs VALUES ('future', 9, 1), ('negative', -1, 2)", nullptr,
