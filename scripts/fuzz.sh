@@ -20,8 +20,15 @@ for fuzzer in "${fuzzers[@]}"; do
   echo "fuzzing $name for ${seconds}s"
   # Inputs are capped at 16 KB and the entropic schedule is off: on large inputs its bookkeeping took most
   # of the time. The artifacts land in the build folder, never in the source tree.
+  log=build/fuzz/$name.log
+  status=0
   "$fuzzer" -max_total_time="$seconds" -max_len=16384 -entropic=0 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus-run/$name" "$corpus" 2>&1 |
-    grep -E "stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY|crash-|Test unit" || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $name found a fault"; exit 1; }
+    -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus-run/$name" "$corpus" \
+    >"$log" 2>&1 || status=$?
+  grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" "$log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz target $name found a fault (exit $status); the input is build/fuzz/$name-*"
+    exit 1
+  fi
 done
