@@ -3,7 +3,7 @@
 #include "player/hat_controller.h"
 #include "player/input_manager.h"
 #include "player/player_sounds.h"
-#include "player/stand_ins.h"
+#include "player/runner_menus.h"
 #include "player/tutorial_gate.h"
 
 #include "foundation/test_run_switches.h"
@@ -13,7 +13,7 @@
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
 #include "track/run/run_controller.h"
-#include "track/run/track_hooks.h"
+#include "track/camera/cutscene_camera_transform.h"
 
 #include "progression/mission.h"
 
@@ -185,7 +185,7 @@ void GamePlayer::CreatePlayer() {
                       PlayerTransform.get());
     playerPowerups->Start(magnetController.get(), rainbowMaterial);
 
-    if (TrackHooks::ApplyMainMenuCamera) TrackHooks::ApplyMainMenuCamera(false);
+    CutsceneCameraMoves::ApplyMainMenuCamera(false);
     if (csSmoothFollow* follow = m_CameraSmoothFollow.get()) {
         follow->setEnabled(true);
         follow->SetLerp({0, 1.89f, -9.67848f}, {12.54398f, 0, 0});
@@ -239,8 +239,7 @@ void GamePlayer::ResetRainbow() {
 // --- Effects ---------------------------------------------------------------------------------------
 
 void GamePlayer::StopParticalSystems(bool stop) {
-    GamePlayer* p = m_GamePlayer;
-    if (!p) return;
+    GamePlayer* p = this;
     for (auto& ref : p->SprayParticles) {
         engine::ParticleSystem* spray = ref.get();
         if (!spray) continue;
@@ -324,7 +323,7 @@ void GamePlayer::OnUpdate() {
     if (!playerMovement || !playerAnim || !gameCamera || !playerPowerups) return; // no run built yet
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
     if (TempData::DistanceThisRun >= 30) {
-        NMenuManager::OnHideStartingConsumables();
+        RunnerMenus::seam().OnHideStartingConsumables();
         if (follow) follow->rotationDamping = 5;
     }
     if (follow) follow->distanceDamping = 6;

@@ -15,6 +15,7 @@
 #include "player/swipe.h"
 
 #include "track/level/level_enums.h"
+#include "track/run/runner.h"
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -39,7 +40,7 @@ class MagnetController;
 class csSmoothFollow;
 class csTibbetRun;
 
-class GamePlayer : public engine::Component {
+class GamePlayer : public Runner {
 public:
     static constexpr const char* TYPE_NAME = "GamePlayer";
     using TemplatePtr = std::shared_ptr<engine::Template>;
@@ -91,10 +92,8 @@ public:
     float rocketSpeed = 4;
     float helicopterSpeed = 5;
     float stumbleRot = 0;
-    float boostMult = 1;
     float tutorialMult = 1;
     float timeRunning = 0;
-    float PlayerUpdateTimeMultiplier = 1;
     engine::Ref<MagnetController> magnetController;
     std::shared_ptr<engine::Material> rainbowMaterial;
     std::unique_ptr<GameCamera> gameCamera;
@@ -140,13 +139,13 @@ public:
     void OnDestroy() override;
 
     // Run.
-    void CreatePlayer();
-    void CreateCharacterModel(bool fromMenu);
-    void OnUpdate();
-    void ResetRainbow();
-    void MuteRocket(bool /*mute*/) {}
-    bool IsDeathRocket() const { return currentPlayerState == PlayerState::DeathRocket; }
-    static void StopParticalSystems(bool stop);
+    void CreatePlayer() override;
+    void CreateCharacterModel(bool fromMenu) override;
+    void OnUpdate() override;
+    void ResetRainbow() override;
+    void MuteRocket(bool /*mute*/) override {}
+    bool IsDeathRocket() const override { return currentPlayerState == PlayerState::DeathRocket; }
+    void StopParticalSystems(bool stop) override;
     static void PauseParticalSystems(bool pause);
     void EmitTrail(float length, float xOffset);
     void PlaySplash(const engine::Vec3& place, float extra);

@@ -1,4 +1,4 @@
-#include "player/rainbow_wall.h"
+#include "track/run/rainbow_wall.h"
 
 #include "track/run/run_controller.h"
 

@@ -1,6 +1,6 @@
 // Once warm, topping up, advancing and releasing cells (with their obstacles, coins and power-ups) makes
 // no heap allocation: cells, coins and pooled models are all reused.
-#include "../track_run/track_run_support.h"
+#include "tests/track/run/track_run_support.h"
 
 #include <atomic>
 #include <cstdlib>

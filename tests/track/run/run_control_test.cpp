@@ -2,6 +2,8 @@
 // per idle track, and the developer switch reaching the run state.
 #include "track_run_support.h"
 
+#include "foundation/test_run_switches.h"
+
 #include <set>
 
 using namespace track_test;
@@ -63,15 +65,15 @@ TEST_F(TrackTest, ShiftPOpensTheEditorFromAnyState) {
     bool editorBuilt = false;
     engine::SceneManager::registerScene("Editor", [&editorBuilt](engine::Scene&) { editorBuilt = true; });
     ASSERT_TRUE(bootTrack());
-    REMain::IsInTestingMode = true;
+    TestRunSwitches::IsInTestingMode = true;
     TempData::GameState = GameState::Death;
     const int64_t now = harness->frame();
     harness->input().keyPress(now + 2, engine::Key::P); // P alone does nothing here
     harness->step(6);
     EXPECT_FALSE(editorBuilt);
-    EXPECT_TRUE(REMain::IsInTestingMode);
+    EXPECT_TRUE(TestRunSwitches::IsInTestingMode);
     harness->input().keyDown(now + 8, engine::Key::LeftShift).keyPress(now + 9, engine::Key::P);
     harness->step(6);
     EXPECT_TRUE(editorBuilt);
-    EXPECT_FALSE(REMain::IsInTestingMode);
+    EXPECT_FALSE(TestRunSwitches::IsInTestingMode);
 }

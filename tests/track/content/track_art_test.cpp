@@ -2,7 +2,7 @@
 // and the models carry the colliders, tags and layers that the runner's checks read.
 #include "track/camera/camera_components.h"
 #include "track/level/level_enums.h"
-#include "track/main_scene.h"
+#include "track/run/obstacle_paths.h"
 #include "track/scenery/scenery_components.h"
 
 #include "engine/resources/template.h"

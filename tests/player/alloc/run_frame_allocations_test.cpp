@@ -2,7 +2,6 @@
 // The game does allocate on purpose on a few frames: when an area change loads the next area's models and
 // when the periodic clean-up drops unused resources; those stay rare.
 #include "player/game_player.h"
-#include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
 #include "editor/re_main.h"
@@ -10,15 +9,14 @@
 #include "foundation/temp_data.h"
 #include "progression/mission.h"
 #include "track/level/segment_manager.h"
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 #include "track/run/cell.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "track/run/track_hooks.h"
 
 #include "engine/testing/headless_harness.h"
 
-#include "tests/player/game_statics.h"
+#include "support/game_statics.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,3 @@ struct MainSceneOptions {
 };
 
 void buildMainScene(engine::Scene& scene, const MainSceneOptions& options);
-
-// The obstacle template paths in YBObstacleType order.
-const char* ObstacleTemplatePath(int type);

@@ -1,4 +1,6 @@
-#include "track/main_scene.h"
+#include "app/main_scene.h"
+
+#include "app/game_statics.h"
 
 #include "track/camera/camera_components.h"
 #include "track/camera/clouds.h"
@@ -9,13 +11,13 @@
 #include "track/run/run_components.h"
 #include "track/run/run_controller.h"
 #include "track/run/stand_ins.h"
-#include "track/run/track_hooks.h"
+#include "track/run/obstacle_paths.h"
+#include "track/run/rainbow_wall.h"
 #include "track/scenery/scenery_components.h"
 
 #include "player/game_player.h"
 #include "player/runner_builder.h"
 #include "player/sound/sound_board_builder.h"
-#include "player/sound/sound_board_hooks.h"
 
 #include "foundation/pooling_manager.h"
 
@@ -23,47 +25,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/static_state.h"
 #include "engine/render/camera.h"
 #include "engine/resources/template.h"
 
-#include <array>
-
 namespace {
-constexpr std::array<const char*, YB_OBSTACLE_TYPE_COUNT> OBSTACLE_PATHS{
-    "Obstacles/Pet_Barricade",
-    "Obstacles/Pet_Bench",
-    "Obstacles/Pet_FlyingBirds",
-    "Obstacles/New/Low_Fence",
-    "Obstacles/New/Roundabout",
-    "Obstacles/New/PostBox",
-    "Obstacles/Pet_TeleophoneLine",
-    "Obstacles/New/Bin",
-    "Obstacles/Pet_Tree",
-    "Obstacles/Pet_TreeBranch",
-    "Obstacles/Pet_TreeBranchFlipped",
-    "Obstacles/Pet_WoodenLog",
-    "Obstacles/New/Tall_Fence",
-    "Obstacles/New/Wool",
-    "Obstacles/Pet_Ramp",
-    "Obstacles/New/Tunnel",
-    "Obstacles/Pet_Hoop",
-    "Obstacles/Pet_DuckSign",
-    "Obstacles/New/Slide",
-    "Obstacles/Ramps/Pet_RampBlueLong",
-    "Obstacles/Ramps/Pet_RampBlueLongDown",
-    "Obstacles/Ramps/Pet_RampBlueLongPlatform",
-    "Obstacles/Ramps/Pet_RampBlueLongUp",
-    "Obstacles/Ramps/Pet_RampBlueSmall",
-    "Obstacles/Ramps/Pet_RampBlueSmallDown",
-    "Obstacles/Ramps/Pet_RampBlueSmallUp",
-    "Obstacles/Ramps/Pet_RampPinkLong",
-    "Obstacles/Ramps/Pet_RampPinkLongDown",
-    "Obstacles/Ramps/Pet_RampPinkLongPlatform",
-    "Obstacles/Ramps/Pet_RampPinkLongUp",
-    "Obstacles/Ramps/Pet_RampPinkSmall",
-    "Obstacles/Ramps/Pet_RampPinkSmallDown",
-    "Obstacles/Ramps/Pet_RampPinkSmallUp",
-};
 
 // Starts a run on the first frame, after the run controller has built its idle track.
 class DeveloperPlay : public engine::Component {
@@ -74,38 +40,20 @@ public:
     }
 };
 
-engine::Ref<engine::Transform> s_mainCamera;
-
-ZXManagedObject* spawnCloud(const engine::Vec3& pos, const engine::Quat& rot, int slot) {
-    return Clouds::m_Instance ? Clouds::m_Instance->SpawnCloud(pos, rot, slot) : nullptr;
-}
-
-void applyMainMenuCamera(bool useRoutine) {
-    if (!s_mainCamera || !csTibbetRun::Instance) return;
-    CutsceneCameraMoves::ApplyInstantCameraTransform(csTibbetRun::Instance, s_mainCamera.get(),
-                                                     CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
-}
-
 std::shared_ptr<engine::Template> load(const char* path) {
     return engine::Template::load(path);
 }
 } // namespace
 
-const char* ObstacleTemplatePath(int type) {
-    if (type < 0 || type >= YB_OBSTACLE_TYPE_COUNT) return nullptr;
-    return OBSTACLE_PATHS[static_cast<size_t>(type)];
-}
-
 void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     using engine::GameObject;
-    TrackHooks::Clear();
-    SoundBoardHooks::Clear();
+    // One reset of the game's statics: every module's scene state back to launch before the scene is built.
+    registerGameStatics();
+    engine::StaticState::resetScene();
     // The art's templates carry these behaviours; they must be known before the first template loads.
     registerCameraComponents();
     registerSceneryComponents();
     registerTrackRunComponents();
-    TrackHooks::SpawnCloud = spawnCloud;
-    TrackHooks::ApplyMainMenuCamera = applyMainMenuCamera;
 
     GameObject::create("PoolingManager")->addComponent<PoolingManager>();
     GameObject* loaders = GameObject::create("LevelLoaders");
@@ -145,12 +93,12 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     csSmoothFollow* follow = cameraObject->addComponent<csSmoothFollow>();
     follow->setEnabled(false);
     GamePlayer* player = buildRunner(follow, RunnerOptions{options.play});
-    s_mainCamera = cameraObject->transform();
+    CutsceneCameraMoves::MainCamera = cameraObject->transform();
 
     GameObject* runObject = GameObject::create("TibbetRun");
     csTibbetRun* run = runObject->addComponent<csTibbetRun>();
     for (int i = 0; i < YB_OBSTACLE_TYPE_COUNT; ++i)
-        run->Obstacles.Templates[static_cast<size_t>(i)] = load(OBSTACLE_PATHS[static_cast<size_t>(i)]);
+        run->Obstacles.Templates[static_cast<size_t>(i)] = load(ObstacleTemplatePath(i));
     auto& p = run->PowerupTemplates;
     p.MagnetTemplate = load("Powerups/Magnet");
     p.CoinMultiplierTemplate = load("Powerups/CoinMultiplier");
@@ -165,9 +113,9 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     run->m_GamePlayer = player;
     run->m_CoinManager = coins;
     run->RainbowObject = rainbow;
-    SoundBoardHooks::MuteObstacles = [](bool mute) {
-        if (csTibbetRun::Instance) csTibbetRun::Instance->MuteObstacles(mute);
-    };
+
+    // The upper folders' builders (menus, progression screens, platform services, editor), each in its
+    // own folder, are called here, after the track and the runner they attach to exist.
 
     if (options.play) GameObject::create("DeveloperPlay")->addComponent<DeveloperPlay>();
 }

@@ -4,15 +4,14 @@
 #pragma once
 
 #include "track/level/segment_manager.h"
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 #include "track/run/cell.h"
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 #include "track/run/stand_ins.h"
-#include "track/run/track_hooks.h"
+#include "track/run/rainbow_wall.h"
 
-#include "editor/re_main.h"
 #include "player/game_player.h"
 
 #include "foundation/pooling_manager.h"
@@ -27,7 +26,8 @@
 #include "engine/resources/resources.h"
 #include "engine/testing/headless_harness.h"
 
-#include "track_run/test_runner.h"
+#include "support/game_statics.h"
+#include "tests/track/run/test_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +36,7 @@
 
 namespace track_test {
 
-inline void resetGameStatics() {
-    TempData::ResetToLaunch();
-    YBSegmentManager::ResetToLaunch();
-    BMXEnvironmentManager::ResetToLaunch();
-    SaveData::ResetCaches();
-    Mission::ResetStatics();
-    REMain::ResetTestSwitches();
-    TrackHooks::Clear();
-    AudioManager::SFXMuted = false;
-    DailyTaskManager::SpawningLetters = false;
-    stCell::idIndex = 0;
-}
+using ::resetGameStatics;
 
 // A 1 x 1 x 1 crash box on the default layer, or on `layer`, as the first box of its template.
 inline std::shared_ptr<engine::Template> boxObstacleTemplate(int layer = 0, const char* name = "TestBox") {
@@ -71,7 +60,7 @@ inline void registerTrackScene(const TrackSceneOptions& options) {
         SaveData::SetCompletedTutorial(options.tutorialDone);
         engine::GameObject::create("PoolingManager")->addComponent<PoolingManager>();
         GameCoinManager* coins = engine::GameObject::create("CoinManager")->addComponent<GameCoinManager>();
-        engine::GameObject::create("Runner")->addComponent<TestRunner>();
+        TestRunner* runner = engine::GameObject::create("Runner")->addComponent<TestRunner>();
         RainbowWall* wall = engine::GameObject::create("RainbowWall")->addComponent<RainbowWall>();
         wall->gameObject()->setActive(false);
         csTibbetRun* run = engine::GameObject::create("TibbetRun")->addComponent<csTibbetRun>();
@@ -80,6 +69,7 @@ inline void registerTrackScene(const TrackSceneOptions& options) {
             for (auto& t : run->Obstacles.Templates)
                 t = box;
         }
+        run->m_GamePlayer = runner;
         run->m_CoinManager = coins;
         run->RainbowObject = wall;
     });
@@ -112,9 +102,8 @@ protected:
         harness->step(1);
         if (!csTibbetRun::Instance) return false;
         // The chain is under test, not the runner: a runner that never crashes takes the player's place.
-        if (GamePlayer* p = run().m_GamePlayer.get()) p->gameObject()->setActive(false);
-        run().m_GamePlayer = nullptr;
-        engine::GameObject::create("TestRunner")->addComponent<TestRunner>();
+        if (Runner* p = run().m_GamePlayer.get()) p->gameObject()->setActive(false);
+        run().m_GamePlayer = engine::GameObject::create("TestRunner")->addComponent<TestRunner>();
         return true;
     }
     csTibbetRun& run() { return *csTibbetRun::Instance; }

@@ -1,24 +1,34 @@
 // TestRunner: a runner for track tests and benchmarks that moves straight down the middle lane at the run
-// speed, carrying TempData::PlayerTimer and TempData::PlayerCurrentCell along the chain while a run plays
-// and is not paused, so the track tops up, advances and releases as it does under the real runner.
+// speed, carrying TempData::PlayerTimer and TempData::PlayerCurrentCell along the chain, so the track tops
+// up, advances and releases as it does under the real runner. The run controller calls it through the
+// Runner interface as it calls the game's runner (its step only while a run plays and is not paused), and
+// it counts those calls so tests can see them.
 #pragma once
 
 #include "track/run/cell.h"
 #include "track/run/run_controller.h"
+#include "track/run/runner.h"
 
 #include "foundation/temp_data.h"
 
-#include "engine/core/component.h"
 #include "engine/core/time.h"
 
-class TestRunner : public engine::Component {
+class TestRunner : public Runner {
 public:
     static constexpr const char* TYPE_NAME = "TestRunner";
-    static constexpr int EXECUTION_ORDER = -10; // steps before the run controller, as the player does
     static constexpr float UNITS_PER_SPEED = 50.0f;
 
-    void Update() override {
-        if (TempData::GameState != GameState::Playing || TempData::IsPaused) return;
+    int PlayersCreated = 0;
+    int RainbowResets = 0;
+    int CharacterModels = 0;
+    bool DeathRocket = false;
+
+    void CreatePlayer() override { ++PlayersCreated; }
+    void ResetRainbow() override { ++RainbowResets; }
+    void CreateCharacterModel(bool /*fromMenu*/) override { ++CharacterModels; }
+    bool IsDeathRocket() const override { return DeathRocket; }
+
+    void OnUpdate() override {
         csTibbetRun* run = csTibbetRun::Instance;
         if (!TempData::PlayerCurrentCell) {
             if (!run || run->m_cells.empty()) return;
