@@ -193,8 +193,7 @@ public:
     void AddAutoSave() {
         if (!autosave || !data) return;
         unsubscribe();
-        m_subscribed = data;
-        m_subscription = data->OnChangeEvent.Subscribe([this] { SaveData(); });
+        m_subscription = data->OnChangeEvent.connect([this] { SaveData(); });
     }
     virtual std::shared_ptr<List> Value() = 0;
     virtual void SetValue(std::shared_ptr<List> value) {
@@ -226,11 +225,9 @@ protected:
 
 private:
     void unsubscribe() {
-        if (auto list = m_subscribed.lock()) list->OnChangeEvent.Unsubscribe(m_subscription);
-        m_subscribed.reset();
+        m_subscription.disconnect();
     }
-    std::weak_ptr<List> m_subscribed;
-    int m_subscription = 0;
+    engine::ScopedConnection m_subscription;
 };
 
 template <typename T> class ZXPrefListClean : public ZXPrefList<T> {

@@ -72,11 +72,9 @@ void GamePlayer::Awake() {
 }
 
 void GamePlayer::OnDestroy() {
-    if (InputManager* input = m_InputManager.get()) {
-        input->TouchSwipe.Remove(m_swipeSubscription);
-        input->TouchTap.Remove(m_tapSubscription);
-        input->TouchDoubleTap.Remove(m_doubleTapSubscription);
-    }
+    m_swipeSubscription.disconnect();
+    m_tapSubscription.disconnect();
+    m_doubleTapSubscription.disconnect();
     if (m_GamePlayer == this) m_GamePlayer = nullptr;
 }
 
@@ -93,12 +91,12 @@ void GamePlayer::Start() {
     }
     if (!m_InputManager) m_InputManager = InputManager::Instance;
     if (InputManager* input = m_InputManager.get()) {
-        m_swipeSubscription = input->TouchSwipe.Add(
+        m_swipeSubscription = input->TouchSwipe.connect(
             [this](InputManager* s, Swipe::SwipeDirection d) { OnSwipeReceived(s, d); });
         m_tapSubscription =
-            input->TouchTap.Add([this](InputManager* s, const engine::Touch& t) { OnTapReceived(s, t); });
+            input->TouchTap.connect([this](InputManager* s, const engine::Touch& t) { OnTapReceived(s, t); });
         m_doubleTapSubscription =
-            input->TouchDoubleTap.Add([this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
+            input->TouchDoubleTap.connect([this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
     }
     lerpCameraX = Position.x;
 }

@@ -19,6 +19,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/input/touch.h"
 #include "engine/physics/physics.h"
 #include "engine/resources/template.h"
@@ -228,7 +229,7 @@ private:
     // Counts frame time at the end of each frame except while paused; aborted when the game leaves play.
     engine::Routine CountedWait(float seconds, bool* aborted);
 
-    int m_swipeSubscription = 0, m_tapSubscription = 0, m_doubleTapSubscription = 0;
+    engine::ScopedConnection m_swipeSubscription, m_tapSubscription, m_doubleTapSubscription;
     bool m_partialCellCounted = false;
     bool m_historyFromHere = false; // the next collision pass starts its path at the character
     bool m_superBoostRoutine = false;

@@ -184,18 +184,18 @@ TEST_F(EditorRecordsTest, GlobalCoinSettingsRelayEverySetWhileItLives) {
     shown.shows = true;
     set.SubscribedEditorCoinSets = {&hidden, &shown};
     RESettings::CoinNumberPerSpawn = 5;
-    RESettings::OnCoinSettingsChanged.Raise();
+    RESettings::OnCoinSettingsChanged.emit();
     EXPECT_EQ(set.CoinPositions().size(), 5u);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"remove", "add", "pos", "pos"}));
 
-    size_t before = RESettings::OnCoinSettingsChanged.HandlerCount();
+    size_t before = RESettings::OnCoinSettingsChanged.count();
     {
         RECoinSetData dropped;
         RECoinCurveData curve;
-        EXPECT_EQ(RESettings::OnCoinSettingsChanged.HandlerCount(), before + 2);
+        EXPECT_EQ(RESettings::OnCoinSettingsChanged.count(), before + 2);
     }
-    EXPECT_EQ(RESettings::OnCoinSettingsChanged.HandlerCount(), before);
-    RESettings::OnCoinSettingsChanged.Raise(); // nothing dangling is called
+    EXPECT_EQ(RESettings::OnCoinSettingsChanged.count(), before);
+    RESettings::OnCoinSettingsChanged.emit(); // nothing dangling is called
 }
 
 TEST_F(EditorRecordsTest, CoinCurvePreview) {

@@ -20,6 +20,7 @@
 #include "progression/mission.h"
 
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -132,11 +133,14 @@ void csTibbetRun::StartNewGame() {
         TempData::CurrentSubTheme = enCellSubTheme::Tutorial;
     }
     TempData::ResetData();
-    if (Runner* p = m_GamePlayer.get()) p->CreatePlayer();
+    Runner* runner = m_GamePlayer.get();
+    // The scene builder (or the test scene) hands the controller its runner; a run without one is a wiring
+    // mistake, not a state of the game.
+    if (TIBBET_CHECK(runner, "the run controller has no runner")) runner->CreatePlayer();
     TempData::GameState = GameState::Playing;
     GameAudioController::PlayMainMusic();
     if (SaveData::CurrentCharacter() == 7) Mission::AddProgressToMissions(MissionType::RunAsSweetie, 1);
-    if (Runner* p = m_GamePlayer.get()) p->StopParticalSystems(false);
+    if (runner) runner->StopParticalSystems(false);
 }
 
 void csTibbetRun::EndGame() {
