@@ -44,10 +44,6 @@ namespace {
 constexpr size_t ACTION_RESERVE = 16;
 constexpr Vec3 MODEL_START{-0.177f, 0.018f, -5.758f};
 
-float lerp(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-
 engine::Quat fromTo(const Vec3& a, const Vec3& b) {
     const float d = glm::dot(a, b);
     if (d < -0.9999f) return engine::quatAngleAxis(180, {1, 0, 0});
@@ -432,7 +428,7 @@ void GamePlayer::UpdateRunSpeed(float h) {
         } else {
             goal = TempData::BoostTimeRemaining > 0 ? 2.0f : 1.0f;
         }
-        boostMult = lerp(boostMult, goal, f);
+        boostMult = engine::lerp(boostMult, goal, f);
         TempData::PlayerRunSpeed *= boostMult;
 
         if (!DebuggingCamera && currentPlayerState != PlayerState::Dead) {
@@ -502,7 +498,7 @@ void GamePlayer::UpdatePosition(float h) {
 }
 
 void GamePlayer::UpdateLeanCamera(float h) {
-    lerpCameraX = lerp(lerpCameraX, playerMovement->m_tilt * 0.9f, 8 * h);
+    lerpCameraX = engine::lerp(lerpCameraX, playerMovement->m_tilt * 0.9f, 8 * h);
     gameCamera->Translate(Vec3(1, 0, 0) * lerpCameraX * 0.9f);
     engine::Transform* model = PlayerTransform.get();
     if (!model) return;

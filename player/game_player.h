@@ -41,6 +41,11 @@ class MagnetController;
 class csSmoothFollow;
 class csTibbetRun;
 
+// The mask bit of a physics layer.
+constexpr int32_t layerBit(int layer) {
+    return int32_t{1} << layer;
+}
+
 class GamePlayer : public Runner {
 public:
     static constexpr const char* TYPE_NAME = "GamePlayer";
@@ -51,12 +56,19 @@ public:
                          SLIDABLE_LAYER = 15, SPRING_LAYER = 16, RAMP_LAYER = 17, GRIND_SIDE_LAYER = 18,
                          GRIND_LAYER = 19;
     static constexpr float RAY_HEIGHT = 0.55f;
-    static constexpr int32_t m_BreakableLayerMask = -8193;
-    static constexpr int32_t m_ForwardCollisionMask = -420353;
-    static constexpr int32_t m_SlidingCollisionMask = -516609;
-    static constexpr int32_t m_SideCheckCollisionMask = -262145;
-    static constexpr int32_t m_ShadowCollisionMask = -262145;
-    static constexpr int32_t m_GrindCurveCheckCollisionMask = 524288;
+    // Every layer but the breakables.
+    static constexpr int32_t m_BreakableLayerMask = ~layerBit(BREAKABLE_LAYER);
+    // What stops the runner ahead: not the UI, slide starts, breakables, walkable tops, ramps or grind sides.
+    static constexpr int32_t m_ForwardCollisionMask =
+        ~(layerBit(UI_LAYER) | layerBit(SLIDE_START_LAYER) | layerBit(BREAKABLE_LAYER) | layerBit(WALKABLE_LAYER) |
+          layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
+    // Sliding also passes under slidables and springs, but not slide starts.
+    static constexpr int32_t m_SlidingCollisionMask =
+        ~(layerBit(UI_LAYER) | layerBit(BREAKABLE_LAYER) | layerBit(WALKABLE_LAYER) | layerBit(SLIDABLE_LAYER) |
+          layerBit(SPRING_LAYER) | layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
+    static constexpr int32_t m_SideCheckCollisionMask = ~layerBit(GRIND_SIDE_LAYER);
+    static constexpr int32_t m_ShadowCollisionMask = ~layerBit(GRIND_SIDE_LAYER);
+    static constexpr int32_t m_GrindCurveCheckCollisionMask = layerBit(GRIND_LAYER);
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET{0, 0.1f, 0.05f};
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET_RIGHT{0.25f, 0.1f, 0.05f};
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET_LEFT{-0.25f, 0.1f, 0.05f};

@@ -72,7 +72,7 @@ const TileCase TILE_CASES[] = {
      [](const ZXTile& t) {
          ASSERT_EQ(t.CoinCurves.size(), 1u);
          EXPECT_EQ(t.CoinCurves[0],
-                   (ZXCoinCurveDefinition{CoinCurveGenerator::JumpType::RAMP, Vec3(0, 0, 0), 6, 12, false}));
+                   (ZXCoinCurveDefinition{CoinJumpType::RAMP, Vec3(0, 0, 0), 6, 12, false}));
      },
      nullptr},
     {"RotationSpeedAbsentIsOne", tileFile(tile("A", obstacle(""))),

@@ -1,6 +1,7 @@
 // Cell dressing of csTibbetRun: the island model, coins, coin arcs, power-ups and obstacles of a cell, the
 // area transitions and the starting coin patterns.
 #include "track/level/level_enums.h"
+#include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
 #include "track/run/daily_word_seam.h"
 #include "track/run/environment_catalogue.h"
