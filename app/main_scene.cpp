@@ -8,11 +8,11 @@
 #include "track/camera/smooth_follow.h"
 #include "track/level/level_loader.h"
 #include "track/run/coin_pool.h"
+#include "track/run/obstacle_paths.h"
+#include "track/run/rainbow_wall.h"
 #include "track/run/run_components.h"
 #include "track/run/run_controller.h"
 #include "track/run/stand_ins.h"
-#include "track/run/obstacle_paths.h"
-#include "track/run/rainbow_wall.h"
 #include "track/scenery/scenery_components.h"
 
 #include "player/game_player.h"

@@ -1,7 +1,7 @@
 #include "app/game_host.h"
 
-#include "foundation/developer_tools.h"
 #include "app/main_scene.h"
+#include "foundation/developer_tools.h"
 
 #include "engine/core/engine.h"
 

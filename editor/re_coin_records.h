@@ -3,8 +3,8 @@
 // coins with the global coin settings and follows RESettings::OnCoinSettingsChanged for as long as it lives.
 #pragma once
 
-#include "engine/core/signal.h"
 #include "editor/re_subscribers.h"
+#include "engine/core/signal.h"
 
 #include "engine/core/math.h"
 #include "engine/data/json.h"

@@ -1,7 +1,7 @@
 #include "foundation/temp_data.h"
 
-#include "foundation/save_data.h"
 #include "foundation/run_reports.h"
+#include "foundation/save_data.h"
 
 #include <cmath>
 

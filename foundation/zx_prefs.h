@@ -224,9 +224,7 @@ protected:
     std::shared_ptr<List> data;
 
 private:
-    void unsubscribe() {
-        m_subscription.disconnect();
-    }
+    void unsubscribe() { m_subscription.disconnect(); }
     engine::ScopedConnection m_subscription;
 };
 

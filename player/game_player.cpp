@@ -7,13 +7,13 @@
 #include "player/tutorial_gate.h"
 
 #include "foundation/test_run_switches.h"
+#include "track/camera/cutscene_camera_transform.h"
 #include "track/camera/smooth_follow.h"
 #include "track/run/cell.h"
 #include "track/run/character_catalogue.h"
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
 #include "track/run/run_controller.h"
-#include "track/camera/cutscene_camera_transform.h"
 
 #include "progression/mission.h"
 
@@ -91,8 +91,8 @@ void GamePlayer::Start() {
             [this](InputManager* s, Swipe::SwipeDirection d) { OnSwipeReceived(s, d); });
         m_tapSubscription =
             input->TouchTap.connect([this](InputManager* s, const engine::Touch& t) { OnTapReceived(s, t); });
-        m_doubleTapSubscription =
-            input->TouchDoubleTap.connect([this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
+        m_doubleTapSubscription = input->TouchDoubleTap.connect(
+            [this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
     }
     lerpCameraX = Position.x;
 }

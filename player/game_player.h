@@ -60,12 +60,12 @@ public:
     static constexpr int32_t m_BreakableLayerMask = ~layerBit(BREAKABLE_LAYER);
     // What stops the runner ahead: not the UI, slide starts, breakables, walkable tops, ramps or grind sides.
     static constexpr int32_t m_ForwardCollisionMask =
-        ~(layerBit(UI_LAYER) | layerBit(SLIDE_START_LAYER) | layerBit(BREAKABLE_LAYER) | layerBit(WALKABLE_LAYER) |
-          layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
+        ~(layerBit(UI_LAYER) | layerBit(SLIDE_START_LAYER) | layerBit(BREAKABLE_LAYER) |
+          layerBit(WALKABLE_LAYER) | layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
     // Sliding also passes under slidables and springs, but not slide starts.
-    static constexpr int32_t m_SlidingCollisionMask =
-        ~(layerBit(UI_LAYER) | layerBit(BREAKABLE_LAYER) | layerBit(WALKABLE_LAYER) | layerBit(SLIDABLE_LAYER) |
-          layerBit(SPRING_LAYER) | layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
+    static constexpr int32_t m_SlidingCollisionMask = ~(
+        layerBit(UI_LAYER) | layerBit(BREAKABLE_LAYER) | layerBit(WALKABLE_LAYER) | layerBit(SLIDABLE_LAYER) |
+        layerBit(SPRING_LAYER) | layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
     static constexpr int32_t m_SideCheckCollisionMask = ~layerBit(GRIND_SIDE_LAYER);
     static constexpr int32_t m_ShadowCollisionMask = ~layerBit(GRIND_SIDE_LAYER);
     static constexpr int32_t m_GrindCurveCheckCollisionMask = layerBit(GRIND_LAYER);

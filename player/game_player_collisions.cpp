@@ -5,8 +5,8 @@
 #include "player/player_sounds.h"
 #include "player/runner_menus.h"
 
-#include "track/run/daily_word_seam.h"
 #include "track/run/cell.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 #include "track/scenery/obstacle_override.h"
 

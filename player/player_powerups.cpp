@@ -6,10 +6,10 @@
 
 #include "track/level/level_enums.h"
 #include "track/level/segment_manager.h"
-#include "track/run/daily_word_seam.h"
 #include "track/run/cell.h"
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 
 #include "progression/mission.h"

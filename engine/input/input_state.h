@@ -24,7 +24,6 @@ namespace engine {
 
 class ScriptedInput;
 
-
 class InputState {
 public:
     static constexpr int MAX_TOUCHES = 10;

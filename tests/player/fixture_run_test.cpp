@@ -4,13 +4,13 @@
 #include "player/game_player.h"
 #include "player/tutorial_gate.h"
 
+#include "app/main_scene.h"
 #include "editor/re_main.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 #include "foundation/zx_file.h"
 #include "progression/mission.h"
 #include "track/level/segment_manager.h"
-#include "app/main_scene.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 

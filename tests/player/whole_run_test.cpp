@@ -3,9 +3,9 @@
 #include "player/game_player.h"
 #include "player/tutorial_gate.h"
 
+#include "app/main_scene.h"
 #include "editor/re_main.h"
 #include "track/level/segment_manager.h"
-#include "app/main_scene.h"
 #include "track/run/cell.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"

@@ -71,8 +71,7 @@ const TileCase TILE_CASES[] = {
     {"CoinCurveDefaults", tileFile(tile("A", R"("CoinCurveData":[{"JumpType":"RAMP"}])")),
      [](const ZXTile& t) {
          ASSERT_EQ(t.CoinCurves.size(), 1u);
-         EXPECT_EQ(t.CoinCurves[0],
-                   (ZXCoinCurveDefinition{CoinJumpType::RAMP, Vec3(0, 0, 0), 6, 12, false}));
+         EXPECT_EQ(t.CoinCurves[0], (ZXCoinCurveDefinition{CoinJumpType::RAMP, Vec3(0, 0, 0), 6, 12, false}));
      },
      nullptr},
     {"RotationSpeedAbsentIsOne", tileFile(tile("A", obstacle(""))),

@@ -57,6 +57,6 @@ void CutsceneCameraMoves::ApplyInstantCameraTransform(engine::Component* host, e
 
 void CutsceneCameraMoves::ApplyMainMenuCamera(bool useRoutine) {
     if (!MainCamera || !csTibbetRun::Instance) return;
-    ApplyInstantCameraTransform(csTibbetRun::Instance, MainCamera.get(), CutsceneCameraTransform::YBR2_MAINMENU,
-                                useRoutine);
+    ApplyInstantCameraTransform(csTibbetRun::Instance, MainCamera.get(),
+                                CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
 }

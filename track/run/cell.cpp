@@ -1,10 +1,10 @@
 #include "track/run/cell.h"
 
+#include "track/camera/clouds.h"
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
 #include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
-#include "track/camera/clouds.h"
 #include "track/scenery/breakable_object.h"
 #include "track/scenery/car_scenery_manager.h"
 

@@ -30,8 +30,9 @@ public:
 
     static float curveStartOffset;
     static float curveEndOffset;
-    static void GenerateCurve(const engine::Vec3& anchor, float length, stCell& cell, GameCoinManager& coinPool,
-                              int minCoins, int maxCoins, JumpType jumpType, bool fromCenter, float boostMult);
+    static void GenerateCurve(const engine::Vec3& anchor, float length, stCell& cell,
+                              GameCoinManager& coinPool, int minCoins, int maxCoins, JumpType jumpType,
+                              bool fromCenter, float boostMult);
     // How many coins an arc of that run speed gets.
     static int CoinCount(float runSpeed, float boostMult, int minCoins, int maxCoins);
 };

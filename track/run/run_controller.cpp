@@ -1,22 +1,22 @@
 #include "track/run/run_controller.h"
 
+#include "track/camera/cutscene_camera_transform.h"
 #include "track/level/level_loader.h"
 #include "track/level/segment_manager.h"
+#include "track/run/advert_banner.h"
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/rainbow_wall.h"
 #include "track/run/stand_ins.h"
-#include "track/camera/cutscene_camera_transform.h"
-#include "track/run/advert_banner.h"
 #include "track/scenery/trash_dumper_manager.h"
 
 #include "player/sound/game_audio_controller.h"
 
-#include "foundation/test_run_switches.h"
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
 #include "foundation/scene_services.h"
 #include "foundation/temp_data.h"
+#include "foundation/test_run_switches.h"
 #include "progression/mission.h"
 
 #include "engine/core/app.h"

@@ -34,4 +34,3 @@ public:
     // World z of the model; none when it is gone.
     bool ModelZ(float& z) const;
 };
-

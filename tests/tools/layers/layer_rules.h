@@ -42,9 +42,10 @@ inline std::optional<Layer> layerOf(std::string_view path) {
     };
     // The first matching prefix wins, so subfolders come before their parents.
     static constexpr Rule rules[] = {
-        {"engine/", 0},      {"foundation/", 1},   {"progression/screens/", 8}, {"progression/", 2},
-        {"track/level/", 3}, {"player/sound/", 4}, {"track/", 5},               {"player/", 6},
-        {"menus/", 7},       {"platform/", 8},     {"editor/", 8},              {"app/", 9},
+        {"engine/", 0},      {"foundation/", 1},  {"progression/screens/", 8},
+        {"progression/", 2}, {"track/level/", 3}, {"player/sound/", 4},
+        {"track/", 5},       {"player/", 6},      {"menus/", 7},
+        {"platform/", 8},    {"editor/", 8},      {"app/", 9},
     };
     for (const Rule& r : rules)
         if (path.substr(0, r.prefix.size()) == r.prefix)
@@ -69,8 +70,8 @@ struct Violation {
 inline std::vector<Violation> includeViolations(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     std::vector<Violation> out;
-    for (const char* top : {"engine", "foundation", "progression", "track", "player", "menus", "platform",
-                            "editor", "app"}) {
+    for (const char* top :
+         {"engine", "foundation", "progression", "track", "player", "menus", "platform", "editor", "app"}) {
         if (!fs::is_directory(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const auto ext = entry.path().extension();
@@ -98,8 +99,9 @@ inline std::vector<Violation> includeViolations(const std::filesystem::path& roo
                 const auto to = layerOf(target);
                 if (to && !allowed(*from, *to))
                     out.push_back({file, lineNo,
-                                   "includes " + target + " (" + to->name + ", rank " + std::to_string(to->rank) +
-                                       ") from " + from->name + " (rank " + std::to_string(from->rank) + ")"});
+                                   "includes " + target + " (" + to->name + ", rank " +
+                                       std::to_string(to->rank) + ") from " + from->name + " (rank " +
+                                       std::to_string(from->rank) + ")"});
             }
         }
     }
@@ -139,8 +141,10 @@ inline std::vector<Violation> moduleViolations(const std::filesystem::path& root
                 std::string w;
                 bool inDeps = false;
                 while (words >> w) {
-                    if (w == "DEPS") inDeps = true;
-                    else if (inDeps && w.rfind("game_", 0) == 0) m.deps.push_back(w);
+                    if (w == "DEPS")
+                        inDeps = true;
+                    else if (inDeps && w.rfind("game_", 0) == 0)
+                        m.deps.push_back(w);
                 }
                 modules.push_back(std::move(m));
             }

@@ -42,13 +42,13 @@ TEST(Layers, FoldersRankByName) {
         const char* path;
         int rank; // -1: outside the game
     };
-    for (Case c : {Case{"engine/core/seam.h", 0}, Case{"foundation/temp_data.h", 1},
-                   Case{"progression/mission.h", 2}, Case{"track/level/level_codec.h", 3},
-                   Case{"player/sound/audio_manager.h", 4}, Case{"track/run/cell.h", 5},
-                   Case{"track/camera/clouds.h", 5}, Case{"player/game_player.h", 6}, Case{"menus/menu.h", 7},
-                   Case{"progression/screens/shop.h", 8}, Case{"platform/ads.h", 8},
-                   Case{"editor/re_main.h", 8}, Case{"app/main_scene.h", 9}, Case{"tests/support/x.h", -1},
-                   Case{"trackside/x.h", -1}}) {
+    for (Case c :
+         {Case{"engine/core/seam.h", 0}, Case{"foundation/temp_data.h", 1}, Case{"progression/mission.h", 2},
+          Case{"track/level/level_codec.h", 3}, Case{"player/sound/audio_manager.h", 4},
+          Case{"track/run/cell.h", 5}, Case{"track/camera/clouds.h", 5}, Case{"player/game_player.h", 6},
+          Case{"menus/menu.h", 7}, Case{"progression/screens/shop.h", 8}, Case{"platform/ads.h", 8},
+          Case{"editor/re_main.h", 8}, Case{"app/main_scene.h", 9}, Case{"tests/support/x.h", -1},
+          Case{"trackside/x.h", -1}}) {
         SCOPED_TRACE(c.path);
         const auto layer = layers::layerOf(c.path);
         EXPECT_EQ(layer ? layer->rank : -1, c.rank);
@@ -69,7 +69,8 @@ TEST(Layers, UpwardAndPeerIncludesAreFoundWithFileAndLine) {
     write(root / "track/run/up.cpp", "#include \"b.h\"\n#include \"player/p.h\"\n");
     write(root / "editor/side.cpp", "#include \"menus/m.h\"\n  #  include \"platform/ads.h\"\n");
     write(root / "foundation/CMakeLists.txt", "tibbet_module(game_foundation GAME DEPS engine_core)\n");
-    write(root / "track/CMakeLists.txt", "tibbet_module(game_track GAME DEPS game_foundation\n game_player)\n");
+    write(root / "track/CMakeLists.txt",
+          "tibbet_module(game_track GAME DEPS game_foundation\n game_player)\n");
     write(root / "player/CMakeLists.txt", "tibbet_module(game_player GAME DEPS game_track)\n");
 
     const auto includes = layers::includeViolations(root);

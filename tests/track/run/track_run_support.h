@@ -3,14 +3,14 @@
 // helpers that build chains by hand.
 #pragma once
 
-#include "track/level/segment_manager.h"
 #include "app/main_scene.h"
+#include "track/level/segment_manager.h"
 #include "track/run/cell.h"
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
+#include "track/run/rainbow_wall.h"
 #include "track/run/run_controller.h"
 #include "track/run/stand_ins.h"
-#include "track/run/rainbow_wall.h"
 
 #include "player/game_player.h"
 
