@@ -393,6 +393,9 @@ void GamePlayer::UpdateSprays() {
 }
 
 void GamePlayer::CalculateStep(float frameTime) {
+    // The rocket's steering follows the tilt by the frame time, so it turns alike at any frame rate.
+    if (currentPlayerState == PlayerState::DeathRocket && playerMovement)
+        playerMovement->UpdateTilt(frameTime);
     float left = frameTime;
     while (left > 0) {
         const float h = std::min(left, MAX_SUB_STEP);

@@ -280,6 +280,30 @@ TEST_F(WholeRunTest, TheDeathRocketRidesThenFallsAndDies) {
     EXPECT_EQ(menus->ResurrectionMenusOpened, 1);
 }
 
+TEST_F(WholeRunTest, TheDeathRocketSteersAlikeAtThirtyAndSixtyFramesASecond) {
+    float tilt[2] = {0, 0};
+    float glider[2] = {0, 0};
+    const float frameTimes[2] = {1.0f / 60.0f, 1.0f / 30.0f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(frameTimes[i]);
+        resetGameStatics();
+        ASSERT_TRUE(boot(frameTimes[i]));
+        TempData::ShouldDeathRocket = true;
+        ASSERT_TRUE(
+            harness->stepUntil([&] { return player().currentPlayerState == PlayerState::DeathRocket; },
+                               static_cast<int>(60 / (60 * frameTimes[i])) * 60));
+        engine::Input::state().setAcceleration({0.02f, 0, -1});
+        // A third of a second of game time: the glider is still turning towards the reading.
+        harness->step(static_cast<int>(std::lround(1.0f / 3.0f / frameTimes[i])));
+        tilt[i] = player().playerMovement->m_tilt;
+        glider[i] = player().playerMovement->m_GliderTilt;
+        engine::Input::state().setAcceleration({0, 0, -1});
+    }
+    EXPECT_GT(glider[0], 0.1f);
+    EXPECT_NEAR(glider[1], glider[0], 0.03f);
+    EXPECT_NEAR(tilt[1], tilt[0], 0.03f);
+}
+
 TEST_F(WholeRunTest, ARevivedRunCountsItsLastPartialCellOnceAtTheEnd) {
     ASSERT_TRUE(boot());
     bool revived = false;
