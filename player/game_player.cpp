@@ -152,7 +152,8 @@ void GamePlayer::CreatePlayer() {
     playerAnim = std::make_unique<PlayerAnimation>(m_PlayerObject.get(), nullptr, tibbetRunClass.get());
 
     if (engine::RibbonTrail* trail = trailEmmiter.get(); trail && PlayerTransform) {
-        trail->transform()->setParent(PlayerTransform->parent(), false);
+        // Under the runner's model, so the trail is drawn behind it wherever it runs.
+        trail->transform()->setParent(PlayerTransform.get(), false);
         trail->transform()->setLocalPosition({0, 0.05f, 0});
     }
     gameCamera->CreateNewCameraTarget(PlayerTransform.get());

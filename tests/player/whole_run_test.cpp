@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/render/ribbon_trail.h"
 #include "engine/testing/headless_harness.h"
 
 #include "support/game_statics.h"
@@ -278,6 +279,23 @@ TEST_F(WholeRunTest, TheDeathRocketRidesThenFallsAndDies) {
     EXPECT_EQ(menus->ResurrectionMenusOpened, 0);
     harness->step(static_cast<int>(1.7f * 60));
     EXPECT_EQ(menus->ResurrectionMenusOpened, 1);
+}
+
+TEST_F(WholeRunTest, TheTrailFollowsTheRunnerOnTheGround) {
+    ASSERT_TRUE(boot());
+    startRunning();
+    GamePlayer& p = player();
+    ASSERT_TRUE(p.trailEmmiter);
+    ASSERT_TRUE(harness->stepUntil([&] { return p.IsOnGround(); }, 60));
+    p.EmitTrail(2, 0);
+    harness->step(20);
+    ASSERT_TRUE(p.trailEmmiter->isActive());
+    const auto points = p.trailEmmiter->activePoints();
+    ASSERT_GE(points.size(), 2u);
+    // The head rides with the runner, and the ribbon stretches back along the way it came.
+    const float runnerZ = p.PlayerTransform->position().z;
+    EXPECT_NEAR(points.back().z, runnerZ, 1.0f);
+    EXPECT_LT(points.front().z, points.back().z);
 }
 
 TEST_F(WholeRunTest, TheDeathRocketSteersAlikeAtThirtyAndSixtyFramesASecond) {
