@@ -168,6 +168,18 @@ void csTibbetRun::DestroyAndCreate(bool endTutorial, bool fromCoinSprint) {
     stCell::Ptr keep0 = TempData::PlayerCurrentCell;
     stCell::Ptr keep1 = keep0 ? keep0->GetNextCell() : nullptr;
     stCell::Ptr keep2 = keep1 ? keep1->GetNextCell() : nullptr;
+    // The area the chain had reached: read from its last linked cell before the release unlinks the cells
+    // beyond the kept ones.
+    stCell::Ptr last = keep0;
+    while (fromCoinSprint && last) {
+        stCell::Ptr next = last->GetNextCell();
+        if (!next) break;
+        last = next;
+    }
+    const bool reachedTransition = last && last->CellType == enCellType::AreaTransition;
+    const enCellSubTheme reachedTheme = !last               ? TempData::CurrentSubTheme
+                                        : reachedTransition ? last->ToTheme
+                                                            : last->CellSubTheme;
     for (size_t i = m_cells.size(); i-- > 0;) {
         const stCell::Ptr& c = m_cells[i];
         if (c != keep0 && c != keep1 && c != keep2) releaseAt(i);
@@ -175,18 +187,12 @@ void csTibbetRun::DestroyAndCreate(bool endTutorial, bool fromCoinSprint) {
 
     if (fromCoinSprint) {
         engine::Log::info("COIN SPRINT");
-        stCell::Ptr last = keep0;
-        while (last) {
-            stCell::Ptr next = last->GetNextCell();
-            if (!next) break;
-            last = next;
-        }
-        if (last && last->CellType == enCellType::AreaTransition) {
+        if (last && reachedTransition) {
             engine::Log::info("Area Transition");
-            TempData::CurrentSubTheme = last->ToTheme;
+            TempData::CurrentSubTheme = reachedTheme;
         } else if (last && !endTutorial) {
             engine::Log::info("correcting area Transition");
-            TempData::CurrentSubTheme = last->CellSubTheme;
+            TempData::CurrentSubTheme = reachedTheme;
         }
     }
 

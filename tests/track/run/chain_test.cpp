@@ -109,6 +109,10 @@ TEST_F(TrackTest, DestroyAndCreateRebuildTable) {
         auto& cells = run().m_cells;
         cells[2]->ToTheme = enCellSubTheme::Park2;
         cells[2]->CellSubTheme = enCellSubTheme::City2;
+        // The cells beyond it belong to the area it leads into, as a built chain's do.
+        for (size_t i = 3; i < cells.size(); ++i)
+            cells[i]->CellSubTheme =
+                c.lastType == enCellType::AreaTransition ? enCellSubTheme::Park2 : enCellSubTheme::City2;
         stCell* kept[3] = {cells[0].get(), cells[1].get(), cells[2].get()};
         auto dropped = cells[3];
         run().DestroyAndCreate(c.endTutorial, c.fromCoinSprint);
@@ -121,6 +125,22 @@ TEST_F(TrackTest, DestroyAndCreateRebuildTable) {
         EXPECT_TRUE(dropped->IsReleased());
         EXPECT_FALSE(kept[2]->NeighbourN && kept[2]->NeighbourN == dropped);
     }
+}
+
+TEST_F(TrackTest, ASprintRebuildKeepsTheAreaTheChainHadReachedBeyondTheKeptCells) {
+    ASSERT_TRUE(bootTrack());
+    engine::LogCapture log;
+    handChain({tile(enCellType::Run), tile(enCellType::Run), tile(enCellType::AreaTransition)});
+    TempData::CurrentSubTheme = enCellSubTheme::City1;
+    auto& cells = run().m_cells;
+    ASSERT_EQ(cells[3]->CellType, enCellType::AreaTransition); // beyond the three kept cells
+    cells[3]->ToTheme = enCellSubTheme::Park2;
+    for (auto& c : cells)
+        c->CellSubTheme = enCellSubTheme::City1;
+    run().DestroyAndCreate(false, true);
+    EXPECT_EQ(TempData::CurrentSubTheme, enCellSubTheme::Park2);
+    EXPECT_EQ(logCount(log, "Area Transition"), 1);
+    EXPECT_EQ(logCount(log, "correcting area Transition"), 0);
 }
 
 TEST_F(TrackTest, ReviveChainStartsAtTheOrigin) {
