@@ -146,7 +146,7 @@ TEST_F(SceneryScene, BreakablePartResetTwiceReturnsToItsFirstPlace) {
         part = p->addComponent<YBBreakableObject>();
     };
     boot();
-    std::vector<engine::Component*> found;
+    std::vector<engine::Ref<YBBreakableObject>> found;
     YBBreakableObject::CollectAndReset(part->transform()->parent()->gameObject(), found);
     ASSERT_EQ(found.size(), 1u);
 
