@@ -3,6 +3,8 @@
 #include "editor/re_settings.h"
 #include "track/level/level_loader.h"
 
+#include "engine/core/log.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,9 +97,14 @@ TEST(LevelWriters, EditorReadKeepsWhatTheGameReads) {
     ASSERT_FALSE(LevelRead::ReadTiles("{\"Tiles\":[" + record->ConstructJSONString() + "]}", "t", after));
     EXPECT_TRUE(before.at("T")->sameContent(*after.at("T"))) << record->ConstructJSONString();
 
+    engine::LogCapture log;
     auto seg =
         RESegmentRecord::Parse("", parsed(doc, R"({"Name":"S","location":"","EditorDev":"True"})"), {});
     EXPECT_EQ(seg->m_SegmentLocation, SegmentSpawnLoc::Anywhere);
+    int parsingMessages = 0;
+    for (const auto& m : log.messages())
+        parsingMessages += m.text.rfind("Exception on le parsing: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(parsingMessages, 1);
     EXPECT_TRUE(seg->m_IsEditorDevVersion);
     EXPECT_FALSE(seg->m_IsDirty);
     EXPECT_EQ(RESegmentRecord::Parse("Server name", parsed(doc, R"({"Name":"S"})"), {})->m_Name,
