@@ -17,6 +17,8 @@
 #include "track/level/level_enums.h"
 #include "track/run/runner.h"
 
+#include "foundation/game_constants.h"
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
@@ -77,12 +79,15 @@ public:
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET_GRIND{-0.3f, -0.2f, 0};
 
     // Run, jump and lane tuning.
-    static constexpr float MinSpeed = 0.3f, MaxSpeed = 0.7f, TimeTillMaxSpeed = 240, StartPosZ = -5.758f,
-                           CellSpacing = 39.99f, DistancePerTile = 25;
-    static constexpr float PlayerJumpForce = 3.9599998f, PlayerJumpGravity = -7.3799996f,
-                           PlayerFallGravity = -5.3999996f, JumpSpeedMod = 1.3f, SpringMultiplyer = 1.5f,
-                           SlideMultiplier = 1.63f, TiltRange = 1.5f, TiltSpeed = 6,
-                           ActionMaxTimeAllowed = 0.4f;
+    using C = GameConstants;
+    static constexpr float MinSpeed = C::MinSpeed, MaxSpeed = C::MaxSpeed,
+                           TimeTillMaxSpeed = C::TimeTillMaxSpeed, StartPosZ = C::StartPosZ,
+                           CellSpacing = C::CellSpacing, DistancePerTile = C::DistancePerTile;
+    static constexpr float PlayerJumpForce = C::PlayerJumpForce, PlayerJumpGravity = C::PlayerJumpGravity,
+                           PlayerFallGravity = C::PlayerFallGravity, JumpSpeedMod = C::JumpSpeedMod,
+                           SpringMultiplyer = C::SpringMultiplyer, SlideMultiplier = C::SlideMultiplier,
+                           TiltRange = C::TiltRange, TiltSpeed = C::TiltSpeed,
+                           ActionMaxTimeAllowed = C::ActionMaxTimeAllowed;
     static constexpr float MAX_SUB_STEP = 1.0f / 60.0f;
     static constexpr float START_TIMER = 0.348f;
 

@@ -2,6 +2,8 @@
 
 #include "player/player_sounds.h"
 #include "player/runner_menus.h"
+
+#include "foundation/game_constants.h"
 #include "player/tutorial_gate.h"
 
 #include "track/level/level_enums.h"
@@ -35,13 +37,13 @@ template <size_t N> float atLevel(const std::array<float, N>& table, int level) 
     return table[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(N) - 1))];
 }
 
-constexpr float MAGNET_DISTANCE = 10;
-constexpr float COIN_PICKUP_DISTANCE = 1;
-constexpr float COIN_PICKUP_DISTANCE_Y = 1;
-constexpr float RING_CHECK_DISTANCE = 1;
-constexpr float RING_CHECK_DISTANCE_Z = 2;
-constexpr float RING_CHECK_DISTANCE_Y = 1;
-constexpr float POWERUP_PICKUP_DISTANCE = 0.5f;
+constexpr float MAGNET_DISTANCE = GameConstants::MagnetDistance;
+constexpr float COIN_PICKUP_DISTANCE = GameConstants::CoinPickupDistance;
+constexpr float COIN_PICKUP_DISTANCE_Y = GameConstants::CoinPickupDistanceY;
+constexpr float RING_CHECK_DISTANCE = GameConstants::RingCheckDistance;
+constexpr float RING_CHECK_DISTANCE_Z = GameConstants::RingCheckDistanceZ;
+constexpr float RING_CHECK_DISTANCE_Y = GameConstants::RingCheckDistanceY;
+constexpr float POWERUP_PICKUP_DISTANCE = GameConstants::PowerupPickupDistance;
 constexpr float SHIELD_COOLDOWN = 5;
 constexpr float SHIELD_ALPHA = 0.9f;
 

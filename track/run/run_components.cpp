@@ -6,12 +6,15 @@
 #include "track/run/stand_ins.h"
 #include "track/scenery/component_members.h"
 
+#include "foundation/game_constants.h"
+
 #include "engine/resources/template.h"
 
 using trackart::addPlain;
 
 void registerTrackRunComponents() {
     addPlain<RainbowWall>("RainbowWall");
+    addPlain<GameTextValues>("GameTextValues");
     addPlain<CoinTemplates>("CoinTemplates");
     addPlain<MagnetController>("MagnetController");
     addPlain<BMXCharaceBikeManager>("BMXCharaceBikeManager");

@@ -7,6 +7,7 @@
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 
+#include "foundation/game_constants.h"
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"

@@ -1,11 +1,6 @@
 #include "track/run/stand_ins.h"
 
 #include "foundation/pooling_manager.h"
-#include "foundation/temp_data.h"
-
-int GameConstants::GlobalPowerupChance() {
-    return TempData::PlayerRunSpeed < 0.7f ? 95 : 75;
-}
 
 PowerUpObject::PowerUpObject(ZXManagedObject* model, PowerUpType type) : Model(model), Type(type) {}
 

@@ -1,5 +1,5 @@
-// Small stand-ins for the pieces of the game the track calls before they exist: the game constants, the
-// screen dimensions and the power-up objects. They keep the names and operations the track uses; their own
+// Small stand-ins for the pieces of the game the track calls before they exist: the screen
+// dimensions and the power-up objects. They keep the names and operations the track uses; their own
 // issues replace them.
 #pragma once
 
@@ -10,12 +10,6 @@
 #include "engine/core/ref.h"
 
 #include "foundation/zx_managed_object.h"
-
-class GameConstants {
-public:
-    // Chance in percent of a power-up slot that uses the global chance.
-    static int GlobalPowerupChance();
-};
 
 class DrawingSettings {
 public:
