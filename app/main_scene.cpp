@@ -12,7 +12,6 @@
 #include "track/run/rainbow_wall.h"
 #include "track/run/run_components.h"
 #include "track/run/run_controller.h"
-#include "track/run/stand_ins.h"
 #include "track/scenery/scenery_components.h"
 
 #include "player/game_player.h"

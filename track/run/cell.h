@@ -9,7 +9,7 @@
 
 #include "track/level/level_definitions.h"
 #include "track/run/obstacle.h"
-#include "track/run/stand_ins.h"
+#include "track/run/power_up_object.h"
 #include "track/scenery/cell_collision_manager.h"
 
 #include "foundation/cell_types.h"

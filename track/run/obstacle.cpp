@@ -3,7 +3,6 @@
 #include "player/sound/audio_manager.h"
 
 #include "track/run/cell.h"
-#include "track/run/stand_ins.h"
 #include "track/scenery/obstacle_override.h"
 
 #include "foundation/pooling_manager.h"

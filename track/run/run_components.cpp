@@ -3,7 +3,6 @@
 #include "track/run/character_catalogue.h"
 #include "track/run/coin_pool.h"
 #include "track/run/rainbow_wall.h"
-#include "track/run/stand_ins.h"
 #include "track/scenery/component_members.h"
 
 #include "foundation/game_constants.h"

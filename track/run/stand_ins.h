@@ -1,30 +1,8 @@
-// Small stand-ins for the pieces of the game the track calls before they exist: the screen
-// dimensions and the power-up objects. They keep the names and operations the track uses; their own
-// issues replace them.
+// Stand-ins for the pieces of the game the track calls before they exist (the screen dimensions). They keep
+// the names and operations the track uses; their own issues replace them.
 #pragma once
-
-#include "track/level/level_enums.h"
-
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/ref.h"
-
-#include "foundation/zx_managed_object.h"
 
 class DrawingSettings {
 public:
     static void DetectDimensions() {}
-};
-
-// A power-up, letter or scratch card standing on a cell: its pooled model and its kind.
-class PowerUpObject {
-public:
-    PowerUpObject() = default;
-    PowerUpObject(ZXManagedObject* model, PowerUpType type);
-    engine::Ref<ZXManagedObject> Model;
-    PowerUpType Type = PowerUpType::Random;
-    // The model goes back to the object pool.
-    void Release();
-    // World z of the model; none when it is gone.
-    bool ModelZ(float& z) const;
 };

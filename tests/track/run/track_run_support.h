@@ -10,7 +10,6 @@
 #include "track/run/environment_catalogue.h"
 #include "track/run/rainbow_wall.h"
 #include "track/run/run_controller.h"
-#include "track/run/stand_ins.h"
 
 #include "player/game_player.h"
 

@@ -1,4 +1,4 @@
-#include "track/run/stand_ins.h"
+#include "track/run/power_up_object.h"
 
 #include "foundation/pooling_manager.h"
 
