@@ -113,8 +113,12 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     run->m_CoinManager = coins;
     run->RainbowObject = rainbow;
 
-    // The upper folders' builders (menus, progression screens, platform services, editor), each in its
-    // own folder, are called here, after the track and the runner they attach to exist.
+    // ---- The upper folders' builders ------------------------------------------------------------------
+    // Each upper folder (menus, progression screens, platform services, editor) keeps the builder of its
+    // own part of this scene in its folder; they are called here, in that order, after the track and the
+    // runner they attach to exist.
+
+    // ---- end of the upper folders' builders -------------------------------------------------------------
 
     if (options.play) GameObject::create("DeveloperPlay")->addComponent<DeveloperPlay>();
 }
