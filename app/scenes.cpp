@@ -1,7 +1,7 @@
 #include "app/game_host.h"
 
+#include "app/main_scene.h"
 #include "foundation/developer_tools.h"
-#include "track/main_scene.h"
 
 #include "engine/core/engine.h"
 

@@ -41,11 +41,15 @@ RESegmentRecord::Parse(std::string_view name, engine::JsonNode n,
     seg->m_MaxPolyCount = JP::SafeParse(n, "MaxPolyCount", 0);
     seg->m_ShouldTest = JP::SafeParse(n, "ShouldTest", false);
     std::string location = n["location"].text();
+    // An empty location names no value either: the designer sees the message, and the segment stays
+    // usable anywhere, as the game reads it. An absent one is simply Anywhere.
     if (!location.empty()) {
         if (auto loc = enumFromName<SegmentSpawnLoc>(location))
             seg->m_SegmentLocation = *loc;
         else
             engine::Log::warning("Exception on le parsing: \"" + location + "\" names no segment location");
+    } else if (n["location"].exists()) {
+        engine::Log::warning("Exception on le parsing: the empty \"location\" names no segment location");
     }
     seg->m_IsEditorDevVersion = JP::SafeParse(n, "EditorDev", false);
     seg->m_MinSpawn = JP::SafeParse(n, "MinSpawnDistance", 0.0f);

@@ -144,6 +144,20 @@ public:
     TIBBET_SAVE_UNLOCK(Hat5Unlocked, HatUnlocked, 5)
     TIBBET_SAVE_UNLOCK(Hat6Unlocked, HatUnlocked, 6)
     TIBBET_SAVE_UNLOCK(Hat7Unlocked, HatUnlocked, 7)
+    TIBBET_SAVE_UNLOCK(Hat1TinyUnlocked, HatTinyUnlocked, 1)
+    TIBBET_SAVE_UNLOCK(Hat2TinyUnlocked, HatTinyUnlocked, 2)
+    TIBBET_SAVE_UNLOCK(Hat3TinyUnlocked, HatTinyUnlocked, 3)
+    TIBBET_SAVE_UNLOCK(Hat4TinyUnlocked, HatTinyUnlocked, 4)
+    TIBBET_SAVE_UNLOCK(Hat5TinyUnlocked, HatTinyUnlocked, 5)
+    TIBBET_SAVE_UNLOCK(Hat6TinyUnlocked, HatTinyUnlocked, 6)
+    TIBBET_SAVE_UNLOCK(Hat7TinyUnlocked, HatTinyUnlocked, 7)
+    TIBBET_SAVE_UNLOCK(Hat1MassiveUnlocked, HatMassiveUnlocked, 1)
+    TIBBET_SAVE_UNLOCK(Hat2MassiveUnlocked, HatMassiveUnlocked, 2)
+    TIBBET_SAVE_UNLOCK(Hat3MassiveUnlocked, HatMassiveUnlocked, 3)
+    TIBBET_SAVE_UNLOCK(Hat4MassiveUnlocked, HatMassiveUnlocked, 4)
+    TIBBET_SAVE_UNLOCK(Hat5MassiveUnlocked, HatMassiveUnlocked, 5)
+    TIBBET_SAVE_UNLOCK(Hat6MassiveUnlocked, HatMassiveUnlocked, 6)
+    TIBBET_SAVE_UNLOCK(Hat7MassiveUnlocked, HatMassiveUnlocked, 7)
 #undef TIBBET_SAVE_UNLOCK
 
     // Tutorials, flags and the calendar event.

@@ -53,9 +53,9 @@ bool PlayerMovement::StepLanes(float dTime, float runSpeed) {
 }
 
 void PlayerMovement::UpdateLean(float dTime, GamePlayer& player) {
-    if (player.currentPlayerState == PlayerState::DeathRocket) {
-        UpdateTilt(dTime);
-    } else if (!StepLanes(dTime, TempData::PlayerRunSpeed)) {
+    // The death rocket's steering moves once a frame, by the frame time (GamePlayer::CalculateStep).
+    if (player.currentPlayerState != PlayerState::DeathRocket &&
+        !StepLanes(dTime, TempData::PlayerRunSpeed)) {
         player.checkSides = false;
     }
     TempData::CameraZRotation = m_tilt * -10;

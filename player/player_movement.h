@@ -54,9 +54,11 @@ public:
     // The lane step alone: m_tilt towards the target; false when it did not move.
     bool StepLanes(float dTime, float runSpeed);
 
+    // The death rocket's steering, once a frame with the frame time.
+    void UpdateTilt(float frameTime);
+
 private:
     void UpdateLean(float dTime, GamePlayer& player);
-    void UpdateTilt(float dTime);
     void UpdateJump(float dTime, GamePlayer& player, PlayerAnimation* anim);
     void AngleBike(const engine::Vec3& feet);
     void CheckRampJump(GamePlayer& player, PlayerAnimation* anim, bool onRamp);

@@ -125,6 +125,22 @@ void Mission::readSlots() {
         a = 0;
         b = 1;
         c = 2;
+        // The first set is no set the player completed: a slot on a mission already complete moves on to
+        // the first one not complete (as replacement would) without raising the rank, and the mended set
+        // is stored.
+        auto& list = tables().missions;
+        for (int* slot : {&a, &b, &c}) {
+            if (!complete(*slot)) continue;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const int pos = static_cast<int>(i);
+                if (list[i].isComplete || pos == a || pos == b || pos == c) continue;
+                *slot = pos;
+                break;
+            }
+        }
+        SaveData::SetIntSecure("CurrentMissionA", a);
+        SaveData::SetIntSecure("CurrentMissionB", b);
+        SaveData::SetIntSecure("CurrentMissionC", c);
     }
     CurrentMissionA = a;
     CurrentMissionB = b;

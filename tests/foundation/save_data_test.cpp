@@ -71,6 +71,18 @@ TEST_F(SaveDataTest, FreshStoreReadsTheDefaults) {
     EXPECT_FLOAT_EQ(SaveData::BestScore(), 0.0f);
 }
 
+TEST_F(SaveDataTest, NamedHatSizesAreTheIndexedOnesUnderTheirOwnKeys) {
+    SaveData::SetHat3TinyUnlocked(true);
+    SaveData::SetHat7MassiveUnlocked(true);
+    EXPECT_TRUE(SaveData::HatTinyUnlocked(3));
+    EXPECT_TRUE(SaveData::Hat3TinyUnlocked());
+    EXPECT_FALSE(SaveData::Hat3MassiveUnlocked());
+    EXPECT_TRUE(SaveData::HatMassiveUnlocked(7));
+    EXPECT_TRUE(SaveData::GetBoolSecure("Hat3TinyUnlocked", false));
+    EXPECT_TRUE(SaveData::GetBoolSecure("Hat7MassiveUnlocked", false));
+    EXPECT_FALSE(SaveData::Hat1TinyUnlocked());
+}
+
 TEST_F(SaveDataTest, StorageFormsUseTheirKeys) {
     SaveData::SetGems(12);
     EXPECT_EQ(Prefs::getInt(ZXUtility::ScrambleStringFlip("GemValue"), -1), 12);

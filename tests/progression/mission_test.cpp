@@ -183,6 +183,21 @@ TEST_F(MissionTest, StoredSlotsThatAreNoValidSetFallBackToTheDefaults) {
     EXPECT_EQ(current(), (std::vector<std::string>{"Mission 4", "Mission 5", "Mission 6"}));
 }
 
+TEST_F(MissionTest, AFallbackSetIsNoCompletedSet) {
+    finishFirstSet();
+    ASSERT_EQ(Mission::CurrentRank, 2);
+    const int levelUps = count("level_up");
+    SaveData::SetIntSecure("CurrentMissionA", 99); // a damaged store
+    fresh();
+    EXPECT_EQ(Mission::CurrentRank, 2);
+    EXPECT_EQ(count("level_up"), levelUps);
+    for (int slot : {Mission::CurrentMissionA, Mission::CurrentMissionB, Mission::CurrentMissionC})
+        EXPECT_FALSE(Mission::At(slot)->IsComplete()) << slot;
+    fresh(); // the mended set was stored
+    EXPECT_EQ(Mission::CurrentRank, 2);
+    EXPECT_EQ(count("level_up"), levelUps);
+}
+
 TEST_F(MissionTest, TheRankStopsAtTwentyWithThePlaceholdersCurrent) {
     for (int set = 0; set < 19; ++set) {
         for (int pos : {Mission::CurrentMissionA, Mission::CurrentMissionB, Mission::CurrentMissionC}) {

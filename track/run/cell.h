@@ -9,7 +9,8 @@
 
 #include "track/level/level_definitions.h"
 #include "track/run/obstacle.h"
-#include "track/run/stand_ins.h"
+#include "track/run/power_up_object.h"
+#include "track/scenery/cell_collision_manager.h"
 
 #include "foundation/cell_types.h"
 
@@ -22,11 +23,13 @@
 
 namespace engine {
 class Component;
+class MeshRenderer;
 class GameObject;
 class Transform;
 } // namespace engine
 class Coin;
 class CoinCircleGenerator;
+class YBBreakableObject;
 #include "foundation/zx_managed_object.h"
 
 class stCell {
@@ -71,7 +74,9 @@ public:
     std::vector<std::shared_ptr<CoinCircleGenerator>> m_CoinCircles;
     std::vector<PowerUpObject> PowerUps;
     engine::Ref<engine::Component> CarManager;
-    std::vector<engine::Component*> Breakables; // valid while CellModel is set
+    std::vector<engine::Ref<YBBreakableObject>> Breakables; // found when the model is set
+    engine::Ref<engine::MeshRenderer> CellModelRenderer;    // read by no code
+    std::vector<CellCollisionArea> ContainedCollisionAreas; // read by no code
     bool Visited = false;
     bool RezUsedOnCell = false;
     bool LeftRightSoundUsed = false;

@@ -3,8 +3,7 @@
 #include "track/level/segment_manager.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "player/game_player.h"
-#include "track/run/track_hooks.h"
+#include "track/scenery/trash_dumper_manager.h"
 
 #include "foundation/temp_data.h"
 
@@ -90,7 +89,7 @@ void csTibbetRun::CreateCells() {
 }
 
 void csTibbetRun::CreateNewCellsIfNeeded(bool ForceCreate) {
-    GamePlayer* player = m_GamePlayer.get();
+    Runner* player = m_GamePlayer.get();
     for (int i = 0; i < MAX_TOP_UPS; ++i) {
         if (TempData::TileSpawnList.size() > MAX_QUEUED || m_cells.size() > MAX_CELLS) break;
         if (TempData::CoinSprintEnabled || (player && player->IsDeathRocket()))
@@ -154,7 +153,7 @@ bool csTibbetRun::CreateNextCell(stCell::Ptr previous, int /*cellCount*/) {
 
 void csTibbetRun::ClearUninitilized() {
     clearQueue();
-    if (TrackHooks::TrashDumperRelease) TrackHooks::TrashDumperRelease();
+    YBTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;)
         if (m_cells[i] != TempData::PlayerCurrentCell && !m_cells[i]->HasInitialized) releaseAt(i);
     clearQueue();
@@ -163,12 +162,24 @@ void csTibbetRun::ClearUninitilized() {
 
 void csTibbetRun::DestroyAndCreate(bool endTutorial, bool fromCoinSprint) {
     clearQueue();
-    if (TrackHooks::TrashDumperRelease) TrackHooks::TrashDumperRelease();
+    YBTrashDumperManager::Release();
     if (endTutorial) TempData::CurrentSubTheme = enCellSubTheme::Default;
 
     stCell::Ptr keep0 = TempData::PlayerCurrentCell;
     stCell::Ptr keep1 = keep0 ? keep0->GetNextCell() : nullptr;
     stCell::Ptr keep2 = keep1 ? keep1->GetNextCell() : nullptr;
+    // The area the chain had reached: read from its last linked cell before the release unlinks the cells
+    // beyond the kept ones.
+    stCell::Ptr last = keep0;
+    while (fromCoinSprint && last) {
+        stCell::Ptr next = last->GetNextCell();
+        if (!next) break;
+        last = next;
+    }
+    const bool reachedTransition = last && last->CellType == enCellType::AreaTransition;
+    const enCellSubTheme reachedTheme = !last               ? TempData::CurrentSubTheme
+                                        : reachedTransition ? last->ToTheme
+                                                            : last->CellSubTheme;
     for (size_t i = m_cells.size(); i-- > 0;) {
         const stCell::Ptr& c = m_cells[i];
         if (c != keep0 && c != keep1 && c != keep2) releaseAt(i);
@@ -176,18 +187,12 @@ void csTibbetRun::DestroyAndCreate(bool endTutorial, bool fromCoinSprint) {
 
     if (fromCoinSprint) {
         engine::Log::info("COIN SPRINT");
-        stCell::Ptr last = keep0;
-        while (last) {
-            stCell::Ptr next = last->GetNextCell();
-            if (!next) break;
-            last = next;
-        }
-        if (last && last->CellType == enCellType::AreaTransition) {
+        if (last && reachedTransition) {
             engine::Log::info("Area Transition");
-            TempData::CurrentSubTheme = last->ToTheme;
+            TempData::CurrentSubTheme = reachedTheme;
         } else if (last && !endTutorial) {
             engine::Log::info("correcting area Transition");
-            TempData::CurrentSubTheme = last->CellSubTheme;
+            TempData::CurrentSubTheme = reachedTheme;
         }
     }
 
@@ -216,7 +221,7 @@ void csTibbetRun::CreateResurrectionCells() {
 
 void csTibbetRun::DestroyAllCells() {
     clearQueue();
-    if (TrackHooks::TrashDumperRelease) TrackHooks::TrashDumperRelease();
+    YBTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;)
         releaseAt(i);
     m_cells.clear();

@@ -47,7 +47,8 @@ void YBBreakableObject::BreakWithVelocity(const engine::Vec3& velocity, const en
     startRoutine(fly(this, velocity, rotVelocity));
 }
 
-void YBBreakableObject::CollectAndReset(engine::GameObject* model, std::vector<engine::Component*>& out) {
+void YBBreakableObject::CollectAndReset(engine::GameObject* model,
+                                        std::vector<engine::Ref<YBBreakableObject>>& out) {
     out.clear();
     if (!model) return;
     thread_local std::vector<YBBreakableObject*> found;
@@ -55,6 +56,6 @@ void YBBreakableObject::CollectAndReset(engine::GameObject* model, std::vector<e
     model->getComponentsInChildren(found, true);
     for (YBBreakableObject* b : found) {
         b->ResetPosition();
-        out.push_back(b);
+        out.emplace_back(b);
     }
 }

@@ -25,7 +25,7 @@ public:
     void BreakWithVelocity(const engine::Vec3& velocity, const engine::Vec3& rotVelocity);
 
     // Every breakable part below model, each put back whole (what a cell does when it takes a model).
-    static void CollectAndReset(engine::GameObject* model, std::vector<engine::Component*>& out);
+    static void CollectAndReset(engine::GameObject* model, std::vector<engine::Ref<YBBreakableObject>>& out);
 
 private:
     bool m_recorded = false;
