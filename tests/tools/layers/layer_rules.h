@@ -6,13 +6,13 @@
 //   rank  folder
 //   0     engine/
 //   1     foundation/
-//   2     progression/            the rules (missions, rank, reward tables); not progression/screens/
+//   2     progression/            the rules (missions, rank, reward tables)
 //   3     track/level/
 //   4     player/sound/
 //   5     track/                  the run: run/, camera/, scenery/
 //   6     player/                 the runner
 //   7     menus/                  the menu framework and the in-run HUD
-//   8     progression/screens/, platform/, editor/   (peers)
+//   8     progression_ui/, platform/, editor/   (peers; progression_ui/ holds progression's screens)
 //   9     app/                    the composition root: main(), scene builders, statics registration
 //
 // The rules go by folder name, so folders that do not exist yet are ranked the moment they appear.
@@ -42,7 +42,7 @@ inline std::optional<Layer> layerOf(std::string_view path) {
     };
     // The first matching prefix wins, so subfolders come before their parents.
     static constexpr Rule rules[] = {
-        {"engine/", 0},      {"foundation/", 1},  {"progression/screens/", 8},
+        {"engine/", 0},      {"foundation/", 1},  {"progression_ui/", 8},
         {"progression/", 2}, {"track/level/", 3}, {"player/sound/", 4},
         {"track/", 5},       {"player/", 6},      {"menus/", 7},
         {"platform/", 8},    {"editor/", 8},      {"app/", 9},
@@ -71,7 +71,8 @@ inline std::vector<Violation> includeViolations(const std::filesystem::path& roo
     namespace fs = std::filesystem;
     std::vector<Violation> out;
     for (const char* top :
-         {"engine", "foundation", "progression", "track", "player", "menus", "platform", "editor", "app"}) {
+         {"engine", "foundation", "progression", "progression_ui", "track", "player", "menus", "platform", "editor",
+          "app"}) {
         if (!fs::is_directory(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const auto ext = entry.path().extension();
