@@ -104,6 +104,18 @@ double limitOf(const ScriptLine& line, size_t index) {
     return s;
 }
 
+std::string secondsText(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+std::string secondsText(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
 using Condition = std::function<bool(ScriptContext&, std::string& why)>;
 
 // until-*: waits for the condition, failing when the limit of game time runs out.
@@ -125,8 +137,7 @@ ScriptCommand untilCommand(std::string name, int args, std::string usage, Condit
         if (condition(ctx, why)) return ScriptStep::done();
         double limit = limitOf(ctx.line, limitIndex);
         if (ctx.secondsInCommand >= limit)
-            return ScriptStep::fail("not reached within " + std::to_string(static_cast<int>(limit)) + " s (" +
-                                    why + ")");
+            return ScriptStep::fail("not reached within " + secondsText(limit) + " s (" + why + ")");
         return ScriptStep::running();
     };
     return c;

@@ -21,7 +21,9 @@ struct EventLog {
     std::vector<std::string> events;
     std::vector<ScopedConnection> connections;
     void watch(Ad& ad, const AdNetwork& net) {
-        auto add = [this, &net](std::string what) { events.push_back(what + "@" + std::to_string(net.frame())); };
+        auto add = [this, &net](std::string what) {
+            events.push_back(what + "@" + std::to_string(net.frame()));
+        };
         connections.emplace_back(ad.onLoaded.connect([add] { add("loaded"); }));
         connections.emplace_back(
             ad.onFailedToLoad.connect([add](const AdEvent& e) { add("failed:" + std::to_string(e.code)); }));
@@ -80,7 +82,8 @@ TEST_F(AdNetworkTest, EventsArriveInALaterFrameNeverInsideTheCall) {
     EXPECT_EQ(log.names(), std::vector<std::string>{"loaded"});
     EXPECT_TRUE(ad->isLoaded());
     EXPECT_EQ(net.calls()[2].request, req) << "the request is recorded with its extras";
-    EXPECT_EQ(net.callNames(), (std::vector<std::string>{"initialize", "create rewarded unit-r", "load rewarded unit-r"}));
+    EXPECT_EQ(net.callNames(),
+              (std::vector<std::string>{"initialize", "create rewarded unit-r", "load rewarded unit-r"}));
     // An event a handler posts waits for the next frame; a destroyed ad hears nothing more.
     ScopedConnection again = ad->onOpening.connect([&] { net.fire(*ad, AdEvent::closed()); });
     net.fire(*ad, AdEvent::opening());
@@ -128,11 +131,27 @@ TEST_F(AdNetworkTest, DesktopRewardedEventOrderForEachKnob) {
          false,
          {"loaded", "opening", "closed", "reward"},
          3},
-        {"no reward", {{settings::AdRewardedOutcome, "noreward"}}, false, {"loaded", "opening", "closed"}, -1},
-        {"fails to show", {{settings::AdRewardedOutcome, "failshow"}}, false, {"loaded", "failed-to-show"}, -1},
-        {"closed early forfeits", {{settings::AdAutoClose, "0.5"}}, false, {"loaded", "opening", "closed"}, -1},
+        {"no reward",
+         {{settings::AdRewardedOutcome, "noreward"}},
+         false,
+         {"loaded", "opening", "closed"},
+         -1},
+        {"fails to show",
+         {{settings::AdRewardedOutcome, "failshow"}},
+         false,
+         {"loaded", "failed-to-show"},
+         -1},
+        {"closed early forfeits",
+         {{settings::AdAutoClose, "0.5"}},
+         false,
+         {"loaded", "opening", "closed"},
+         -1},
         {"no fill", {{settings::AdFill, "nofill"}}, false, {"failed:3", "failed-to-show"}, -1},
-        {"error code", {{settings::AdFill, "error"}, {settings::AdErrorCode, "7"}}, false, {"failed:7", "failed-to-show"}, -1},
+        {"error code",
+         {{settings::AdFill, "error"}, {settings::AdErrorCode, "7"}},
+         false,
+         {"failed:7", "failed-to-show"},
+         -1},
         {"offline", {}, true, {"failed:2", "failed-to-show"}, -1},
         {"never answers", {{settings::AdLoadDelay, "-1"}}, false, {"failed-to-show"}, -1},
     };
@@ -154,7 +173,8 @@ TEST_F(AdNetworkTest, DesktopRewardedEventOrderForEachKnob) {
         ad->show();
         pump(net, 200);
         EXPECT_EQ(log.names(), c.events);
-        if (c.rewardAfterClose >= 0) EXPECT_EQ(log.frameOf("reward") - log.frameOf("closed"), c.rewardAfterClose);
+        if (c.rewardAfterClose >= 0)
+            EXPECT_EQ(log.frameOf("reward") - log.frameOf("closed"), c.rewardAfterClose);
         EXPECT_EQ(net.showingFullScreen(), 0);
     }
 }

@@ -159,14 +159,16 @@ TEST_F(AndroidBridgeTest, DesktopTableAnswersAndRefuses) {
     EXPECT_FALSE(bridge.call(android_bridge::PluginClass, "startNotification", {BridgeValue{int64_t{1}}}).ok);
 
     r = bridge.call(android_bridge::PluginClass, "startNotification",
-                    {BridgeValue{int64_t{7}}, BridgeValue{std::string("Title")}, BridgeValue{std::string("Text")},
-                     BridgeValue{int64_t{3600}}, BridgeValue{std::string("Daily")}});
+                    {BridgeValue{int64_t{7}}, BridgeValue{std::string("Title")},
+                     BridgeValue{std::string("Text")}, BridgeValue{int64_t{3600}},
+                     BridgeValue{std::string("Daily")}});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.asInt(), 7);
     ASSERT_EQ(m_notes->scheduled().size(), 1u);
     EXPECT_EQ(m_notes->scheduled()[0].channel, "Daily");
 
-    EXPECT_TRUE(bridge.call(android_bridge::PluginClass, "openStoreToApp", {BridgeValue{std::string("com.a.b")}}).ok);
+    EXPECT_TRUE(
+        bridge.call(android_bridge::PluginClass, "openStoreToApp", {BridgeValue{std::string("com.a.b")}}).ok);
     ASSERT_EQ(m_urls->opened().size(), 1u);
     EXPECT_NE(m_urls->opened()[0].find("?id=com.a.b"), std::string::npos);
     EXPECT_EQ(bridge.calls().size(), 9u);

@@ -26,8 +26,9 @@ protected:
         Settings::reset();
         Reachability::reset();
     }
-    static constexpr const char* kEnv[] = {"TIBBET_LEVEL_SERVER_TOKEN", "TIBBET_GEO_HOST", "TIBBET_GEO_API_KEY",
-                                           "TIBBET_OFFLINE", "TIBBET_AD_LOAD_DELAY", "TIBBET_ADS"};
+    static constexpr const char* kEnv[] = {"TIBBET_LEVEL_SERVER_TOKEN", "TIBBET_GEO_HOST",
+                                           "TIBBET_GEO_API_KEY",        "TIBBET_OFFLINE",
+                                           "TIBBET_AD_LOAD_DELAY",      "TIBBET_ADS"};
     TempFolder m_dir;
 };
 
@@ -36,8 +37,8 @@ TEST_F(SettingsTest, FileSourcesAndDefaults) {
         const char* name;
         const char* file; // nullptr: no file
         bool loads;
-        std::string url;  // level_server_url after the load
-        int64_t delay;    // ad_load_delay with the default 7
+        std::string url; // level_server_url after the load
+        int64_t delay;   // ad_load_delay with the default 7
         bool errorLogged;
     };
     const Case cases[] = {
@@ -106,11 +107,13 @@ TEST_F(SettingsTest, UnknownKeyWarnedOnce) {
 }
 
 TEST_F(SettingsTest, SecretsAreNeverShownOrLogged) {
-    for (const char* key : {"level_server_token", "geo_api_key", "x_secret", "db_password", "ad_banner_unit"}) {
+    for (const char* key :
+         {"level_server_token", "geo_api_key", "x_secret", "db_password", "ad_banner_unit"}) {
         bool secret = std::string(key) != "ad_banner_unit";
         EXPECT_EQ(Settings::isSecret(key), secret) << key;
     }
-    std::string path = m_dir.write("settings.json", R"({"level_server_token":"hunter2","geo_api_key":12345})");
+    std::string path =
+        m_dir.write("settings.json", R"({"level_server_token":"hunter2","geo_api_key":12345})");
     LogCapture log;
     Settings::load(path);
     EXPECT_EQ(Settings::getString(settings::LevelServerToken), "hunter2");

@@ -107,7 +107,8 @@ TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
     EXPECT_EQ(heard, 1);
     ASSERT_EQ(n.scheduled().size(), 1u);
     EXPECT_EQ(n.scheduled()[0].id, 5);
-    EXPECT_EQ(readAll(schedule).find("Daily Reward"), std::string::npos) << "delivered entries leave the file";
+    EXPECT_EQ(readAll(schedule).find("Daily Reward"), std::string::npos)
+        << "delivered entries leave the file";
     std::filesystem::remove_all(dir);
 }
 
