@@ -110,12 +110,6 @@ std::string secondsText(double s) {
     return buf;
 }
 
-std::string secondsText(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", s);
-    return buf;
-}
-
 using Condition = std::function<bool(ScriptContext&, std::string& why)>;
 
 // until-*: waits for the condition, failing when the limit of game time runs out.
