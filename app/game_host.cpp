@@ -68,7 +68,7 @@ bool GameHost::startUp() {
     App::setScreenSize(m_options.width, m_options.height);
 
     Prefs::openDefault();
-    Services::installDesktop({.headless = m_options.headless});
+    Services::installDesktop({.headless = m_options.headless, .scripted = !m_options.script.empty()});
     // The store saves when the game loses focus, goes to the background and quits.
     m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
 

@@ -5,7 +5,6 @@
 #include "foundation/save_data.h"
 
 #include <climits>
-#include <regex>
 #include <string>
 
 namespace app {
@@ -57,17 +56,10 @@ void addGameScriptCommands() {
     c.name = "expect-save";
     c.minArgs = c.maxArgs = 2;
     c.usage = "expect-save NAME REGEX";
-    c.check = [](const std::vector<std::string>& a) -> std::string {
-        try {
-            std::regex re(a[1]);
-        } catch (const std::regex_error& e) {
-            return "bad regular expression \"" + a[1] + "\": " + e.what();
-        }
-        return {};
-    };
+    c.check = [](const std::vector<std::string>& a) { return engine::ScriptCommands::regexError(a[1]); };
     c.step = [](engine::ScriptContext& ctx) {
         std::string value = savedValue(ctx.line.args[0]);
-        if (std::regex_search(value, std::regex(ctx.line.args[1]))) return engine::ScriptStep::done();
+        if (engine::ScriptCommands::matches(value, ctx.line.args[1])) return engine::ScriptStep::done();
         return engine::ScriptStep::fail("the saved " + ctx.line.args[0] + " is \"" + value + "\"");
     };
     engine::ScriptCommands::add(std::move(c));

@@ -1,3 +1,9 @@
+// GCC 12 reports std::regex's inlined std::function members as maybe-uninitialized at -O1 (the sanitizer
+// build); nothing is. Set before any include so that the library's headers are covered too.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "engine/script/script.h"
 
 #include "engine/core/app.h"
@@ -74,20 +80,11 @@ std::optional<Key> keyByName(std::string_view name) {
 }
 
 std::string checkRegex(const std::string& pattern) {
-    try {
-        std::regex re(pattern);
-    } catch (const std::regex_error& e) {
-        return "bad regular expression \"" + pattern + "\": " + e.what();
-    }
-    return {};
+    return ScriptCommands::regexError(pattern);
 }
 
 bool matches(const std::string& text, const std::string& pattern) {
-    try {
-        return std::regex_search(text, std::regex(pattern));
-    } catch (const std::regex_error&) {
-        return false;
-    }
+    return ScriptCommands::matches(text, pattern);
 }
 
 // The optional limit argument of until-* commands.
@@ -267,6 +264,23 @@ bool ScriptCommands::parseFrames(std::string_view text, int64_t& frames) {
     if (ec != std::errc() || p != text.data() + text.size() || v < 0) return false;
     frames = v;
     return true;
+}
+
+std::string ScriptCommands::regexError(const std::string& pattern) {
+    try {
+        std::regex re(pattern);
+    } catch (const std::regex_error& e) {
+        return "bad regular expression \"" + pattern + "\": " + e.what();
+    }
+    return {};
+}
+
+bool ScriptCommands::matches(const std::string& text, const std::string& pattern) {
+    try {
+        return std::regex_search(text, std::regex(pattern));
+    } catch (const std::regex_error&) {
+        return false;
+    }
 }
 
 void ScriptCommands::add(ScriptCommand command) {

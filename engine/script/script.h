@@ -80,6 +80,10 @@ public:
     // Helpers for commands: "2.5s" -> 2.5 (false when not seconds); a whole number of frames.
     static bool parseSeconds(std::string_view text, double& seconds);
     static bool parseFrames(std::string_view text, int64_t& frames);
+    // Regular expressions (ECMAScript, searched anywhere in the text): why a pattern is unusable (empty
+    // when fine), and whether a text matches one.
+    static std::string regexError(const std::string& pattern);
+    static bool matches(const std::string& text, const std::string& pattern);
 };
 
 struct ScriptParseResult {

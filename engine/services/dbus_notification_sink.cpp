@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -75,8 +76,22 @@ public:
             if (error) g_error_free(error);
             return false;
         }
+        guint32 id = 0;
+        g_variant_get(reply, "(u)", &id);
         g_variant_unref(reply);
+        if (id) m_shown.push_back(id);
         return true;
+    }
+
+    void closeAll() override {
+        if (!m_bus) return;
+        for (guint32 id : m_shown) {
+            GVariant* r = g_dbus_connection_call_sync(m_bus, kName, kPath, kName, "CloseNotification",
+                                                      g_variant_new("(u)", id), nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            if (r) g_variant_unref(r);
+        }
+        m_shown.clear();
     }
 
 private:
@@ -90,6 +105,7 @@ private:
 
     std::string m_appName;
     GDBusConnection* m_bus = nullptr;
+    std::vector<guint32> m_shown; // ids the service gave, for closeAll
     bool m_gaveUp = false;
     bool m_sendFailLogged = false;
 };

@@ -13,7 +13,10 @@ void Services::installDesktop(const DesktopServicesOptions& options) {
         AdNetwork::setBackend(std::make_unique<DesktopAdNetwork>());
     else
         AdNetwork::setBackend(nullptr);
-    UrlOpener::setBackend(std::make_unique<DesktopUrlOpener>(options.urlProgram, options.headless));
+    if (options.scripted)
+        UrlOpener::setBackend(std::make_unique<RecordingUrlOpener>());
+    else
+        UrlOpener::setBackend(std::make_unique<DesktopUrlOpener>(options.urlProgram, options.headless));
     AndroidBridge::setBackend(std::make_unique<DesktopAndroidBridge>());
     LocalNotifications::setBackend(DesktopLocalNotifications::inDataFolder());
     Analytics::setBackend(DesktopAnalytics::inDataFolder());

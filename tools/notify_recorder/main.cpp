@@ -1,5 +1,6 @@
 // notify_recorder FILE: owns org.freedesktop.Notifications on the session bus and appends one line per
-// Notify call to FILE: app name, title and body separated by tabs, then the hints as key=value pairs.
+// Notify call to FILE: app name, title and body separated by tabs, then the hints as key=value pairs;
+// a CloseNotification call writes "close" and the id.
 // Prints "ready" on stdout once it owns the name; exits when it loses it or on SIGTERM.
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -74,6 +75,12 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
         }
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", r->next++));
     } else if (m == "CloseNotification") {
+        guint32 id = 0;
+        g_variant_get(params, "(u)", &id);
+        if (FILE* f = std::fopen(r->file.c_str(), "a")) {
+            std::fprintf(f, "close\t%u\n", id);
+            std::fclose(f);
+        }
         g_dbus_method_invocation_return_value(invocation, nullptr);
     } else if (m == "GetCapabilities") {
         const gchar* caps[] = {"body", nullptr};

@@ -109,6 +109,10 @@ TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
     EXPECT_EQ(n.scheduled()[0].id, 5);
     EXPECT_EQ(readAll(schedule).find("Daily Reward"), std::string::npos)
         << "delivered entries leave the file";
+    // Cancelling everything also takes down the one on show.
+    n.cancelAll();
+    EXPECT_TRUE(n.scheduled().empty());
+    EXPECT_NE(readAll(received).find("\nclose\t1\n"), std::string::npos) << readAll(received);
     std::filesystem::remove_all(dir);
 }
 
