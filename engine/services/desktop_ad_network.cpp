@@ -293,6 +293,15 @@ void DesktopAdNetwork::showBannerStrip(const Ad& ad) {
         w->setColor({0.95f, 0.95f, 0.85f, 1});
         addLabel(w->transform(), "Caption", "Advertisement - test banner", 0, std::min(28.0f, h * 0.5f),
                  {0.1f, 0.1f, 0.1f, 1});
+        // Tapping a real banner opens the advertiser's page and leaves the game; here it only says so.
+        Button* b = w->gameObject()->addComponent<Button>();
+        b->onClick.connect([this] {
+            if (m_state->banners.empty()) return;
+            if (auto tapped = find(m_state->banners.front())) {
+                post(*tapped, AdEvent::opening());
+                post(*tapped, AdEvent::leavingApplication());
+            }
+        });
         strip = w->gameObject();
         s.strip = strip;
     }

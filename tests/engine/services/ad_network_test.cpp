@@ -173,8 +173,9 @@ TEST_F(AdNetworkTest, DesktopRewardedEventOrderForEachKnob) {
         ad->show();
         pump(net, 200);
         EXPECT_EQ(log.names(), c.events);
-        if (c.rewardAfterClose >= 0)
+        if (c.rewardAfterClose >= 0) {
             EXPECT_EQ(log.frameOf("reward") - log.frameOf("closed"), c.rewardAfterClose);
+        }
         EXPECT_EQ(net.showingFullScreen(), 0);
     }
 }
@@ -192,14 +193,22 @@ TEST_F(AdNetworkTest, DesktopStartUpDelayAndAnSdkThatNeverAnswers) {
     }
 }
 
+// The desktop network in a running (empty) scene, answering loads at once.
+struct DesktopAdsOnScreen {
+    HeadlessHarness harness;
+    ScopedSetting delay{settings::AdLoadDelay, "0"};
+    DesktopAdsOnScreen() {
+        SceneManager::registerScene("ad-test", [](Scene&) {});
+        harness.boot("ad-test");
+        AdNetwork::setBackend(std::make_unique<DesktopAdNetwork>());
+    }
+};
+
 // The advert is a real screen: the player (or a script) closes it with its close button.
 TEST_F(AdNetworkTest, DesktopInterstitialIsAPanelClosedByItsButton) {
-    HeadlessHarness h;
-    SceneManager::registerScene("ad-test", [](Scene&) {});
-    ASSERT_TRUE(h.boot("ad-test"));
-    ScopedSetting delay(settings::AdLoadDelay, "0");
-    AdNetwork::setBackend(std::make_unique<DesktopAdNetwork>());
+    DesktopAdsOnScreen screen;
     AdNetwork& net = AdNetwork::instance();
+    HeadlessHarness& h = screen.harness;
     auto ad = net.createAd(AdFormat::Interstitial, "unit-i");
     EventLog log;
     log.watch(*ad, net);
@@ -216,7 +225,29 @@ TEST_F(AdNetworkTest, DesktopInterstitialIsAPanelClosedByItsButton) {
     EXPECT_EQ(log.names(), (std::vector<std::string>{"loaded", "opening", "closed"}));
     EXPECT_FALSE(ui.active("AdOverlay/Advert"));
     ad.reset();
-    AdNetwork::setBackend(nullptr);
+}
+
+TEST_F(AdNetworkTest, DesktopBannerIsABottomStripAndATapLeavesTheApp) {
+    ScopedSetting height(settings::AdBannerHeight, "120");
+    DesktopAdsOnScreen screen;
+    AdNetwork& net = AdNetwork::instance();
+    HeadlessHarness& h = screen.harness;
+    auto banner = net.createAd(AdFormat::Banner, "unit-b");
+    EventLog log;
+    log.watch(*banner, net);
+    banner->load({});
+    h.step(2);
+    banner->show();
+    UiDriver ui;
+    ASSERT_TRUE(ui.active("AdOverlay/Banner"));
+    Vec2 centre = ui.position("AdOverlay/Banner");
+    EXPECT_NEAR(centre.y, 60.0f, 1.0f) << "a strip of its height along the bottom";
+    EXPECT_TRUE(ui.click("AdOverlay/Banner"));
+    h.step(2);
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"loaded", "opening", "leaving"}));
+    banner->hide();
+    EXPECT_FALSE(ui.active("AdOverlay/Banner"));
+    banner.reset();
 }
 
 } // namespace

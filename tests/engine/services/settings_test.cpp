@@ -60,7 +60,9 @@ TEST_F(SettingsTest, FileSourcesAndDefaults) {
         EXPECT_EQ(Settings::getString(settings::LevelServerUrl), c.url);
         EXPECT_EQ(Settings::getInt(settings::AdLoadDelay, 7), c.delay);
         EXPECT_EQ(log.count(LogLevel::Error), c.errorLogged ? 1u : 0u);
-        if (c.file) EXPECT_EQ(TempFolder::read(path), c.file) << "the file is never rewritten";
+        if (c.file) {
+            EXPECT_EQ(TempFolder::read(path), c.file) << "the file is never rewritten";
+        }
     }
 }
 

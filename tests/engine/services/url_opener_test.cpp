@@ -56,7 +56,9 @@ TEST_F(UrlOpenerTest, RefusalTable) {
         LogCapture log;
         EXPECT_EQ(UrlOpener::open(c.url), c.opens) << c.url;
         EXPECT_EQ(m_rec->opened().size(), c.opens ? 1u : 0u) << c.url;
-        if (!c.opens) EXPECT_EQ(log.count(LogLevel::Warning), 1u) << c.url;
+        if (!c.opens) {
+            EXPECT_EQ(log.count(LogLevel::Warning), 1u) << c.url;
+        }
     }
 }
 
