@@ -9,6 +9,8 @@
 namespace engine {
 class Engine;
 class Graphics;
+class ScriptedInput;
+class ScriptRunner;
 } // namespace engine
 
 namespace app {
@@ -27,9 +29,14 @@ private:
     Options m_options;
     std::unique_ptr<engine::Graphics> m_graphics;
     std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::ScriptedInput> m_scriptInput;
+    engine::ScriptRunner* m_script = nullptr; // owned by the engine
     bool m_started = false;
     int m_exitCode = 1; // when startUp fails
 };
+
+// The script commands that know the game (expect-save), beside the engine's own.
+void addGameScriptCommands();
 
 // Registers the scenes of the game ("main", ...).
 void registerScenes(const Options& options);

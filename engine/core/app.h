@@ -31,7 +31,8 @@ public:
     };
     static DataFolderResult openDataFolder();
 
-    // The folder that holds the packaged resources (--resources, else beside the executable).
+    // The folder that holds the packaged resources (--resources, TIBBET_RESOURCES, resources/ beside the
+    // executable, or ../share/tibbet-run from it when installed).
     static const std::string& resourcesPath();
     static void setResourcesPath(const std::string& path);
 
