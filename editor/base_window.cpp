@@ -15,8 +15,9 @@ void BaseWindow::Register(std::shared_ptr<BaseWindow> window) {
 }
 
 void BaseWindow::UpdateCloseButtonRect() {
-    m_CloseButtonRect = engine::GuiRect{m_WindowRect.width - CloseButtonWidth - 5, 5,
-                                        static_cast<float>(CloseButtonWidth), static_cast<float>(CloseButtonHeight)};
+    m_CloseButtonRect =
+        engine::GuiRect{m_WindowRect.width - CloseButtonWidth - 5, 5, static_cast<float>(CloseButtonWidth),
+                        static_cast<float>(CloseButtonHeight)};
 }
 
 void BaseWindow::Draw(int id) {

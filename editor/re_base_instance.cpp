@@ -10,8 +10,9 @@
 void REBaseInstance::_DrawInspectorHeader(const std::string& inspectorName) {
     const float W = static_cast<float>(engine::App::screenWidth());
     const float H = static_cast<float>(engine::App::screenHeight());
-    engine::GuiRect bar{W - (RESettings::HierarchyWidth + RESettings::InspectorWidth), H - RESettings::InspectorHeight,
-                        RESettings::InspectorWidth, RESettings::WindowHeaderHeight};
+    engine::GuiRect bar{W - (RESettings::HierarchyWidth + RESettings::InspectorWidth),
+                        H - RESettings::InspectorHeight, RESettings::InspectorWidth,
+                        RESettings::WindowHeaderHeight};
     engine::gui::beginArea(bar, "InspectorHeader");
     engine::gui::beginHorizontal();
     REUtility::Label(inspectorName, RESettings::LabelSelectedStyle());

@@ -109,9 +109,15 @@ void REDataStore::Enqueue(Op op) {
 void REDataStore::Start(Op op) {
     REAsyncRunner* runner = REAsyncRunner::GetRunner();
     switch (op.kind) {
-    case Op::Kind::Add: runner->startRoutine(_Async_Add(std::move(op))); break;
-    case Op::Kind::Delete: runner->startRoutine(_Async_Delete(std::move(op))); break;
-    case Op::Kind::Rename: runner->startRoutine(_Async_Rename(std::move(op))); break;
+    case Op::Kind::Add:
+        runner->startRoutine(_Async_Add(std::move(op)));
+        break;
+    case Op::Kind::Delete:
+        runner->startRoutine(_Async_Delete(std::move(op)));
+        break;
+    case Op::Kind::Rename:
+        runner->startRoutine(_Async_Rename(std::move(op)));
+        break;
     }
 }
 
@@ -135,8 +141,8 @@ const REDataStore::Unsaved* REDataStore::FindUnsaved(bool isTile, const std::str
 std::vector<std::string> REDataStore::DescribeUnsaved() const {
     std::vector<std::string> out;
     for (const auto& [key, u] : m_Unsaved)
-        out.push_back(std::string(kindName(key.first)) + " '" + key.second + "': " +
-                      (u.inFlight ? std::string("upload not yet confirmed") : u.why));
+        out.push_back(std::string(kindName(key.first)) + " '" + key.second +
+                      "': " + (u.inFlight ? std::string("upload not yet confirmed") : u.why));
     return out;
 }
 
@@ -170,8 +176,8 @@ engine::Routine REDataStore::_Async_Add(Op op) {
         }
     }
     if (!result.ok)
-        engine::Log::warning(std::string("Not saved: ") + kindName(op.isTile) + " '" + op.name + "': " +
-                             result.why);
+        engine::Log::warning(std::string("Not saved: ") + kindName(op.isTile) + " '" + op.name +
+                             "': " + result.why);
     Finished(key);
     OnUploadFinished.emit(result);
 }
@@ -221,7 +227,8 @@ engine::Routine REDataStore::_Async_Rename(Op op) {
     if (ok) {
         OnRenameSuccess.emit(op.name, op.dest, op.isTile);
     } else {
-        std::string what = std::string("Rename ") + kindName(op.isTile) + " '" + op.name + "' to '" + op.dest + "'";
+        std::string what =
+            std::string("Rename ") + kindName(op.isTile) + " '" + op.name + "' to '" + op.dest + "'";
         engine::Log::warning(what + " refused: " + why);
         OnRequestFailed.emit(what, why);
     }

@@ -30,9 +30,9 @@ public:
     static inline int RequestsInProgress = 0;
     static constexpr bool UsingPOST = true;
 
-    engine::Signal<const std::string&, const std::string&> OnTileLoad;    // name, record text
-    engine::Signal<const std::string&, const std::string&> OnSegmentLoad; // name, record text
-    engine::Signal<const std::string&, bool> OnDeleteResponse;            // name, isTile
+    engine::Signal<const std::string&, const std::string&> OnTileLoad;            // name, record text
+    engine::Signal<const std::string&, const std::string&> OnSegmentLoad;         // name, record text
+    engine::Signal<const std::string&, bool> OnDeleteResponse;                    // name, isTile
     engine::Signal<const std::string&, const std::string&, bool> OnRenameSuccess; // src, dest, isTile
 
     struct UploadResult {

@@ -118,8 +118,9 @@ int GUIPopup::List(const engine::GuiRect&, const std::vector<std::string>& items
     } else {
         static const std::string none;
         const std::string& shown =
-            selectedItemIndex >= 0 && selectedItemIndex < static_cast<int>(items.size()) ? items[selectedItemIndex]
-                                                                                         : none;
+            selectedItemIndex >= 0 && selectedItemIndex < static_cast<int>(items.size())
+                ? items[selectedItemIndex]
+                : none;
         if (engine::gui::layoutButton(shown)) {
             if (isClicked)
                 isClicked = false;

@@ -2,6 +2,7 @@
 
 #include "editor/base_window.h"
 #include "editor/re_editor_windows.h"
+#include "editor/re_model_tools.h"
 #include "editor/re_segment_record.h"
 #include "editor/re_server_settings.h"
 #include "editor/re_settings.h"
@@ -44,12 +45,16 @@ template <typename List, typename T> bool contains(const List& list, const T& it
 
 void REMain::Awake() {
     REDataStore& store = REDataStore::Instance();
-    m_Connections.emplace_back(store.OnTileLoad.connect([this](const std::string& n, const std::string& d) { OnTileLoad(n, d); }));
-    m_Connections.emplace_back(store.OnSegmentLoad.connect([this](const std::string& n, const std::string& d) { OnSegmentLoad(n, d); }));
+    m_Connections.emplace_back(
+        store.OnTileLoad.connect([this](const std::string& n, const std::string& d) { OnTileLoad(n, d); }));
+    m_Connections.emplace_back(store.OnSegmentLoad.connect(
+        [this](const std::string& n, const std::string& d) { OnSegmentLoad(n, d); }));
     m_Connections.emplace_back(store.OnRenameSuccess.connect(
         [this](const std::string& s, const std::string& d, bool t) { OnRenameSuccess(s, d, t); }));
-    m_Connections.emplace_back(store.OnDeleteResponse.connect([this](const std::string& n, bool t) { OnDeleteResponse(n, t); }));
-    m_Connections.emplace_back(store.OnUploadFinished.connect([this](const REDataStore::UploadResult& r) { OnUploadFinished(r); }));
+    m_Connections.emplace_back(
+        store.OnDeleteResponse.connect([this](const std::string& n, bool t) { OnDeleteResponse(n, t); }));
+    m_Connections.emplace_back(
+        store.OnUploadFinished.connect([this](const REDataStore::UploadResult& r) { OnUploadFinished(r); }));
     m_Connections.emplace_back(store.OnDownloadFinished.connect(
         [this](bool ok, int records, const std::string& why) { OnDownloadFinished(ok, records, why); }));
     m_Connections.emplace_back(store.OnRequestFailed.connect(
@@ -92,10 +97,16 @@ void REMain::Update() {
         std::function<void()> op = std::move(PendingGUIOperations[i]);
         if (op) op();
     }
-    PendingGUIOperations.erase(PendingGUIOperations.begin(), PendingGUIOperations.begin() + static_cast<long>(queued));
+    PendingGUIOperations.erase(PendingGUIOperations.begin(),
+                               PendingGUIOperations.begin() + static_cast<long>(queued));
 
     // 2. The orbit camera.
     UpdateCamera(dt);
+
+    // A click on a model selects its object at once (its selector does), unless it was on a panel.
+    if (engine::Input::getMouseButtonDown(engine::MouseButton::Left) && !engine::Gui::pointerOverPanel() &&
+        !HasInteractedWithGUILastFrame)
+        REModelTools::ClickSelect(engine::Input::mousePosition());
 
     // 3. A clicked scene part selects its object unless the click was on a panel.
     if (!HasInteractedWithGUILastFrame)
@@ -107,7 +118,8 @@ void REMain::Update() {
     if (RequiresRefresh) {
         for (size_t i = 0; i < m_WorkspaceSegments.size(); ++i) {
             m_WorkspaceSegments[i]->_Refresh();
-            m_WorkspaceSegments[i]->_SetPosition(engine::Vec3(static_cast<float>(i) * WorkspaceSpacing, 0, 0));
+            m_WorkspaceSegments[i]->_SetPosition(
+                engine::Vec3(static_cast<float>(i) * WorkspaceSpacing, 0, 0));
         }
         for (size_t j = 0; j < m_WorkspaceTiles.size(); ++j) {
             m_WorkspaceTiles[j]->_Refresh();
@@ -132,7 +144,8 @@ void REMain::Update() {
     UpdateGrid(dt);
 
     // 8. Screen size.
-    engine::Vec2 size(static_cast<float>(engine::App::screenWidth()), static_cast<float>(engine::App::screenHeight()));
+    engine::Vec2 size(static_cast<float>(engine::App::screenWidth()),
+                      static_cast<float>(engine::App::screenHeight()));
     if (size.x != m_ScreenSize.x || size.y != m_ScreenSize.y) {
         m_ScreenSize = size;
         RunEdit::BaseWindow::ReportResolutionChange();
@@ -286,7 +299,8 @@ void REMain::CreateNewTileInWorkspace(const std::string& name) {
     if (auto t = CreateNewTile(name)) AddToWorkspace(t);
 }
 
-void REMain::CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& segment, const std::string& name) {
+void REMain::CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& segment,
+                                    const std::string& name) {
     if (!segment) return;
     if (auto t = CreateNewTile(name)) {
         segment->AddTileToSegment(t);
@@ -300,8 +314,9 @@ void REMain::AddToWorkspace(const std::shared_ptr<RESegmentInstance>& segment) {
         ZXDebug::Log("Workspace already contains this segment: " + segment->m_Name);
     } else {
         m_WorkspaceSegments.push_back(segment);
-        segment->_AddToScene(nullptr,
-                             engine::Vec3(static_cast<float>(m_WorkspaceSegments.size() - 1) * WorkspaceSpacing, 0, 0));
+        segment->_AddToScene(
+            nullptr,
+            engine::Vec3(static_cast<float>(m_WorkspaceSegments.size() - 1) * WorkspaceSpacing, 0, 0));
         SetSelectedHeirarchyObject(segment);
     }
     RequiresRefresh = true;
@@ -311,9 +326,10 @@ void REMain::AddToWorkspace(const std::shared_ptr<RETileInstance>& tile) {
     if (!tile) return;
     m_WorkspaceTiles.push_back(tile);
     tile->CurrentParent = nullptr;
-    tile->_AddToScene(nullptr, engine::Vec3(static_cast<float>(m_WorkspaceSegments.size() + m_WorkspaceTiles.size() - 1) *
-                                                WorkspaceSpacing,
-                                            0, 0));
+    tile->_AddToScene(
+        nullptr, engine::Vec3(static_cast<float>(m_WorkspaceSegments.size() + m_WorkspaceTiles.size() - 1) *
+                                  WorkspaceSpacing,
+                              0, 0));
     SetSelectedHeirarchyObject(tile);
     RequiresRefresh = true;
 }
@@ -508,12 +524,14 @@ void REMain::OnDeleteResponse(const std::string& name, bool isTile) {
 
 void REMain::OnUploadFinished(const REDataStore::UploadResult& result) {
     if (!result.ok) {
-        Warn("Not saved: " + std::string(result.isTile ? "tile '" : "segment '") + result.name + "': " + result.why);
+        Warn("Not saved: " + std::string(result.isTile ? "tile '" : "segment '") + result.name +
+             "': " + result.why);
         return;
     }
     // Saved only when the record still holds the text the server confirmed.
     if (result.isTile) {
-        if (auto t = GetTileByName(result.name); t && t->ConstructJSONString() == result.text) t->SetIsDirty(false);
+        if (auto t = GetTileByName(result.name); t && t->ConstructJSONString() == result.text)
+            t->SetIsDirty(false);
         return;
     }
     for (const auto& s : m_MasterSegments)
@@ -550,13 +568,23 @@ void REMain::InitDebugLogging() {
         std::lock_guard<std::mutex> lock(lq.mutex);
         RELog entry;
         switch (m.level) {
-        case engine::LogLevel::Info: entry.LType = RELogType::Log; break;
-        case engine::LogLevel::Warning: entry.LType = RELogType::Warning; break;
-        case engine::LogLevel::Error: entry.LType = RELogType::Error; break;
-        case engine::LogLevel::Exception: entry.LType = RELogType::Exception; break;
+        case engine::LogLevel::Info:
+            entry.LType = RELogType::Log;
+            break;
+        case engine::LogLevel::Warning:
+            entry.LType = RELogType::Warning;
+            break;
+        case engine::LogLevel::Error:
+            entry.LType = RELogType::Error;
+            break;
+        case engine::LogLevel::Exception:
+            entry.LType = RELogType::Exception;
+            break;
         }
-        entry.Message = lq.redactor.redact(entry.LType == RELogType::Exception ? m.text + "\n" + m.stack : m.text);
-        if (lq.pending.size() >= static_cast<size_t>(RESettings::MaxDebugLogs)) lq.pending.erase(lq.pending.begin());
+        entry.Message =
+            lq.redactor.redact(entry.LType == RELogType::Exception ? m.text + "\n" + m.stack : m.text);
+        if (lq.pending.size() >= static_cast<size_t>(RESettings::MaxDebugLogs))
+            lq.pending.erase(lq.pending.begin());
         lq.pending.push_back(std::move(entry));
     });
 }
@@ -621,8 +649,8 @@ void REMain::DrawTester() {
         if (engine::gui::button(engine::GuiRect{0, 0, W, H}, "Download"))
             PendingGUIOperations.push_back([] { REDataStore::Instance().Load(); });
     } else {
-        TestingSpeed = engine::gui::slider(engine::GuiRect{0.2f * W, 0.2f * H, 0.6f * W, 0.3f * H}, "TestingSpeed",
-                                           TestingSpeed, 0.3f, 0.7f);
+        TestingSpeed = engine::gui::slider(engine::GuiRect{0.2f * W, 0.2f * H, 0.6f * W, 0.3f * H},
+                                           "TestingSpeed", TestingSpeed, 0.3f, 0.7f);
         IsIncrementingSpeed = !(TestingSpeed > 0.3f);
         // Texts are made again only when what they show changes.
         if (TestingSpeed != m_SpeedShown || m_SpeedText.empty()) {

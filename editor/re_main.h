@@ -81,7 +81,9 @@ public:
     void Save(const std::string& filename, bool saveOnline);
     static void SaveForStandaloneBuild();
     void StartTest();
-    const std::vector<std::shared_ptr<RESegmentInstance>>& GetMasterSegmentList() const { return m_MasterSegments; }
+    const std::vector<std::shared_ptr<RESegmentInstance>>& GetMasterSegmentList() const {
+        return m_MasterSegments;
+    }
     const std::vector<std::shared_ptr<RETileData>>& GetMasterTileList() const { return m_MasterTiles; }
     std::shared_ptr<RETileData> GetTileByName(const std::string& name) const;
     // Creation refuses an empty name and waits for a successful download (none, with a status line).
@@ -112,7 +114,9 @@ public:
     bool IsObjectSelected(const std::shared_ptr<REBaseInstance>& obj) const;
     void UnselectObjectIfSelected(const std::shared_ptr<REBaseInstance>& obj);
     void UnselectAllObjects();
-    void ScheduleSelectHeirarchyObject(std::weak_ptr<REBaseInstance> obj) { m_ScheduledSelectableObj = std::move(obj); }
+    void ScheduleSelectHeirarchyObject(std::weak_ptr<REBaseInstance> obj) {
+        m_ScheduledSelectableObj = std::move(obj);
+    }
 
     // --- Level-server handlers --------------------------------------------------------------------------
     void OnTileLoad(const std::string& name, const std::string& tileData);

@@ -22,7 +22,8 @@ void queue(std::function<void()> op) {
         op();
 }
 
-int indexOf(const std::vector<std::shared_ptr<RETileInstance>>& tiles, const std::shared_ptr<RETileInstance>& t) {
+int indexOf(const std::vector<std::shared_ptr<RETileInstance>>& tiles,
+            const std::shared_ptr<RETileInstance>& t) {
     auto it = std::find(tiles.begin(), tiles.end(), t);
     return it == tiles.end() ? -1 : static_cast<int>(it - tiles.begin());
 }
@@ -101,7 +102,8 @@ void RESegmentInstance::AddTileToSegment(const std::shared_ptr<RETileInstance>& 
     m_Tiles.push_back(t);
     t->CurrentParent = this;
     if (addToScene)
-        t->_AddToScene(RenderParent.get(), engine::Vec3(0, 0, static_cast<float>(m_Tiles.size() - 1) * TileLength));
+        t->_AddToScene(RenderParent.get(),
+                       engine::Vec3(0, 0, static_cast<float>(m_Tiles.size() - 1) * TileLength));
     _RefreshPositions();
     m_IsDirty = true;
 }
@@ -235,7 +237,8 @@ bool RESegmentInstance::_DrawInspectorWindow() {
     REUtility::Label("Max Spawn:");
     bool maxEditing = engine::gui::textArea("MaxSpawn", m_MaxSpawnText, 40);
     engine::gui::endHorizontal();
-    // Each frame the texts are read; only a number of at least 0 is stored, else the field shows the value again.
+    // Each frame the texts are read; only a number of at least 0 is stored, else the field shows the value
+    // again.
     auto spawn = [](std::string& text, bool editing, float current, auto set) {
         float v = 0;
         if (REParseNumber(text, v) && v >= 0) {

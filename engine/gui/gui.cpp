@@ -130,7 +130,9 @@ void feedHeadlessKeys(ImGuiIO& io) {
     GuiState& s = st();
     for (int k = 1; k < KEY_COUNT; ++k)
         io.KeysDown[k] = s.injectedKeys[k] || Input::getKey(static_cast<Key>(k));
-    auto held = [&](Key a, Key b) { return io.KeysDown[static_cast<int>(a)] || io.KeysDown[static_cast<int>(b)]; };
+    auto held = [&](Key a, Key b) {
+        return io.KeysDown[static_cast<int>(a)] || io.KeysDown[static_cast<int>(b)];
+    };
     io.KeyCtrl = held(Key::LeftCtrl, Key::RightCtrl);
     io.KeyShift = held(Key::LeftShift, Key::RightShift);
     io.KeyAlt = held(Key::LeftAlt, Key::RightAlt);
@@ -359,7 +361,8 @@ void text(std::string_view t) {
 
 GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)(void*), void* user) {
     GuiState& s = st();
-    auto it = std::find_if(s.windowRects.begin(), s.windowRects.end(), [&](auto& w) { return w.first == id; });
+    auto it =
+        std::find_if(s.windowRects.begin(), s.windowRects.end(), [&](auto& w) { return w.first == id; });
     bool moved = it == s.windowRects.end() || it->second.x != r.x || it->second.y != r.y ||
                  it->second.width != r.width || it->second.height != r.height;
     if (moved) {

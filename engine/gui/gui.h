@@ -78,7 +78,8 @@ void text(std::string_view text);
 GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)(void*), void* user);
 template <typename F> GuiRect window(int id, const GuiRect& r, std::string_view title, F&& content) {
     using Fn = std::remove_reference_t<F>;
-    return window(id, r, title, [](void* u) { (*static_cast<Fn*>(u))(); }, &content);
+    return window(
+        id, r, title, [](void* u) { (*static_cast<Fn*>(u))(); }, &content);
 }
 // A fixed area at an absolute rectangle (a box when boxed); layout widgets follow inside it.
 void beginArea(const GuiRect& r, std::string_view id, bool boxed = true);
@@ -99,7 +100,8 @@ void layoutLabelShadowed(std::string_view text, const Color& fill, const Color& 
 bool toggle(std::string_view label, bool& value); // true when it changed this frame
 // A one-line text area of the given width; Enter (or a typed line break) ends the edit. True while it
 // holds the keyboard; `edited` tells whether the text changed this frame, `left` whether the edit ended.
-bool textArea(std::string_view id, std::string& text, float width, bool* edited = nullptr, bool* left = nullptr);
+bool textArea(std::string_view id, std::string& text, float width, bool* edited = nullptr,
+              bool* left = nullptr);
 // Buttons in a grid of `columns`; the pressed one becomes selected. Returns the selected index.
 int selectionGrid(std::string_view id, const std::string* items, int count, int selected, int columns);
 // The last laid-out widget's rectangle, and whether a mouse button went down over it this frame.

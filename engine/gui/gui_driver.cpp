@@ -23,7 +23,9 @@ std::deque<Step>& steps() {
 
 bool find(std::string_view label, GuiRect& r, std::string* why) {
     if (Gui::widgetRect(label, r)) return true;
-    if (why) *why = "no GUI widget \"" + std::string(label) + "\" in the last frame; there are: " + Gui::widgetLabels();
+    if (why)
+        *why = "no GUI widget \"" + std::string(label) +
+               "\" in the last frame; there are: " + Gui::widgetLabels();
     return false;
 }
 
@@ -77,7 +79,9 @@ void GuiDriver::applyNextStep() {
     Step step = std::move(s.front());
     s.pop_front();
     switch (step.kind) {
-    case Step::Kind::Move: Gui::injectMousePosition(step.at); break;
+    case Step::Kind::Move:
+        Gui::injectMousePosition(step.at);
+        break;
     case Step::Kind::Down:
         Gui::injectMousePosition(step.at);
         Gui::injectMouseButton(0, true);
@@ -86,9 +90,15 @@ void GuiDriver::applyNextStep() {
         Gui::injectMousePosition(step.at);
         Gui::injectMouseButton(0, false);
         break;
-    case Step::Kind::Text: Gui::injectText(step.text); break;
-    case Step::Kind::KeyDown: Gui::injectKey(step.key, true); break;
-    case Step::Kind::KeyUp: Gui::injectKey(step.key, false); break;
+    case Step::Kind::Text:
+        Gui::injectText(step.text);
+        break;
+    case Step::Kind::KeyDown:
+        Gui::injectKey(step.key, true);
+        break;
+    case Step::Kind::KeyUp:
+        Gui::injectKey(step.key, false);
+        break;
     }
     // Held keys reach the GUI when its frame begins; an injected one must be fed in now.
     ImGuiIO& io = ImGui::GetIO();

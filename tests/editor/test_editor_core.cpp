@@ -84,7 +84,8 @@ TEST_F(CoreFixture, SavingWritesBothFilesInTheirExactFormAndLoadingReadsThemBack
     EXPECT_EQ(ZXFile::ReadAllText("x_segments.json"), R"({"Version":1,"Level":"default","Segments":[]})");
     EXPECT_EQ(ZXFile::ReadAllText("x_tiles.json"), R"({"Version":1,"Tiles":[]})");
 
-    ZXFile::WriteAllText("lvl_tiles.json", R"({"Tiles":[{"Name":"A","Type":"Run"},{"Name":"A","Type":"Run2"},{"Name":"B"}]})");
+    ZXFile::WriteAllText("lvl_tiles.json",
+                         R"({"Tiles":[{"Name":"A","Type":"Run"},{"Name":"A","Type":"Run2"},{"Name":"B"}]})");
     ZXFile::WriteAllText("lvl_segments.json",
                          R"({"Segments":[{"Name":"S","location":"Park","Tiles":["A","Missing","B"]},)"
                          R"({"Name":"S","location":"Nowhere","EditorDev":"True","Tiles":["A"]}]})");
@@ -101,8 +102,9 @@ TEST_F(CoreFixture, SavingWritesBothFilesInTheirExactFormAndLoadingReadsThemBack
 
     main().Save("y", false);
     EXPECT_EQ(ZXFile::ReadAllText("y_segments.json"),
-              "{\"Version\":1,\"Level\":\"default\",\"Segments\":[" + main().m_MasterSegments[0]->ConstructJSONString() +
-                  "," + main().m_MasterSegments[1]->ConstructJSONString() + "]}");
+              "{\"Version\":1,\"Level\":\"default\",\"Segments\":[" +
+                  main().m_MasterSegments[0]->ConstructJSONString() + "," +
+                  main().m_MasterSegments[1]->ConstructJSONString() + "]}");
 
     // An incomplete or unreadable pair loads nothing.
     ZXFile::WriteAllText("bad_tiles.json", "{");
@@ -226,7 +228,8 @@ TEST_F(CoreFixture, WindowsAreMadeOncePerTypeKeptOnScreenAndClosedAtTheNextFrame
         float x, width, screen, expected;
     };
     engine::App::setScreenSize(1024, 768);
-    for (const Case& c : {Case{-350, 300, 1024, 0}, Case{-250, 300, 1024, -250}, Case{1014, 270, 1024, 754}}) {
+    for (const Case& c :
+         {Case{-350, 300, 1024, 0}, Case{-250, 300, 1024, -250}, Case{1014, 270, 1024, 754}}) {
         w->SetWindowRect({c.x, 10, c.width, 100});
         w->Open();
         EXPECT_FLOAT_EQ(w->WindowRect().x, c.expected) << c.x;

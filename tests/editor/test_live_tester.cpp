@@ -48,7 +48,8 @@ TEST_F(EditorFixture, DelayedDownloadShowsOnlyDownloadingThenSpeedAndPlay) {
     EXPECT_EQ(REMain::Instance, nullptr);
     EXPECT_EQ(ZXFile::ReadAllText("tempeditorfile_segments.json"),
               "{\"Version\":1,\"Level\":\"default\",\"Segments\":[" + SEGMENT_S1 + "]}");
-    EXPECT_EQ(ZXFile::ReadAllText("tempeditorfile_tiles.json"), "{\"Version\":1,\"Tiles\":[" + TILE_A + "," + TILE_B + "]}");
+    EXPECT_EQ(ZXFile::ReadAllText("tempeditorfile_tiles.json"),
+              "{\"Version\":1,\"Tiles\":[" + TILE_A + "," + TILE_B + "]}");
     harness->step(10);
     EXPECT_EQ(server->hits("/kz/api"), 0) << "nothing was changed, so nothing is uploaded";
 }
