@@ -1,28 +1,7 @@
 #include "editor/re_server_settings.h"
 
-#include "engine/data/json.h"
 #include "engine/net/url.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-std::string settingsFile() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/tibbet-run/settings.json";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.config/tibbet-run/settings.json";
-    return {};
-}
-
-std::string fromEnvironment(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
-} // namespace
+#include "engine/services/settings.h"
 
 std::string RELevelServerSettings::requestUrl() const {
     if (token.empty()) return url;
@@ -44,20 +23,7 @@ std::string RELevelServerSettings::redact(std::string_view text) const {
 
 RELevelServerSettings ReadLevelServerSettings() {
     RELevelServerSettings s;
-    const std::string path = settingsFile();
-    if (!path.empty()) {
-        std::ifstream in(path);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            auto doc = engine::JsonDocument::parse(text.str());
-            if (doc.ok()) {
-                s.url = doc.root()["LevelServerUrl"].text();
-                s.token = doc.root()["LevelServerToken"].text();
-            }
-        }
-    }
-    if (std::string v = fromEnvironment("TIBBET_LEVEL_SERVER_URL"); !v.empty()) s.url = v;
-    if (std::string v = fromEnvironment("TIBBET_LEVEL_SERVER_TOKEN"); !v.empty()) s.token = v;
+    s.url = engine::Settings::getString(engine::settings::LevelServerUrl);
+    s.token = engine::Settings::getString(engine::settings::LevelServerToken);
     return s;
 }

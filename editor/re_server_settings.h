@@ -1,7 +1,8 @@
 // Where the level editor finds the level server: its API address and access token, from the settings
-// (the settings file, overridden by the environment), never from code or the command line.
+// (engine::Settings: the settings file, overridden by the environment), never from code or the command
+// line.
 //
-//   settings.json   {"LevelServerUrl": "http://127.0.0.1:8080/kz/api", "LevelServerToken": "..."}
+//   settings.json   {"level_server_url": "http://127.0.0.1:8080/kz/api", "level_server_token": "..."}
 //   environment     TIBBET_LEVEL_SERVER_URL, TIBBET_LEVEL_SERVER_TOKEN
 //
 // The token is a secret: it only ever goes into the request address and is never logged or shown.

@@ -556,7 +556,11 @@ void GuiBehaviour::OnDisable() {
 
 void GuiSystem::render() {
     GuiState& s = st();
-    if (!s.initialised || s.behaviours.empty()) return;
+    if (!s.initialised) return;
+    if (s.behaviours.empty()) {
+        s.recordedCount = 0; // nothing drawn: no widget is there to click
+        return;
+    }
     Gui::beginFrame(Time::unscaledDeltaTime());
     // A behaviour may disable itself or another while drawing: walk a copy.
     s.drawing.assign(s.behaviours.begin(), s.behaviours.end());
