@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "editor/editor_scene.h"
+#include "editor/re_main.h"
 #include "foundation/developer_tools.h"
 #include "track/main_scene.h"
 
@@ -23,6 +24,7 @@ void registerScenes(const Options& options) {
             tools->addComponent<ScreenShotUtility>();
         }
     });
+    REMain::registerStatics();
     engine::SceneManager::registerScene("Editor", buildEditorScene);
 }
 

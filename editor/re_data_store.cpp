@@ -183,39 +183,28 @@ engine::Routine REDataStore::_Async_Add(Op op) {
 }
 
 engine::Routine REDataStore::_Async_Delete(Op op) {
-    const Key key{op.isTile, op.name};
-    const RELevelServerSettings settings = ReadLevelServerSettings();
-    std::string why = NOT_CONFIGURED;
-    bool ok = false;
-    if (settings.configured()) {
-        ZXPHPRequest req(settings.requestUrl(), "level/delete");
-        req.AddKeyValue("n", op.name);
-        req.AddKeyValue("t", op.isTile ? "1" : "0");
-        ++RequestsInProgress;
-        co_await req.PerformRequest(UsingPOST);
-        --RequestsInProgress;
-        ok = succeeded(req);
-        if (!ok) why = failureReason(req, settings);
-    }
-    Finished(key);
-    if (ok) {
-        OnDeleteResponse.emit(op.name, op.isTile);
-    } else {
-        std::string what = std::string("Delete ") + kindName(op.isTile) + " '" + op.name + "'";
-        engine::Log::warning(what + " refused: " + why);
-        OnRequestFailed.emit(what, why);
-    }
+    co_await _Async_Change(std::move(op));
 }
 
 engine::Routine REDataStore::_Async_Rename(Op op) {
+    co_await _Async_Change(std::move(op));
+}
+
+// A delete or a rename: result only, then the matching event or the failure with why.
+engine::Routine REDataStore::_Async_Change(Op op) {
+    const bool rename = op.kind == Op::Kind::Rename;
     const Key key{op.isTile, op.name};
     const RELevelServerSettings settings = ReadLevelServerSettings();
     std::string why = NOT_CONFIGURED;
     bool ok = false;
     if (settings.configured()) {
-        ZXPHPRequest req(settings.requestUrl(), "level/rename");
-        req.AddKeyValue("o", op.name);
-        req.AddKeyValue("n", op.dest);
+        ZXPHPRequest req(settings.requestUrl(), rename ? "level/rename" : "level/delete");
+        if (rename) {
+            req.AddKeyValue("o", op.name);
+            req.AddKeyValue("n", op.dest);
+        } else {
+            req.AddKeyValue("n", op.name);
+        }
         req.AddKeyValue("t", op.isTile ? "1" : "0");
         ++RequestsInProgress;
         co_await req.PerformRequest(UsingPOST);
@@ -225,13 +214,17 @@ engine::Routine REDataStore::_Async_Rename(Op op) {
     }
     Finished(key);
     if (ok) {
-        OnRenameSuccess.emit(op.name, op.dest, op.isTile);
-    } else {
-        std::string what =
-            std::string("Rename ") + kindName(op.isTile) + " '" + op.name + "' to '" + op.dest + "'";
-        engine::Log::warning(what + " refused: " + why);
-        OnRequestFailed.emit(what, why);
+        if (rename)
+            OnRenameSuccess.emit(op.name, op.dest, op.isTile);
+        else
+            OnDeleteResponse.emit(op.name, op.isTile);
+        co_return;
     }
+    std::string what =
+        std::string(rename ? "Rename " : "Delete ") + kindName(op.isTile) + " '" + op.name + "'";
+    if (rename) what += " to '" + op.dest + "'";
+    engine::Log::warning(what + " refused: " + why);
+    OnRequestFailed.emit(what, why);
 }
 
 engine::Routine REDataStore::_Async_Load() {

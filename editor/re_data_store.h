@@ -86,6 +86,7 @@ private:
     engine::Routine _Async_Add(Op op);
     engine::Routine _Async_Delete(Op op);
     engine::Routine _Async_Rename(Op op);
+    engine::Routine _Async_Change(Op op);
     engine::Routine _Async_Load();
 
     std::map<Key, Lane> m_Lanes;

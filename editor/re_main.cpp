@@ -14,6 +14,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/static_state.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 
@@ -349,22 +350,24 @@ void REMain::AddNewTileWithDataToSegment(const std::shared_ptr<RETileData>& reco
     if (record && segment) segment->AddTileToSegment(std::make_shared<RETileInstance>(record));
 }
 
+namespace {
+// Out of the workspace list and the scene when the list holds it.
+template <typename T> void takeOut(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    item->_RemoveFromScene();
+}
+} // namespace
+
 void REMain::RemoveFromWorkspace(const std::shared_ptr<RESegmentInstance>& segment) {
-    auto it = std::find(m_WorkspaceSegments.begin(), m_WorkspaceSegments.end(), segment);
-    if (it != m_WorkspaceSegments.end()) {
-        m_WorkspaceSegments.erase(it);
-        segment->_RemoveFromScene();
-    }
+    takeOut(m_WorkspaceSegments, segment);
     UnselectObjectIfSelected(segment);
     RequiresRefresh = true;
 }
 
 void REMain::RemoveFromWorkspace(const std::shared_ptr<RETileInstance>& tile) {
-    auto it = std::find(m_WorkspaceTiles.begin(), m_WorkspaceTiles.end(), tile);
-    if (it != m_WorkspaceTiles.end()) {
-        m_WorkspaceTiles.erase(it);
-        tile->_RemoveFromScene();
-    }
+    takeOut(m_WorkspaceTiles, tile);
     UnselectObjectIfSelected(tile);
     RequiresRefresh = true;
 }
@@ -621,6 +624,10 @@ void REMain::ResetStatics() {
     RESettings::ResetEditorValues();
     RunEdit::BaseWindow::DestroyAllWindows();
     REDataStore::Reset();
+}
+
+void REMain::registerStatics() {
+    engine::StaticState::add("REMain", &REMain::ResetStatics);
 }
 
 // --- The live-device tester -----------------------------------------------------------------------------

@@ -138,6 +138,8 @@ public:
     void Warn(const std::string& text);
     // Back to launch: the switches, the captured logs and the editor's class-wide values.
     static void ResetStatics();
+    // Registers ResetStatics with the static-state registry (the composition root calls it).
+    static void registerStatics();
 
 private:
     void OnUploadFinished(const REDataStore::UploadResult& result);

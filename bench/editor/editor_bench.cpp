@@ -85,6 +85,28 @@ void BM_DownloadAndBuild1000Records(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloadAndBuild1000Records)->Unit(benchmark::kMillisecond);
 
+// The editor's own share of a download: the 1,000 record texts read into tiles and segments, without the
+// server (which reads one file per record) and the transfer.
+void BM_Build1000RecordsFromTheirTexts(benchmark::State& state) {
+    EditorSession session;
+    REMain& main = *REMain::Instance;
+    std::vector<std::pair<std::string, std::string>> tiles, segments;
+    for (int i = 0; i < 500; ++i) {
+        tiles.emplace_back("T" + std::to_string(i), tileText("T" + std::to_string(i)));
+        segments.emplace_back("S" + std::to_string(i), segmentText("S" + std::to_string(i), i));
+    }
+    for (auto _ : state) {
+        main.m_MasterSegments.clear();
+        main.m_MasterTiles.clear();
+        for (const auto& [n, d] : tiles)
+            main.OnTileLoad(n, d);
+        for (const auto& [n, d] : segments)
+            main.OnSegmentLoad(n, d);
+        benchmark::DoNotOptimize(main.m_MasterSegments.size());
+    }
+}
+BENCHMARK(BM_Build1000RecordsFromTheirTexts)->Unit(benchmark::kMillisecond);
+
 struct InspectorPanel : engine::GuiBehaviour {
     std::shared_ptr<RESegmentInstance> segment;
     void OnGUI() override {
