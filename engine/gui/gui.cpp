@@ -210,6 +210,8 @@ void Gui::beginFrame(float dt) {
         feedHeadlessKeys(io);
     }
     GuiDriver::applyNextStep();
+    // The built-in font is made for a phone-sized window: larger screens scale it up to stay readable.
+    io.FontGlobalScale = io.DisplaySize.y > 1136.0f ? io.DisplaySize.y / 1136.0f : 1.0f;
     ImGui::NewFrame();
     s.inFrame = true;
     s.recordingCount = 0;
