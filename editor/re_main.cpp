@@ -36,6 +36,13 @@ LogQueue& logQueue() {
     return q;
 }
 
+const std::string& recordName(const RESegmentInstance& s) {
+    return s.m_Name;
+}
+const std::string& recordName(const RETileData& t) {
+    return t.Name;
+}
+
 template <typename List, typename T> bool contains(const List& list, const T& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -202,27 +209,20 @@ void REMain::Save(const std::string& filename, bool saveOnline) {
     const bool upload = saveOnline && CanUpload("saved");
     REDataStore& store = REDataStore::Instance();
     // A record stays changed until the server confirms the very text sent (OnUploadFinished).
-    std::string out = "{\"Version\":1,\"Level\":\"default\",\"Segments\":[";
-    for (size_t i = 0; i < m_MasterSegments.size(); ++i) {
-        const auto& s = m_MasterSegments[i];
-        std::string text = s->ConstructJSONString();
-        if (upload && s->IsDirty()) store.Add(s->m_Name, text, false);
-        if (i) out += ',';
-        out += text;
-    }
-    out += "]}";
-    ZXFile::WriteAllText(filename + "_segments.json", out);
-
-    out = "{\"Version\":1,\"Tiles\":[";
-    for (size_t i = 0; i < m_MasterTiles.size(); ++i) {
-        const auto& t = m_MasterTiles[i];
-        std::string text = t->ConstructJSONString();
-        if (upload && t->IsDirty()) store.Add(t->Name, text, true);
-        if (i) out += ',';
-        out += text;
-    }
-    out += "]}";
-    ZXFile::WriteAllText(filename + "_tiles.json", out);
+    auto file = [&](std::string head, const auto& records, bool isTile) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            const auto& r = *records[i];
+            std::string text = r.ConstructJSONString();
+            if (upload && r.IsDirty()) store.Add(recordName(r), text, isTile);
+            if (i) head += ',';
+            head += text;
+        }
+        return head + "]}";
+    };
+    ZXFile::WriteAllText(
+        filename + "_segments.json",
+        file("{\"Version\":1,\"Level\":\"default\",\"Segments\":[", m_MasterSegments, false));
+    ZXFile::WriteAllText(filename + "_tiles.json", file("{\"Version\":1,\"Tiles\":[", m_MasterTiles, true));
 }
 
 void REMain::SaveForStandaloneBuild() {

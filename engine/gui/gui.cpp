@@ -450,11 +450,19 @@ void layoutLabel(std::string_view t, const Color& colour) {
     recordLastItem(t);
 }
 
-void layoutLabelOutlined(std::string_view t, const Color& fill, const Color& outline) {
+namespace {
+// Lays the text out as an item and hands back where it stands, for drawing it over with effects.
+ImVec2 layOutText(std::string_view t) {
     beforeItem();
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImGui::CalcTextSize(t.data(), t.data() + t.size()));
     recordLastItem(t);
+    return p;
+}
+} // namespace
+
+void layoutLabelOutlined(std::string_view t, const Color& fill, const Color& outline) {
+    ImVec2 p = layOutText(t);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const char* b = t.data();
     const char* e = t.data() + t.size();
@@ -466,10 +474,7 @@ void layoutLabelOutlined(std::string_view t, const Color& fill, const Color& out
 }
 
 void layoutLabelShadowed(std::string_view t, const Color& fill, const Color& shadow, bool bold) {
-    beforeItem();
-    ImVec2 p = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImGui::CalcTextSize(t.data(), t.data() + t.size()));
-    recordLastItem(t);
+    ImVec2 p = layOutText(t);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const char* b = t.data();
     const char* e = t.data() + t.size();
