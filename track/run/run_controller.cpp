@@ -1,18 +1,18 @@
 #include "track/run/run_controller.h"
 
-#include "player/game_player.h"
 #include "track/level/level_loader.h"
 #include "track/level/segment_manager.h"
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
+#include "player/game_player.h"
 #include "track/run/stand_ins.h"
 #include "track/run/track_hooks.h"
 
+#include "foundation/test_run_switches.h"
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
 #include "foundation/scene_services.h"
 #include "foundation/temp_data.h"
-#include "foundation/test_run_switches.h"
 #include "progression/mission.h"
 
 #include "engine/core/app.h"
