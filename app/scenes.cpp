@@ -1,9 +1,11 @@
 #include "app/game_host.h"
 
 #include "app/main_scene.h"
+#include "editor/editor_scene.h"
 #include "foundation/developer_tools.h"
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 
 namespace app {
 
@@ -12,6 +14,7 @@ void registerScenes(const Options& options) {
     main.play = options.play;
     DeveloperTools::Enabled = options.developer;
     engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
+        engine::Input::state().setDesktopEmulation(true); // the editor turns it off for its own keys
         buildMainScene(scene, main);
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
@@ -20,6 +23,7 @@ void registerScenes(const Options& options) {
             tools->addComponent<ScreenShotUtility>();
         }
     });
+    engine::SceneManager::registerScene("Editor", buildEditorScene);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 // Script commands that read the game's own state.
 #include "app/game_host.h"
+#include "editor/re_script_commands.h"
 #include "engine/prefs/prefs.h"
 #include "engine/script/script.h"
 #include "foundation/save_data.h"
@@ -52,6 +53,7 @@ std::string savedValue(const std::string& name) {
 } // namespace
 
 void addGameScriptCommands() {
+    AddEditorScriptCommands(); // gui-click, gui-type
     engine::ScriptCommand c;
     c.name = "expect-save";
     c.minArgs = c.maxArgs = 2;

@@ -1,15 +1,80 @@
-// RESettings: the level editor's global values. Here: the coin settings every coin set and coin curve
-// lays its coins out with, and the event raised after each change of one of them.
+// RESettings: the level editor's global values: panel sizes, camera and keyboard speeds, limits, the grid,
+// the coin settings every coin set and coin curve lays its coins out with (and the event raised after each
+// change of one of them), the obstacle models by type, and the lazily built styles.
 #pragma once
 
 #include "engine/core/signal.h"
 
+#include "engine/core/math.h"
+#include "engine/input/key.h"
+
+#include <string_view>
+
+// A GUI text style of the editor: its colour and whether it is drawn in the heavy face.
+struct REGuiStyle {
+    engine::Color textColor = engine::Color::white();
+    bool bold = false;
+};
+
 class RESettings {
 public:
+    static constexpr float HierarchyWidth = 240;
+    static constexpr float InspectorWidth = 270;
+    static constexpr float InspectorHeight = 800;
+    static constexpr float HeirarchyTabSize = 20;
+    static constexpr float ToolboxWidth = 75;
+    static constexpr float WindowHeaderHeight = 32;
+    static constexpr float ExplorerWidth = 270;
+    static constexpr float ExplorerHeight = 400;
+    static constexpr float DialogWidth = 400;
+    static constexpr float DialogHeight = 150;
+    static constexpr float CoinDialogWidth = 200;
+    static constexpr float CameraHeightDamping = 20.0f;
+    static constexpr float CameraDistanceDamping = 20.0f;
+    static constexpr float CameraRotationDamping = 20.0f;
+    static constexpr float CameraDefaultHeight = 30.0f;
+    static constexpr float CameraDefaultDistance = 30.0f;
+    static constexpr float CameraRotationSpeed = 140.0f;
+    static constexpr float CameraZoomSpeed = 1.0f;
+    static constexpr float ObjectMoveSpeedZ = 8.0f;
+    static constexpr float ObjectMoveSpeedY = 2.0f;
+    static constexpr float ObjectMoveSpeedX = 4.0f;
+    static constexpr float ObjectMoveSpeedRot = 50.0f;
+    static constexpr float LaneWidth = 1.5f;
+    static constexpr int PolyCountWarning = 25000;
+    static constexpr int PolyCountError = 30000;
+    static constexpr int NumTilesToCheckForLimits = 6;
+    static constexpr float GridStepDefault = 1.5f;
+    // The grid loop steps by Gridstep: at zero or below it would never end.
+    static constexpr float GridStepMinimum = 0.1f;
+    static constexpr int MaxDebugLogs = 5000;
+
+    static inline engine::Key CreateAndSelectModifier = engine::Key::LeftShift;
+    static inline float Gridstep = GridStepDefault;
+    static void SetGridstep(float step) { Gridstep = step < GridStepMinimum ? GridStepMinimum : step; }
+    static inline engine::Color GridColor{0.5f, 0.5f, 0.5f, 0.5f};
+    static inline engine::Color LineObstaclePositionColor{1, 1, 0.5f, 1};
+    static inline engine::Color BoundsColor{0, 1, 0.5f, 1};
+
+    // The selected-label style (the "Editor/Fonts/OpenSans-ExtraBold" face: drawn heavy) and the red button.
+    static const REGuiStyle& LabelSelectedStyle();
+    static const REGuiStyle& ButtonRedStyle();
+
+    static constexpr std::string_view ObstaclePath = "Obstacles/";
+    static constexpr std::string_view DogObstaclePath = "New/";
+    // The model of an obstacle type by its type name; empty for a name the table does not hold.
+    static std::string_view ResourceData(std::string_view typeName);
+
     static inline int CoinNumberPerSpawn = 4;
     static inline float CoinLength = 8.0f;
     static inline float CoinHeightCurve = 0.8f;
     static inline engine::Signal<> OnCoinSettingsChanged;
+
+    static void ResetEditorValues() {
+        Gridstep = GridStepDefault;
+        CreateAndSelectModifier = engine::Key::LeftShift;
+        ResetCoinSettings();
+    }
 
     static void ResetCoinSettings() {
         CoinNumberPerSpawn = 4;

@@ -4,15 +4,33 @@
 
 #include "engine/core/math.h"
 #include "engine/data/json.h"
+#include "engine/gui/gui.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct REGuiStyle;
 
 class REUtility {
 public:
     // Left or right Shift held.
     static bool ShiftHeld();
+    // Left or right Control held (this desktop has no Command keys).
+    static bool CommandControlHeld();
+
+    // Counts the drawings of float fields (it only grows).
+    static inline int DrawCalls = 0;
+
+    // An outlined label in the automatic layout, in the current colour with a black outline.
+    static void Label(std::string_view text, const engine::Color& colour = engine::Color::white());
+    // A shadowed label in a given style.
+    static void Label(std::string_view text, const REGuiStyle& style);
+    // The rectangle moved by the offset, its size kept.
+    static engine::GuiRect Add(const engine::GuiRect& rect, engine::Vec2 offset);
+    // Runs the action once for each mouse button that went down this frame over the last laid-out control.
+    static void CheckLastGUIObjectMouseDown(const std::function<void()>& action);
 
     class JSONParsing {
     public:

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/gui/gui_driver.h"
+#include "engine/input/input.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -10,6 +12,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -23,6 +26,19 @@ struct GuiState {
     std::vector<GuiBehaviour*> drawing; // this frame's behaviours, kept to reuse its storage
     // Edits of commit-on-blur fields, by id, while they have focus.
     std::vector<std::pair<ImGuiID, std::string>> editing;
+    // Widget rectangles by label: this frame's being written, the last finished frame's being read.
+    // The strings are reused frame after frame, so a warm frame allocates nothing.
+    struct Recorded {
+        std::string label;
+        GuiRect rect;
+    };
+    std::vector<Recorded> recording, recorded;
+    size_t recordingCount = 0, recordedCount = 0;
+    std::array<bool, KEY_COUNT> injectedKeys{};
+    // Per window id: the rectangle last given back, so a caller's own move can be told from a drag.
+    std::vector<std::pair<int, GuiRect>> windowRects;
+    // Horizontal groups: how many widgets each has placed so far.
+    std::vector<int> horizontal;
 };
 
 GuiState& st() {
@@ -48,6 +64,80 @@ void ensureCanvas() {
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoMove);
 }
 
+void recordLabel(std::string_view label, const GuiRect& r) {
+    GuiState& s = st();
+    auto put = [&](std::string_view text) {
+        if (text.empty()) return;
+        if (s.recordingCount == s.recording.size()) s.recording.emplace_back();
+        GuiState::Recorded& e = s.recording[s.recordingCount++];
+        e.label.assign(text.data(), text.size());
+        e.rect = r;
+    };
+    size_t ids = label.find("###");
+    size_t hidden = label.find("##");
+    put(label.substr(0, hidden));
+    if (ids != std::string_view::npos) put(label.substr(ids + 3));
+}
+
+void recordLastItem(std::string_view label) {
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    recordLabel(label, GuiRect{a.x, a.y, b.x - a.x, b.y - a.y});
+}
+
+// ImGui wants C strings; a reused buffer keeps labels from allocating every frame.
+const char* cstr(std::string_view text) {
+    static std::string buffer;
+    buffer.assign(text.data(), text.size());
+    return buffer.c_str();
+}
+
+// Inside a horizontal group every widget after the first stands beside the one before it.
+void beforeItem() {
+    ensureCanvas();
+    GuiState& s = st();
+    if (s.horizontal.empty()) return;
+    if (s.horizontal.back()++ > 0) ImGui::SameLine();
+}
+
+// Headless the key map is the engine's own key numbering.
+void fillHeadlessKeyMap(ImGuiIO& io) {
+    auto map = [&](ImGuiKey_ k, Key key) { io.KeyMap[k] = static_cast<int>(key); };
+    map(ImGuiKey_Tab, Key::Tab);
+    map(ImGuiKey_LeftArrow, Key::Left);
+    map(ImGuiKey_RightArrow, Key::Right);
+    map(ImGuiKey_UpArrow, Key::Up);
+    map(ImGuiKey_DownArrow, Key::Down);
+    map(ImGuiKey_PageUp, Key::PageUp);
+    map(ImGuiKey_PageDown, Key::PageDown);
+    map(ImGuiKey_Home, Key::Home);
+    map(ImGuiKey_End, Key::End);
+    map(ImGuiKey_Insert, Key::Insert);
+    map(ImGuiKey_Delete, Key::Delete);
+    map(ImGuiKey_Backspace, Key::Backspace);
+    map(ImGuiKey_Space, Key::Space);
+    map(ImGuiKey_Enter, Key::Return);
+    map(ImGuiKey_Escape, Key::Escape);
+    map(ImGuiKey_KeyPadEnter, Key::KeypadEnter);
+    map(ImGuiKey_A, Key::A);
+    map(ImGuiKey_C, Key::C);
+    map(ImGuiKey_V, Key::V);
+    map(ImGuiKey_X, Key::X);
+    map(ImGuiKey_Y, Key::Y);
+    map(ImGuiKey_Z, Key::Z);
+}
+
+void feedHeadlessKeys(ImGuiIO& io) {
+    GuiState& s = st();
+    for (int k = 1; k < KEY_COUNT; ++k)
+        io.KeysDown[k] = s.injectedKeys[k] || Input::getKey(static_cast<Key>(k));
+    auto held = [&](Key a, Key b) {
+        return io.KeysDown[static_cast<int>(a)] || io.KeysDown[static_cast<int>(b)];
+    };
+    io.KeyCtrl = held(Key::LeftCtrl, Key::RightCtrl);
+    io.KeyShift = held(Key::LeftShift, Key::RightShift);
+    io.KeyAlt = held(Key::LeftAlt, Key::RightAlt);
+}
+
 } // namespace
 
 bool Gui::init(Vec2 displaySize) {
@@ -62,6 +152,7 @@ bool Gui::init(Vec2 displaySize) {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h); // headless frames need a built atlas
+    fillHeadlessKeyMap(io); // the SDL backend replaces it with scancodes when a window attaches
     ImGui::StyleColorsDark();
     s.initialised = true;
     return true;
@@ -89,6 +180,11 @@ void Gui::shutdown() {
     ImGui::DestroyContext();
     s.initialised = s.renderer = s.inFrame = false;
     s.editing.clear();
+    s.recordingCount = s.recordedCount = 0;
+    s.injectedKeys.fill(false);
+    s.windowRects.clear();
+    s.horizontal.clear();
+    GuiDriver::clear();
 }
 
 bool Gui::initialised() {
@@ -110,9 +206,16 @@ void Gui::beginFrame(float dt) {
     if (s.renderer) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
+    } else {
+        feedHeadlessKeys(io);
     }
+    GuiDriver::applyNextStep();
+    // The built-in font is made for a phone-sized window: larger screens scale it up to stay readable.
+    io.FontGlobalScale = io.DisplaySize.y > 1136.0f ? io.DisplaySize.y / 1136.0f : 1.0f;
     ImGui::NewFrame();
     s.inFrame = true;
+    s.recordingCount = 0;
+    s.horizontal.clear();
 }
 
 void Gui::endFrame() {
@@ -121,6 +224,9 @@ void Gui::endFrame() {
     if (ImGui::GetCurrentContext()->CurrentWindowStack.Size > 1) ImGui::End(); // the canvas
     ImGui::Render();
     s.inFrame = false;
+    std::swap(s.recording, s.recorded);
+    s.recordedCount = s.recordingCount;
+    s.recordingCount = 0;
     if (s.renderer) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
@@ -134,7 +240,39 @@ void Gui::injectText(std::string_view utf8) {
     if (st().initialised) ImGui::GetIO().AddInputCharactersUTF8(std::string(utf8).c_str());
 }
 void Gui::injectKey(int key, bool down) {
-    if (st().initialised && key >= 0 && key < 512) ImGui::GetIO().KeysDown[key] = down;
+    if (key > 0 && key < KEY_COUNT)
+        st().injectedKeys[key] = down;
+    else if (st().initialised && key >= 0 && key < 512)
+        ImGui::GetIO().KeysDown[key] = down;
+}
+
+void Gui::injectKey(Key key, bool down) {
+    int k = static_cast<int>(key);
+    if (k > 0 && k < KEY_COUNT) st().injectedKeys[k] = down;
+}
+
+bool Gui::widgetRect(std::string_view label, GuiRect& out) {
+    const GuiState& s = st();
+    for (size_t i = 0; i < s.recordedCount; ++i)
+        if (s.recorded[i].label == label) {
+            out = s.recorded[i].rect;
+            return true;
+        }
+    return false;
+}
+
+std::string Gui::widgetLabels() {
+    const GuiState& s = st();
+    std::string out;
+    for (size_t i = 0; i < s.recordedCount; ++i) {
+        if (i) out += ", ";
+        out += '"' + s.recorded[i].label + '"';
+    }
+    return out;
+}
+
+bool Gui::editingText() {
+    return st().initialised && ImGui::GetIO().WantTextInput;
 }
 
 bool Gui::pointerOverPanel() {
@@ -154,8 +292,9 @@ namespace gui {
 bool button(const GuiRect& r, std::string_view label) {
     ensureCanvas();
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
-    std::string l(label);
-    return ImGui::Button(l.c_str(), ImVec2(r.width, r.height));
+    bool pressed = ImGui::Button(cstr(label), ImVec2(r.width, r.height));
+    recordLabel(label, r);
+    return pressed;
 }
 
 void label(const GuiRect& r, std::string_view t) {
@@ -164,6 +303,7 @@ void label(const GuiRect& r, std::string_view t) {
     ImGui::PushTextWrapPos(r.x + r.width);
     ImGui::TextUnformatted(t.data(), t.data() + t.size());
     ImGui::PopTextWrapPos();
+    recordLabel(t, r);
 }
 
 float slider(const GuiRect& r, std::string_view id, float value, float min, float max) {
@@ -172,6 +312,7 @@ float slider(const GuiRect& r, std::string_view id, float value, float min, floa
     ImGui::SetNextItemWidth(r.width);
     std::string l = "##" + std::string(id);
     ImGui::SliderFloat(l.c_str(), &value, min, max, "%.2f");
+    recordLabel(id, r);
     return value;
 }
 
@@ -185,6 +326,7 @@ bool fieldCommitOnBlur(const GuiRect& r, std::string_view id, std::string& value
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
     ImGui::SetNextItemWidth(r.width);
     ImGui::InputText(l.c_str(), &buffer);
+    recordLabel(id, r);
     bool active = ImGui::IsItemActive();
     bool committed = ImGui::IsItemDeactivated() && buffer != value;
     if (committed) value = buffer;
@@ -219,6 +361,195 @@ void text(std::string_view t) {
     ImGui::TextUnformatted(t.data(), t.data() + t.size());
 }
 
+GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)(void*), void* user) {
+    GuiState& s = st();
+    auto it =
+        std::find_if(s.windowRects.begin(), s.windowRects.end(), [&](auto& w) { return w.first == id; });
+    bool moved = it == s.windowRects.end() || it->second.x != r.x || it->second.y != r.y ||
+                 it->second.width != r.width || it->second.height != r.height;
+    if (moved) {
+        ImGui::SetNextWindowPos(ImVec2(r.x, r.y));
+        ImGui::SetNextWindowSize(ImVec2(r.width, r.height));
+    }
+    // The title is shown as given; the id alone tells windows apart.
+    static std::string name;
+    name.assign(title.data(), title.size());
+    name += "###w";
+    name += std::to_string(id);
+    ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    std::vector<int> outer;
+    outer.swap(s.horizontal); // a window starts its own layout
+    if (content) content(user);
+    s.horizontal.swap(outer);
+    ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
+    ImGui::End();
+    GuiRect out{p.x, p.y, sz.x, sz.y};
+    recordLabel(title, out);
+    if (it == s.windowRects.end())
+        s.windowRects.emplace_back(id, out);
+    else
+        it->second = out;
+    return out;
+}
+
+void beginArea(const GuiRect& r, std::string_view id, bool boxed) {
+    ensureCanvas();
+    ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+    ImGui::BeginChild(cstr(id), ImVec2(r.width, r.height), boxed, ImGuiWindowFlags_NoScrollbar);
+    recordLabel(id, r);
+}
+
+void endArea() {
+    ImGui::EndChild();
+}
+
+void beginHorizontal() {
+    beforeItem();
+    st().horizontal.push_back(0);
+    ImGui::BeginGroup();
+}
+
+void endHorizontal() {
+    ImGui::EndGroup();
+    if (!st().horizontal.empty()) st().horizontal.pop_back();
+}
+
+void space(float pixels) {
+    if (!st().horizontal.empty()) {
+        beforeItem();
+        ImGui::Dummy(ImVec2(pixels, 1));
+    } else {
+        ImGui::Dummy(ImVec2(1, pixels));
+    }
+}
+
+void beginScrollView(std::string_view id, Vec2& scroll) {
+    beforeItem();
+    ImGui::BeginChild(cstr(id), ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+    if (ImGui::GetScrollX() != scroll.x) ImGui::SetScrollX(scroll.x);
+    if (ImGui::GetScrollY() != scroll.y) ImGui::SetScrollY(scroll.y);
+    scroll = Vec2(ImGui::GetScrollX(), ImGui::GetScrollY());
+}
+
+void endScrollView() {
+    ImGui::EndChild();
+}
+
+bool layoutButton(std::string_view label, float width, float height) {
+    beforeItem();
+    bool pressed = ImGui::Button(cstr(label), ImVec2(width, height));
+    recordLastItem(label);
+    return pressed;
+}
+
+void layoutLabel(std::string_view t, const Color& colour) {
+    beforeItem();
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(colour.r, colour.g, colour.b, colour.a));
+    ImGui::TextUnformatted(t.data(), t.data() + t.size());
+    ImGui::PopStyleColor();
+    recordLastItem(t);
+}
+
+namespace {
+// Lays the text out as an item and hands back where it stands, for drawing it over with effects.
+ImVec2 layOutText(std::string_view t) {
+    beforeItem();
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImGui::CalcTextSize(t.data(), t.data() + t.size()));
+    recordLastItem(t);
+    return p;
+}
+} // namespace
+
+void layoutLabelOutlined(std::string_view t, const Color& fill, const Color& outline) {
+    ImVec2 p = layOutText(t);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const char* b = t.data();
+    const char* e = t.data() + t.size();
+    // The four diagonal neighbours in black, then the text itself on top.
+    const ImVec2 offsets[] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1}};
+    for (ImVec2 o : offsets)
+        dl->AddText(ImVec2(p.x + o.x, p.y + o.y), toU32(outline), b, e);
+    dl->AddText(p, toU32(fill), b, e);
+}
+
+void layoutLabelShadowed(std::string_view t, const Color& fill, const Color& shadow, bool bold) {
+    ImVec2 p = layOutText(t);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const char* b = t.data();
+    const char* e = t.data() + t.size();
+    dl->AddText(p, toU32(shadow), b, e);
+    dl->AddText(ImVec2(p.x - 1, p.y - 1), toU32(fill), b, e);
+    if (bold) dl->AddText(ImVec2(p.x, p.y - 1), toU32(fill), b, e); // a heavier face without a second font
+}
+
+bool toggle(std::string_view label, bool& value) {
+    beforeItem();
+    bool changed = ImGui::Checkbox(cstr(label), &value);
+    recordLastItem(label);
+    return changed;
+}
+
+bool textArea(std::string_view id, std::string& text, float width, bool* edited, bool* left) {
+    beforeItem();
+    ImGui::SetNextItemWidth(width);
+    static std::string label;
+    label.assign("##");
+    label.append(id.data(), id.size());
+    bool changed = ImGui::InputText(label.c_str(), &text);
+    recordLastItem(id);
+    // A pasted line break ends the edit as Enter does, and never stays in the text.
+    if (text.find('\n') != std::string::npos) {
+        std::erase(text, '\n');
+        std::erase(text, '\r');
+        ImGui::ClearActiveID();
+        changed = true;
+    }
+    if (edited) *edited = changed;
+    if (left) *left = ImGui::IsItemDeactivated();
+    return ImGui::IsItemActive();
+}
+
+int selectionGrid(std::string_view id, const std::string* items, int count, int selected, int columns) {
+    beforeItem();
+    ImGui::PushID(cstr(id));
+    ImGui::BeginGroup();
+    if (columns < 1) columns = 1;
+    for (int i = 0; i < count; ++i) {
+        if (i % columns) ImGui::SameLine();
+        ImGui::PushID(i); // ids by index: the items' texts may come from outside
+        bool on = i == selected;
+        if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (ImGui::Button(items[i].c_str())) selected = i;
+        if (on) ImGui::PopStyleColor();
+        recordLastItem(items[i]);
+        ImGui::PopID();
+    }
+    ImGui::EndGroup();
+    ImGui::PopID();
+    return selected;
+}
+
+GuiRect lastRect() {
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    return GuiRect{a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+int mouseButtonsPressedOverLast() {
+    GuiRect r = lastRect();
+    ImVec2 m = ImGui::GetIO().MousePos;
+    if (!r.contains(Vec2(m.x, m.y))) return 0;
+    int n = 0;
+    for (int b = 0; b < 3; ++b)
+        n += ImGui::IsMouseClicked(b) ? 1 : 0;
+    return n;
+}
+
+Vec2 mousePosition() {
+    ImVec2 m = ImGui::GetIO().MousePos;
+    return Vec2(m.x, m.y);
+}
+
 } // namespace gui
 
 void GuiBehaviour::OnEnable() {
@@ -232,7 +563,11 @@ void GuiBehaviour::OnDisable() {
 
 void GuiSystem::render() {
     GuiState& s = st();
-    if (!s.initialised || s.behaviours.empty()) return;
+    if (!s.initialised) return;
+    if (s.behaviours.empty()) {
+        s.recordedCount = 0; // nothing drawn: no widget is there to click
+        return;
+    }
     Gui::beginFrame(Time::unscaledDeltaTime());
     // A behaviour may disable itself or another while drawing: walk a copy.
     s.drawing.assign(s.behaviours.begin(), s.behaviours.end());

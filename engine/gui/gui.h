@@ -8,9 +8,11 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/input/key.h"
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 union SDL_Event;
 struct SDL_Window;
@@ -41,6 +43,16 @@ public:
     static void injectMouseButton(int button, bool down);
     static void injectText(std::string_view utf8);
     static void injectKey(int keyIndex, bool down); // an index into the key map (io.KeyMap)
+    // Headless, the key map holds the engine's keys, and the engine's held keys reach the GUI every
+    // frame (so a scripted Return commits a field); injected keys add to them.
+    static void injectKey(Key key, bool down);
+
+    // The rectangle the widget with this label had in the last finished GUI frame.
+    static bool widgetRect(std::string_view label, GuiRect& out);
+    // Every label of the last finished frame, in drawing order (for dumps and error messages).
+    static std::string widgetLabels();
+    // A text field holds the keyboard (a field is being edited).
+    static bool editingText();
 
     // True when the pointer is over a GUI window, so the editor does not pick through it.
     static bool pointerOverPanel();
@@ -58,6 +70,44 @@ void textOutlined(Vec2 position, std::string_view text, const Color& fill, const
 void textShadowed(Vec2 position, std::string_view text, const Color& fill, const Color& shadow);
 // Plain text, never read as a format string.
 void text(std::string_view text);
+
+// --- Layout pieces: placed one after another inside the current window, area or group -----------------
+// A movable window with a title bar; draws content inside and gives back its rectangle (moved by a drag).
+// The id keeps it apart from others of the same title; a rectangle that differs from the one last given
+// back moves the window there.
+GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)(void*), void* user);
+template <typename F> GuiRect window(int id, const GuiRect& r, std::string_view title, F&& content) {
+    using Fn = std::remove_reference_t<F>;
+    return window(
+        id, r, title, [](void* u) { (*static_cast<Fn*>(u))(); }, &content);
+}
+// A fixed area at an absolute rectangle (a box when boxed); layout widgets follow inside it.
+void beginArea(const GuiRect& r, std::string_view id, bool boxed = true);
+void endArea();
+// Widgets between these stand side by side.
+void beginHorizontal();
+void endHorizontal();
+void space(float pixels); // a gap along the current direction
+// A scrolled region filling the rest of the area; scroll is read and written back.
+void beginScrollView(std::string_view id, Vec2& scroll);
+void endScrollView();
+bool layoutButton(std::string_view label, float width = 0, float height = 0);
+void layoutLabel(std::string_view text, const Color& colour = Color::white());
+// The label laid out, then drawn again with a one-pixel outline (or a shadow) around it.
+void layoutLabelOutlined(std::string_view text, const Color& fill = Color::white(),
+                         const Color& outline = Color::black());
+void layoutLabelShadowed(std::string_view text, const Color& fill, const Color& shadow, bool bold);
+bool toggle(std::string_view label, bool& value); // true when it changed this frame
+// A one-line text area of the given width; Enter (or a typed line break) ends the edit. True while it
+// holds the keyboard; `edited` tells whether the text changed this frame, `left` whether the edit ended.
+bool textArea(std::string_view id, std::string& text, float width, bool* edited = nullptr,
+              bool* left = nullptr);
+// Buttons in a grid of `columns`; the pressed one becomes selected. Returns the selected index.
+int selectionGrid(std::string_view id, const std::string* items, int count, int selected, int columns);
+// The last laid-out widget's rectangle, and whether a mouse button went down over it this frame.
+GuiRect lastRect();
+int mouseButtonsPressedOverLast();
+Vec2 mousePosition();
 } // namespace gui
 
 class GuiBehaviour : public Component {

@@ -2,6 +2,7 @@
 // when they lose focus, outside text is drawn as text, and GUI behaviours draw once a frame.
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_driver.h"
 
 #include <imgui.h>
 
@@ -124,6 +125,80 @@ TEST(GuiSystemTest, BehavioursDrawOnceAFrameWhileEnabled) {
     EXPECT_EQ(p->draws, 3);
     engine.shutdown();
     EXPECT_FALSE(Gui::initialised());
+}
+
+} // namespace
+
+namespace {
+
+class GuiDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { Gui::init({800, 600}); }
+    void TearDown() override { Gui::shutdown(); }
+    void frame(const std::function<void()>& draw) {
+        Gui::beginFrame(1.0f / 60.0f);
+        draw();
+        Gui::endFrame();
+    }
+};
+
+TEST_F(GuiDriverTest, ClicksAndTypesByLabelThroughTheRealHitTest) {
+    int clicks = 0;
+    std::string name = "old";
+    auto draw = [&] {
+        if (gui::button({100, 100, 120, 30}, "Play! 12:00###Play")) ++clicks;
+        gui::fieldCommitOnBlur({10, 10, 200, 24}, "Name", name);
+    };
+    frame(draw);
+    GuiRect r;
+    EXPECT_TRUE(Gui::widgetRect("Play! 12:00", r));
+    EXPECT_TRUE(Gui::widgetRect("Play", r)) << "the id after ### names it too";
+    EXPECT_FLOAT_EQ(r.x, 100);
+    std::string why;
+    EXPECT_FALSE(GuiDriver::click("Stop", &why));
+    EXPECT_NE(why.find("\"Play\""), std::string::npos) << why;
+
+    ASSERT_TRUE(GuiDriver::click("Play"));
+    for (int i = 0; i < 5; ++i)
+        frame(draw);
+    EXPECT_EQ(clicks, 1);
+
+    // Typing ends with Enter, which the headless key map must deliver for the field to commit.
+    ASSERT_TRUE(GuiDriver::type("Name", "new name"));
+    for (int i = 0; i < 16 && !GuiDriver::idle(); ++i)
+        frame(draw);
+    frame(draw);
+    EXPECT_EQ(name, "new name");
+}
+
+TEST_F(GuiDriverTest, LayoutPiecesRecordTheirRectanglesAndWindowsGiveThemBack) {
+    bool on = false;
+    int picked = 0;
+    const std::string items[] = {"City", "Park"};
+    GuiRect win{50, 60, 300, 200};
+    auto draw = [&] {
+        win = gui::window(3, win, "Segments", [&] {
+            gui::beginHorizontal();
+            gui::layoutLabelOutlined("Type:");
+            picked = gui::selectionGrid("grid", items, 2, picked, 2);
+            gui::endHorizontal();
+            gui::toggle("Test", on);
+        });
+    };
+    frame(draw);
+    frame(draw);
+    GuiRect type, park, test;
+    ASSERT_TRUE(Gui::widgetRect("Type:", type));
+    ASSERT_TRUE(Gui::widgetRect("Park", park));
+    ASSERT_TRUE(Gui::widgetRect("Test", test));
+    EXPECT_NEAR(park.y, type.y, 4) << "a horizontal group stands side by side";
+    EXPECT_GT(park.x, type.x);
+    EXPECT_GT(test.y, type.y);
+    EXPECT_FLOAT_EQ(win.x, 50);
+    ASSERT_TRUE(GuiDriver::click("Park"));
+    for (int i = 0; i < 4; ++i)
+        frame(draw);
+    EXPECT_EQ(picked, 1);
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// REBaseInstance: the base of every object the level editor places in its scene and lists in its
+// hierarchy: segments, tiles and the tile's obstacles, power-ups, coin sets, coin curves and single coins.
+// The controller (REMain) and an object's parent drive it only through these operations. Objects are
+// shared objects: anything that runs later (a queued GUI operation, a click selector) holds a weak
+// handle, which reads empty once the object is gone.
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+class RECoinSetData;
+class RECoinCurveData;
+
+class REBaseInstance : public std::enable_shared_from_this<REBaseInstance> {
+public:
+    virtual ~REBaseInstance() = default;
+
+    bool _Expanded = false;
+    bool _Selected = false; // written only by REMain
+    int _PolyCount = 0;
+    engine::Vec2 _InspectorScrollVector{0, 0};
+
+    virtual void _DrawGUIInHierarchy(int /*level*/) {}
+    virtual void _DrawExpandedGUI(int /*level*/) {}
+    // True while the pointer is inside the inspector's rectangle.
+    virtual bool _DrawInspectorWindow() { return false; }
+    virtual void _OnScreenSizeChanged() {}
+    // The inspector's title bar; its "_" button unselects the object at the start of the next frame.
+    virtual void _DrawInspectorHeader(const std::string& inspectorName);
+    virtual std::string _GetHeirarchyName() { return "Heirarchy Object"; }
+    virtual void _UpdateGUIWidgets() {}
+    // Queues the selection of this object for the start of the next frame.
+    virtual void _OnClickedInHeirarchy();
+    virtual void _OnGainedFocusInHeirarchy() { _OnScreenSizeChanged(); }
+    virtual void _OnLostFocusInHeirarchy() {}
+    // parent: the scene object to stand under (none: the scene root).
+    virtual void _AddToScene(engine::GameObject* /*parent*/, engine::Vec3 /*position*/) {}
+    virtual void _SetPosition(engine::Vec3 /*position*/) {}
+    virtual void _RemoveFromScene() {}
+    virtual void _RefreshPositions() {}
+    virtual engine::Vec3 _GetWorldPosition() { return engine::Vec3(0, 0, 0); }
+    virtual void _OnPostRender() {}
+    virtual engine::Transform* GetCurrentTransform() { return nullptr; }
+    virtual void RemoveChild(const std::shared_ptr<REBaseInstance>& /*obj*/) {}
+    virtual int _GetPolyCountIncludingChildren() { return _PolyCount; }
+    virtual void Duplicate(const RECoinSetData& /*data*/) {}
+    virtual void Duplicate(const RECoinCurveData& /*data*/) {}
+    virtual void _Refresh() {}
+    virtual void _Update(float /*dt*/) {}
+    virtual void _SetDirty() {}
+
+    bool _IsSelectedInHierarchy();
+    std::weak_ptr<REBaseInstance> Handle() { return weak_from_this(); }
+};
