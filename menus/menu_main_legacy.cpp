@@ -1,6 +1,7 @@
 #include "menus/menu_main_legacy.h"
 
 #include "menus/menu_manager.h"
+#include "menus/menu_models.h"
 #include "menus/menu_services.h"
 #include "menus/msg_box.h"
 
@@ -79,17 +80,8 @@ void MenuMain::MakeModels() {
     if (m_GirlObject) engine::destroy(m_GirlObject.get());
     if (m_BoyObject) engine::destroy(m_BoyObject.get());
     m_GirlObject = m_BoyObject = nullptr;
-    BMXCharaceBikeManager* catalogue = CharacterBikeManager.get();
-    if (!catalogue) return;
     for (const int who : {GIRL, BOY}) {
-        BMXCharacterAssetData* record = catalogue->GetCharacter(who, 0);
-        if (!record) continue;
-        if (!record->IsLoaded()) {
-            catalogue->ClearCharacters();
-            record->Load();
-        }
-        std::shared_ptr<engine::Template> data = record->ObjectData();
-        engine::GameObject* model = data ? engine::instantiate(*data) : nullptr;
+        engine::GameObject* model = InstantiateMenuCharacter(CharacterBikeManager.get(), who);
         if (!model) continue;
         model->transform()->setPosition({-0.177f, -0.018f, -5.758f});
         playClip(model, "idle_anim");

@@ -17,6 +17,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/net/url.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/services/analytics.h"
@@ -96,20 +97,10 @@ void MenuOptions::ConsentClick() {
 }
 
 std::string MenuOptions::MyEscapeURL(std::string_view url) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : url) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += "%20";
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
+    // Form escaping writes spaces as "+"; a mail program wants "%20" (a real "+" is escaped already).
+    std::string out = engine::formEscape(url);
+    for (size_t at = out.find('+'); at != std::string::npos; at = out.find('+', at + 3))
+        out.replace(at, 1, "%20");
     return out;
 }
 
