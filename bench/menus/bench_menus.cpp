@@ -23,20 +23,21 @@
 
 namespace {
 
-void registerMain() {
+void registerMain(bool menus = true) {
     engine::App::setResourcesPath(TIBBET_SOURCE_DIR "/resources");
     TempData::ResetToLaunch();
     registerMenusStatics();
     engine::StaticState::resetAll();
-    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+    engine::SceneManager::registerScene("main", [menus](engine::Scene& scene) {
         SaveData::SetCompletedTutorial(true);
         buildMainScene(scene, MainSceneOptions{});
-        BuildMenus();
+        if (menus) BuildMenus();
     });
 }
 
+// state.range(0): 1 with the menus, 0 the idle track alone (what the menus add is the difference).
 void BM_MainMenuFrame(benchmark::State& state) {
-    registerMain();
+    registerMain(state.range(0) != 0);
     engine::HeadlessHarness harness;
     harness.boot("main");
     harness.step(120); // past the slide-in; the totals written once
@@ -49,7 +50,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(counting::allocations.load() - before) /
                                                   static_cast<double>(frames));
 }
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuRenderedFrame(benchmark::State& state) {
     registerMain();
