@@ -54,8 +54,8 @@ MenuTopBar* buildTopBar(engine::Transform* parent) {
     panel->setRaycastTarget(false);
     bar->panel = panel->gameObject();
     bar->CoinBtn =
-        totalPill("CoinBtn", panel->transform(), "icon_coin", Gold, -150, bar->coinsTxt, bar->plusBtns);
-    bar->GemBtn = totalPill("GemBtn", panel->transform(), "icon_gem", Gem, 110, bar->gemsTxt, bar->plusBtns);
+        totalPill("CoinBtn", panel->transform(), "icon_coin", Gold, -125, bar->coinsTxt, bar->plusBtns);
+    bar->GemBtn = totalPill("GemBtn", panel->transform(), "icon_gem", Gem, 155, bar->gemsTxt, bar->plusBtns);
     return bar;
 }
 
