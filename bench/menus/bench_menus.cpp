@@ -53,7 +53,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_MainMenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuRenderedFrame(benchmark::State& state) {
-    registerMain();
+    registerMain(state.range(0) != 0);
     engine::HarnessOptions o;
     o.screenWidth = 640;
     o.screenHeight = 1136;
@@ -76,6 +76,6 @@ void BM_MainMenuRenderedFrame(benchmark::State& state) {
         harness.step(1);
     state.counters["ui_draws"] = ui.stats().batches;
 }
-BENCHMARK(BM_MainMenuRenderedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuRenderedFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
