@@ -18,6 +18,8 @@
 #include "player/runner_builder.h"
 #include "player/sound/sound_board_builder.h"
 
+#include "menus/build_menus.h"
+
 #include "foundation/pooling_manager.h"
 
 #include "engine/audio/audio_listener.h"
@@ -117,8 +119,12 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     // Each upper folder (menus, progression screens, platform services, editor) keeps the builder of its
     // own part of this scene in its folder; they are called here, in that order, after the track and the
     // runner they attach to exist.
-
+    if (options.menus) {
+        MenusOptions menus;
+        menus.play = options.play;
+        BuildMenus(menus);
+    }
     // ---- end of the upper folders' builders -------------------------------------------------------------
 
-    if (options.play) GameObject::create("DeveloperPlay")->addComponent<DeveloperPlay>();
+    if (options.play && !options.menus) GameObject::create("DeveloperPlay")->addComponent<DeveloperPlay>();
 }

@@ -10,8 +10,10 @@
 namespace app {
 
 void registerScenes(const Options& options) {
+    // --play goes through the menus (NMenuManager.PlayGame), not the scene's developer run.
     MainSceneOptions main;
     main.play = options.play;
+    main.menus = true;
     DeveloperTools::Enabled = options.developer;
     engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
         engine::Input::state().setDesktopEmulation(true); // the editor turns it off for its own keys

@@ -87,7 +87,8 @@ TEST_F(ExitCodeTest, WrongResourcesSayTheCauseFirst) {
 TEST_F(ExitCodeTest, HelpListsTheRegisteredScenes) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.output.find("first scene (main)"), std::string::npos) << r.output;
+    // Every scene the game registers, and nothing else.
+    EXPECT_NE(r.output.find("first scene (Editor, main)"), std::string::npos) << r.output;
 }
 
 TEST_F(ExitCodeTest, ASecondGameOnOneDataFolderSaysWhichAndStops) {

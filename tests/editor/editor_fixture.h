@@ -7,9 +7,10 @@
 #include "editor/re_data_store.h"
 #include "editor/re_main.h"
 #include "editor/re_settings.h"
+#include "foundation/save_data.h"
 #include "foundation/zx_file.h"
 #include "tools/testserver/test_server.h"
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -18,7 +19,7 @@
 #include "engine/gui/gui_driver.h"
 #include "engine/testing/headless_harness.h"
 
-#include "tests/player/game_statics.h"
+#include "tests/support/game_statics.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/rainbow_wall.h"
-#include "track/run/stand_ins.h"
+#include "foundation/drawing_settings.h"
 #include "track/scenery/trash_dumper_manager.h"
 
 #include "player/sound/game_audio_controller.h"
