@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "foundation/developer_tools.h"
+#include "progression_ui/progression_scene.h"
 #include "track/main_scene.h"
 
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@ void registerScenes(const Options& options) {
     DeveloperTools::Enabled = options.developer;
     engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
         buildMainScene(scene, main);
+        buildProgression();
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
             engine::GameObject* tools = engine::GameObject::create("DeveloperTools");

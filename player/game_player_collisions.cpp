@@ -6,6 +6,7 @@
 #include "player/stand_ins.h"
 
 #include "track/run/cell.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 #include "track/scenery/obstacle_override.h"
 
@@ -237,7 +238,7 @@ void GamePlayer::KillPlayer(bool forceDeath, engine::Transform* hitObject, bool 
         m_partialCellCounted = true;
         Mission::ResetOneRunMissions();
         ResetPlayerData();
-        if (PlayerHooks::SaveDailyTask) PlayerHooks::SaveDailyTask();
+        DailyWordSeam::seam().SaveDailyTask();
         CleanupPlayerObjects();
         return;
     }
@@ -467,7 +468,7 @@ void GamePlayer::SavePlayerData() {
     SaveData::SetMostCoins(std::max(SaveData::MostCoins(), TempData::CoinsCollectedOnRun));
     SaveData::SetFurthestDistance(std::max(SaveData::FurthestDistance(), TempData::DistanceThisRun));
     SaveData::SetCoins(SaveData::Coins() + TempData::CoinsCollectedOnRun);
-    if (PlayerHooks::SaveDailyTask) PlayerHooks::SaveDailyTask();
+    DailyWordSeam::seam().SaveDailyTask();
     Mission::SaveAll();
     if (SaveData::BestScore() < TempData::ScoreThisRun) {
         SaveData::SetBestScore(TempData::ScoreThisRun);

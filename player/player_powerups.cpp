@@ -9,6 +9,7 @@
 #include "track/run/cell.h"
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 
 #include "progression/mission.h"
@@ -129,7 +130,7 @@ void PlayerPowerups::UpdatePowerUpCollisions(const engine::Vec3& p) {
             Mission::AddProgressToMissions(MissionType::PickupDoubleScore, 1);
             break;
         case PowerUpType::DailyTaskLetter:
-            if (PlayerHooks::AwardLetter) PlayerHooks::AwardLetter();
+            DailyWordSeam::seam().AwardLetter();
             PlayerSounds::PickupLetter();
             break;
         case PowerUpType::MysteryBox:

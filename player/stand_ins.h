@@ -40,10 +40,8 @@ public:
     }
 };
 
-// The HUD's coin bar ("coinsBar" state) and the daily word, reached through hooks their owners set.
+// The HUD's coin bar ("coinsBar" state), reached through a hook its owner sets.
 struct PlayerHooks {
     static inline void (*PlayCoinsBar)() = nullptr;
-    static inline void (*AwardLetter)() = nullptr;
-    static inline void (*SaveDailyTask)() = nullptr;
-    static void Clear() { PlayCoinsBar = AwardLetter = SaveDailyTask = nullptr; }
+    static void Clear() { PlayCoinsBar = nullptr; }
 };

@@ -45,7 +45,6 @@ inline void resetGameStatics() {
     REMain::ResetTestSwitches();
     TrackHooks::Clear();
     AudioManager::SFXMuted = false;
-    DailyTaskManager::SpawningLetters = false;
     stCell::idIndex = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 #include "track/run/track_hooks.h"
 
@@ -191,7 +192,10 @@ void stCell::releasePowerUps() {
     for (size_t i = PowerUps.size(); i-- > 0;) {
         PowerUpObject& p = PowerUps[i];
         bool alreadyBack = false;
-        if (p.Type == PowerUpType::DailyTaskLetter) DailyTaskManager::KillLetter();
+        if (p.Type == PowerUpType::DailyTaskLetter) {
+            DailyWordSeam::seam().KillLetter(*this, p.Model.get());
+            p.Model.reset();
+        }
         if (p.Type == PowerUpType::ScratchCard) {
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 alreadyBack = run->scratchCard == p.Model;
@@ -276,7 +280,10 @@ void stCell::RemoveObstaclesIfPastRainbow(const engine::Vec3& rainbowLocation) {
         float z = 0;
         if (!PowerUps[i].ModelZ(z) || z <= rainbowLocation.z) continue;
         PowerUpObject& p = PowerUps[i];
-        if (p.Type == PowerUpType::DailyTaskLetter) DailyTaskManager::KillLetter();
+        if (p.Type == PowerUpType::DailyTaskLetter) {
+            DailyWordSeam::seam().KillLetter(*this, p.Model.get());
+            p.Model.reset();
+        }
         if (p.Type == PowerUpType::ScratchCard)
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 if (run->scratchCard == p.Model) p.Model.reset();

@@ -1,10 +1,11 @@
 // Cell dressing of csTibbetRun: the island model, coins, coin arcs, power-ups and obstacles of a cell, the
 // area transitions and the starting coin patterns.
+#include "player/game_player.h"
 #include "track/level/level_enums.h"
 #include "track/run/coin_pool.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "player/game_player.h"
 
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
@@ -252,8 +253,8 @@ void csTibbetRun::CreatePowerups(stCell& cell) {
         const Vec3 where = slot.Position + cell.CellPosition;
         if (k == 0) return;
         if (k == 1) {
-            if (DailyTaskManager::SpawningLetters) {
-                DailyTaskManager::SpawnLetter(cell, where);
+            if (DailyWordSeam::seam().SpawningLetters()) {
+                DailyWordSeam::seam().SpawnLetter(cell, where);
             } else if (!TempData::ScratchCardThisRun && PowerupTemplates.ScratchTemplate && !scratchCard) {
                 if (ZXManagedObject* card = PoolingManager::Create(PowerupTemplates.ScratchTemplate, where)) {
                     scratchCard = card;
