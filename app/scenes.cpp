@@ -14,7 +14,7 @@ void registerScenes(const Options& options) {
     DeveloperTools::Enabled = options.developer;
     engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
         buildMainScene(scene, main);
-        buildProgression();
+        buildDailyWord();
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
             engine::GameObject* tools = engine::GameObject::create("DeveloperTools");

@@ -98,6 +98,11 @@ int DailyWord::ReturningGift(int days) {
     return 3000;
 }
 
+void DailyWord::TakeMegaBox() {
+    const int boxes = SaveData::UnopenedMegaBoxes();
+    if (boxes > 0) SaveData::SetUnopenedMegaBoxes(boxes - 1);
+}
+
 bool DailyWord::IsPlainWord(std::string_view word) {
     if (word.empty() || word.size() > longestWord()) return false;
     return std::all_of(word.begin(), word.end(),

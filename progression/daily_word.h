@@ -33,6 +33,10 @@ public:
     // the list's longest word.
     static bool IsPlainWord(std::string_view word);
 
+    // The gift box calls this when it pays the prize of a mega box opened from the daily word panel, before
+    // its own save: the box is spent with its prize, never when it merely opens. Never below 0.
+    static void TakeMegaBox();
+
     // What happened to a picked-up letter.
     enum class Award { Ignored, Letter, WordComplete };
 

@@ -1,9 +1,11 @@
 #include "progression_ui/progression_scene.h"
 
-#include "progression/letter_material.h"
 #include "progression_ui/daily_task_manager.h"
 
+#include "progression/letter_material.h"
+
 #include "engine/core/game_object.h"
+#include "engine/core/static_state.h"
 #include "engine/resources/template.h"
 
 void registerProgressionUi() {
@@ -11,10 +13,9 @@ void registerProgressionUi() {
     DailyTaskManager::registerStatics();
 }
 
-void buildProgression() {
+void buildDailyWord() {
     registerProgressionUi();
     engine::GameObject* daily = engine::GameObject::create("DailyTaskManager");
-    // The template first: the manager may place a letter from its first frame.
     auto letter = engine::Template::load("Letters/Letter");
     DailyTaskManager* manager = daily->addComponent<DailyTaskManager>();
     manager->LetterTemplate = std::move(letter);

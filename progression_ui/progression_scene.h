@@ -1,7 +1,13 @@
 // What the progression screens add to the game scene: the daily word's manager with its letter, and the
-// missions, daily word and mission-complete screens. `registerProgressionUi` makes their component types
-// and statics known; the scene builder calls `buildProgression` once the track and the menus exist.
+// missions screen with the daily word panel and the mission-complete screen. `registerProgressionUi` makes
+// their component types and statics known.
 #pragma once
 
+struct MenuScene;
+
 void registerProgressionUi();
-void buildProgression();
+// The daily word on the track alone (scenes without menus: tests, tools).
+void buildDailyWord();
+// Everything: the bridge to the menus, the screens under the menus' canvas, the daily word. Call it after
+// BuildMenus, before the first frame.
+// buildProgression(const MenuScene&) comes with the screens.

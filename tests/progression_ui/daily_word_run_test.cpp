@@ -69,7 +69,7 @@ protected:
             MainSceneOptions options;
             options.play = true;
             buildMainScene(scene, options);
-            buildProgression();
+            buildDailyWord();
         });
         if (!harness->boot("main")) return false;
         harness->step(1);

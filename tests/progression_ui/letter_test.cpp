@@ -40,7 +40,7 @@ protected:
         harness = std::make_unique<engine::HeadlessHarness>();
         engine::SceneManager::registerScene("letters", [](engine::Scene&) {
             engine::GameObject::create("PoolingManager")->addComponent<PoolingManager>();
-            buildProgression();
+            buildDailyWord();
         });
         ASSERT_TRUE(harness->boot("letters"));
         harness->step(1);
