@@ -10,4 +10,6 @@ void registerProgressionUi();
 void buildDailyWord();
 // Everything: the bridge to the menus, the screens under the menus' canvas, the daily word. Call it after
 // BuildMenus, before the first frame.
-// buildProgression(const MenuScene&) comes with the screens.
+// Everything: the bridge to the menus, the screens under the menus' canvas, the daily word. Call it with
+// what BuildMenus returned, before the first frame.
+void buildProgression(const MenuScene& menus);

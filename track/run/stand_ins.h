@@ -12,6 +12,7 @@
 #include "player/rainbow_wall.h"
 
 class stCell;
+#include "foundation/drawing_settings.h"
 #include "foundation/zx_managed_object.h"
 #include "player/sound/audio_manager.h"
 #include "player/sound/game_audio_controller.h"
@@ -20,11 +21,6 @@ class GameConstants {
 public:
     // Chance in percent of a power-up slot that uses the global chance.
     static int GlobalPowerupChance();
-};
-
-class DrawingSettings {
-public:
-    static void DetectDimensions() {}
 };
 
 // A power-up, letter or scratch card standing on a cell: its pooled model and its kind.
@@ -39,4 +35,3 @@ public:
     // World z of the model; none when it is gone.
     bool ModelZ(float& z) const;
 };
-

@@ -1,0 +1,152 @@
+// The game scene with its menus and the progression screens, headless on a fake clock, on a store kept in a
+// file so a test can restart the game on it.
+#pragma once
+
+#include "progression_ui/progression_scene.h"
+
+#include "menus/build_menus.h"
+#include "menus/menu_manager.h"
+#include "menus/menu_screens.h"
+
+#include "foundation/save_data.h"
+#include "track/main_scene.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/static_state.h"
+#include "engine/core/transform.h"
+#include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/ui_driver.h"
+
+#include "editor/re_main.h"
+#include "foundation/temp_data.h"
+#include "foundation/zx_file.h"
+#include "player/tutorial_gate.h"
+#include "progression/mission.h"
+#include "track/level/segment_manager.h"
+#include "track/run/cell.h"
+#include "track/run/environment_catalogue.h"
+#include "track/run/track_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+// A not-enough-coins overlay that records what it was asked to show (the real one comes with the prizes).
+class RecordingCoinsOverlay final : public IMenuCostOverlay {
+public:
+    int shownCost = -1;
+    int shows = 0;
+    void Show(int cost) override {
+        ++shows;
+        shownCost = cost;
+        IMenu::Show();
+    }
+};
+
+class ProgressionScreens : public ::testing::Test {
+protected:
+    std::string path;
+    std::unique_ptr<engine::HeadlessHarness> harness;
+    std::unique_ptr<engine::UiDriver> ui;
+    engine::DateTime now{2026, 3, 10, 9, 0, 0, 0};
+    RecordingCoinsOverlay* overlay = nullptr;
+
+    void SetUp() override {
+        path = (std::filesystem::temp_directory_path() /
+                ("progression_screens_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+                   .string();
+        std::filesystem::remove(path);
+    }
+    void TearDown() override {
+        ui.reset();
+        harness.reset();
+        resetAll();
+        engine::Prefs::useMemory();
+        std::filesystem::remove(path);
+    }
+    // The game's statics back to launch (the menus' own stand in for the runner's recording stand-in).
+    static void resetAll() {
+        TempData::ResetToLaunch();
+        YBSegmentManager::ResetToLaunch();
+        BMXEnvironmentManager::ResetToLaunch();
+        SaveData::ResetCaches();
+        Mission::ResetStatics();
+        REMain::ResetTestSwitches();
+        TrackHooks::Clear();
+        TutorialGate::ResetForRun();
+        ZXFile::Clear();
+        stCell::idIndex = 0;
+        registerMenusStatics();
+        registerProgressionUi();
+        engine::StaticState::resetAll();
+    }
+    // Launches the game on the store in the file (what the last launch did not save is lost).
+    void launch(int width = 640, int height = 1136) {
+        ui.reset();
+        harness.reset();
+        resetAll();
+        engine::HarnessOptions o;
+        o.now = now;
+        o.screenWidth = width;
+        o.screenHeight = height;
+        harness = std::make_unique<engine::HeadlessHarness>(o);
+        engine::Prefs::openSqlite(path);
+        RecordingCoinsOverlay** slot = &overlay;
+        engine::SceneManager::registerScene("main", [slot](engine::Scene& scene) {
+            SaveData::SetCompletedTutorial(true);
+            buildMainScene(scene, MainSceneOptions{});
+            MenuScene menus = BuildMenus();
+            buildProgression(menus);
+            if (menus.manager && menus.screens) {
+                engine::GameObject* go = engine::GameObject::create("MenuNotEnoughCoins", menus.screens);
+                *slot = go->addComponent<RecordingCoinsOverlay>();
+                (*slot)->Panel = go;
+                go->setActive(false);
+                menus.manager->m_MenuNotEnoughCoins = *slot;
+            }
+        });
+        ASSERT_TRUE(harness->boot("main"));
+        harness->step(3);
+        ui = std::make_unique<engine::UiDriver>();
+        ASSERT_TRUE(NMenuManager::Manager);
+    }
+    NMenuManager& menus() { return *NMenuManager::Manager; }
+    void openMissions() {
+        menus().DisplayMissionsMenu();
+        harness->step(30); // past the slide-in
+    }
+    // "Screen//name/child": the object called name at any depth under the screen, as a full path.
+    static std::string full(const std::string& p) {
+        const size_t deep = p.find("//");
+        if (deep == std::string::npos) return p;
+        const std::string screen = p.substr(0, deep), rest = p.substr(deep + 2);
+        const std::string first = rest.substr(0, rest.find('/'));
+        engine::Transform* top = nullptr;
+        for (engine::GameObject* root : engine::SceneManager::activeScene()->roots())
+            if (!top) top = root->name() == screen ? root->transform() : root->transform()->findRecursive(screen);
+        engine::Transform* t = top ? top->findRecursive(first) : nullptr;
+        if (!t) return p;
+        std::string path = rest.substr(first.size());
+        for (; t && t != top; t = t->parent())
+            path = "/" + t->gameObject()->name() + path;
+        return screen + path;
+    }
+    std::string text(const std::string& p) const { return ui->text(full(p)); }
+    bool active(const std::string& p) const { return ui->active(full(p)); }
+    bool reachable(const std::string& p) const { return static_cast<bool>(ui->reachable(full(p))); }
+    void click(const std::string& p) {
+        auto r = ui->click(full(p));
+        EXPECT_TRUE(r.ok) << p << ": " << r.message;
+        harness->step(2);
+    }
+    void pressBack() {
+        harness->input().back(harness->frame() + 1);
+        harness->step(3);
+    }
+};
