@@ -73,7 +73,8 @@ DailyTaskPanel::RewardImage& DailyTaskPanel::reward(int n) {
 }
 
 void DailyTaskPanel::Start() {
-    if (engine::Button* gift = GiftBGAvailable.get()) m_giftClick = gift->onClick.connect([this] { GiftClick(); });
+    if (engine::Button* gift = GiftBGAvailable.get())
+        m_giftClick = gift->onClick.connect([this] { GiftClick(); });
 }
 
 void DailyTaskPanel::OnApplicationFocus(bool) {
@@ -224,7 +225,8 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
            ->getComponent<engine::Widget>(),
        0, -45);
     p->tommorow = sign->gameObject();
-    at(Text("NewWordIn", r, "NEW WORD IN", Vec2(300, 36), 24, Navy)->getComponent<engine::Widget>(), -80, 190);
+    at(Text("NewWordIn", r, "NEW WORD IN", Vec2(300, 36), 24, Navy)->getComponent<engine::Widget>(), -80,
+       190);
     p->TimeRemainingLabel = Text("TimeRemainingLabel", r, "", Vec2(200, 44), 34, Orange);
     at(p->TimeRemainingLabel->getComponent<engine::Widget>(), 120, 190);
 
@@ -243,13 +245,14 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
             std::snprintf(name, sizeof name, "DayTab%d", n);
             engine::Widget* look = engine::createWidget(name, dayW->transform(), Vec2(108, 150));
             look->setRaycastTarget(false);
-            d->coin = Image(at(engine::createWidget("coin", look->transform(), Vec2(54, 54)), 0, 4), "icon_coin", White);
+            d->coin = Image(at(engine::createWidget("coin", look->transform(), Vec2(54, 54)), 0, 4),
+                            "icon_coin", Gold);
             d->icon = d->coin;
             d->prizeText = Text("prizeText", look->transform(), prizes[n - 1], Vec2(104, 32), 24, Yellow);
             at(d->prizeText->getComponent<engine::Widget>(), 0, -46);
             d->dayText = t.TabDayLabel;
-            engine::Widget* back = Image(engine::createWidget("back", look->transform(), Vec2(108, 150)), "panel",
-                                         engine::Color(0.3f, 0.3f, 0.35f, 0.7f), true)
+            engine::Widget* back = Image(engine::createWidget("back", look->transform(), Vec2(108, 150)),
+                                         "panel", engine::Color(0.3f, 0.3f, 0.35f, 0.7f), true)
                                        ->getComponent<engine::Widget>();
             back->setRaycastTarget(false);
             engine::Widget* tick = Icon("tick", back->transform(), "icon_check", Vec2(56, 56), Green);
@@ -258,8 +261,9 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
             d->back->setActive(false);
         } else {
             at(Icon("gift", dayW->transform(), "icon_daily", Vec2(64, 64), Gold), 0, 0);
-            at(Text("megaText", dayW->transform(), "MEGA", Vec2(104, 30), 22, Yellow)->getComponent<engine::Widget>(), 0,
-               -46);
+            at(Text("megaText", dayW->transform(), "MEGA", Vec2(104, 30), 22, Yellow)
+                   ->getComponent<engine::Widget>(),
+               0, -46);
         }
     }
 
@@ -283,9 +287,10 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
         // More coins for a bigger day: a stack of n coins, or the mega box.
         if (n <= 4) {
             for (int i = 0; i < n; ++i)
-                Icon("coin", pic->transform(), "icon_coin", Vec2(70, 70), White)
+                Icon("coin", pic->transform(), "icon_coin", Vec2(70, 70), Gold)
                     ->transform()
-                    ->setLocalPosition(Vec3(-18.0f * static_cast<float>(n - 1) / 2 + 18.0f * i, -8.0f * i + 10, 0));
+                    ->setLocalPosition(
+                        Vec3(-18.0f * static_cast<float>(n - 1) / 2 + 18.0f * i, -8.0f * i + 10, 0));
             img.image = pic->gameObject()->getComponentInChildren<engine::SpriteImage>();
         } else {
             img.image = Image(pic, frames[n - 1], Purple);
@@ -294,10 +299,12 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
     }
 
     // The mega gift box.
-    engine::Widget* locked = at(Panel("GiftBGLocked", r, Vec2(420, 110), engine::Color(0.7f, 0.7f, 0.72f, 1)), 0, -300);
+    engine::Widget* locked =
+        at(Panel("GiftBGLocked", r, Vec2(420, 110), engine::Color(0.7f, 0.7f, 0.72f, 1)), 0, -300);
     Text("Caption", locked->transform(), "MEGA BOX: WIN DAY 5", Vec2(400, 44), 26, White);
     p->GiftBGLocked = locked->gameObject();
-    engine::Button* gift = TextButton("GiftBGAvailable", r, "OPEN MEGA BOX", Vec2(420, 110), Purple, 30, "icon_daily");
+    engine::Button* gift =
+        TextButton("GiftBGAvailable", r, "OPEN MEGA BOX", Vec2(420, 110), Purple, 30, "icon_daily");
     at(gift->getComponent<engine::Widget>(), 0, -300);
     engine::Widget* badge = at(Icon("Badge", gift->transform(), "circle", Vec2(56, 56), Red), 190, 40);
     p->megaBoxText = Text("megaBoxText", badge->transform(), "0", Vec2(56, 40), 26, White);

@@ -66,7 +66,8 @@ void MissionCompleteMenu::RankObject::UpdateStars() {
         }
     }
     if (engine::GameObject* holder = StarHolder.get())
-        holder->transform()->setLocalPosition(px(Vec3(static_cast<float>(n - 1) * 0.13f * -0.5f, -0.07f, -0.1f)));
+        holder->transform()->setLocalPosition(
+            px(Vec3(static_cast<float>(n - 1) * 0.13f * -0.5f, -0.07f, -0.1f)));
     setText(Description, currentRank().Name);
 }
 
@@ -93,7 +94,8 @@ void MissionCompleteMenu::MissionTabObject::UpdateStars(const Mission* mission) 
             star->setActive(!placeholder && i == 0);
             star->transform()->setLocalPosition(Vec3(0));
         }
-    if (engine::GameObject* holder = StarHolder.get()) holder->transform()->setLocalPosition(px(Vec3(0, -0.07f, -0.1f)));
+    if (engine::GameObject* holder = StarHolder.get())
+        holder->transform()->setLocalPosition(px(Vec3(0, -0.07f, -0.1f)));
     starsOnMission = placeholder ? 0 : 1;
 }
 
@@ -116,8 +118,9 @@ void MissionCompleteMenu::MissionTabObject::UpdateWithMission(Mission* mission, 
     menu.NextRow();
 }
 
-engine::Routine MissionCompleteMenu::MissionTabObject::MoveStars(std::function<void()> finishAction, RankObject*,
-                                                                 RankObject*, MissionCompleteMenu* miss) {
+engine::Routine MissionCompleteMenu::MissionTabObject::MoveStars(std::function<void()> finishAction,
+                                                                 RankObject*, RankObject*,
+                                                                 MissionCompleteMenu* miss) {
     const int slot = pos;
     for (auto& starRef : Stars) {
         engine::GameObject* star = starRef.get();
@@ -247,8 +250,9 @@ engine::Routine MissionCompleteMenu::SlideOutMission(int pos) {
     bool* flags[] = {&showingSlideMission1, &showingSlideMission2, &showingSlideMission3};
     *flags[i] = true;
     // The slide-in row shows what the slot holds now.
-    Mission* now = Mission::At(i == 0 ? Mission::CurrentMissionA : i == 1 ? Mission::CurrentMissionB
-                                                                          : Mission::CurrentMissionC);
+    Mission* now = Mission::At(i == 0   ? Mission::CurrentMissionA
+                               : i == 1 ? Mission::CurrentMissionB
+                                        : Mission::CurrentMissionC);
     SlideInMissionsTabs[i].SetMissionText(now);
     SlideInMissionsTabs[i].UpdateStars(now);
     tween(MissionTabs[i].ParentObject.get(), targets[i] + Vec3(3, 0, 0));
@@ -271,7 +275,8 @@ void MissionCompleteMenu::BackButtonOnClick() {
 engine::Routine MissionCompleteMenu::AnimatedHide(std::function<void()> finishAction) {
     GameAudioController::PlayMenuBack();
     RankObject& rankOn = RankOnScreen();
-    tween(rankOn.ParentObject.get(), showingSlideRank ? SlideInRankPos : Vec3(xoffscreenOffset, RankPos.y, 2.5f));
+    tween(rankOn.ParentObject.get(),
+          showingSlideRank ? SlideInRankPos : Vec3(xoffscreenOffset, RankPos.y, 2.5f));
     const bool slid[] = {showingSlideMission1, showingSlideMission2, showingSlideMission3};
     const Vec3 slideIns[] = {SlideInMission1Pos, SlideInMission2Pos, SlideInMission3Pos};
     const float ys[] = {Mission1Pos.y, Mission2Pos.y, Mission3Pos.y};
@@ -296,7 +301,9 @@ MissionCompleteMenu::RankObject buildRank(const char* name, engine::Transform* p
     rank.ParentObject = row->gameObject();
     rank.Rank = Text("Rank", row->transform(), "", Vec2(300, 56), 44, White);
     at(rank.Rank->getComponent<engine::Widget>(), 0, 40);
-    engine::GameObject* holder = engine::GameObject::create("StarHolder", row->transform());
+    engine::GameObject* slot = engine::GameObject::create("StarSlot", row->transform());
+    slot->transform()->setLocalPosition(Vec3(0, 20, 0));
+    engine::GameObject* holder = engine::GameObject::create("StarHolder", slot->transform());
     rank.StarHolder = holder;
     for (int i = 0; i < 3; ++i) {
         char n[8];
@@ -314,13 +321,17 @@ MissionCompleteMenu::MissionTabObject buildRow(const char* name, int pos, engine
     tab.pos = pos;
     engine::Widget* row = MenuStyle::Panel(name, parent, Vec2(560, 140), Cream);
     tab.ParentObject = row->gameObject();
-    tab.Description = Text("Description", row->transform(), "", Vec2(400, 60), 24, Ink, engine::TextAlign::MiddleLeft);
+    tab.Description =
+        Text("Description", row->transform(), "", Vec2(400, 60), 24, Ink, engine::TextAlign::MiddleLeft);
     tab.Description->setWordWrap(true);
     at(tab.Description->getComponent<engine::Widget>(), 40, 22);
-    tab.Progress = Text("Progress", row->transform(), "", Vec2(400, 36), 22, Navy, engine::TextAlign::MiddleLeft);
+    tab.Progress =
+        Text("Progress", row->transform(), "", Vec2(400, 36), 22, Navy, engine::TextAlign::MiddleLeft);
     at(tab.Progress->getComponent<engine::Widget>(), 40, -34);
-    engine::GameObject* holder = engine::GameObject::create("StarHolder", row->transform());
-    holder->transform()->setLocalPosition(Vec3(-230, 0, 0));
+    // The star's slot at the row's left; the holder within it stands where the layout puts it.
+    engine::GameObject* slot = engine::GameObject::create("StarSlot", row->transform());
+    slot->transform()->setLocalPosition(Vec3(-220, 28, 0));
+    engine::GameObject* holder = engine::GameObject::create("StarHolder", slot->transform());
     tab.StarHolder = holder;
     tab.Stars.push_back(Icon("Stars0", holder->transform(), "star", Vec2(60, 60), Gold)->gameObject());
     engine::Widget* done = at(Icon("Complete", row->transform(), "icon_check", Vec2(64, 64), Green), 230, 0);
@@ -348,22 +359,24 @@ MissionCompleteMenu* MissionCompleteMenu::Build(engine::Transform* canvasRoot) {
         menu->MissionTabs[static_cast<size_t>(i)] = buildRow(names[i], i, root->transform());
         menu->SlideInMissionsTabs[static_cast<size_t>(i)] = buildRow(slideNames[i], i, root->transform());
     }
-    engine::Button* back = TextButton("BackButton", root->transform(), "CONTINUE", Vec2(360, 100), Green, 40,
-                                      "icon_play");
+    engine::Button* back =
+        TextButton("BackButton", root->transform(), "CONTINUE", Vec2(360, 100), Green, 40, "icon_play");
     at(back->getComponent<engine::Widget>(), 0, -430);
     menu->BindButtonAlways(back, [menu] { menu->BackButtonOnClick(); });
 
     // The badges of the ranks: hidden pictures the map hands out by level, built when the scene starts.
     engine::GameObject* badgesGo = engine::GameObject::create("MissionBadges", canvasRoot);
     MissionBadges* badges = badgesGo->addComponent<MissionBadges>();
-    const std::pair<const char*, engine::Color> looks[] = {
-        {"Bronze", engine::Color(0.80f, 0.50f, 0.25f, 1)}, {"Silver", engine::Color(0.78f, 0.80f, 0.85f, 1)},
-        {"Gold", Gold}, {"Crown", Purple}};
+    const std::pair<const char*, engine::Color> looks[] = {{"Bronze", engine::Color(0.80f, 0.50f, 0.25f, 1)},
+                                                           {"Silver", engine::Color(0.78f, 0.80f, 0.85f, 1)},
+                                                           {"Gold", Gold},
+                                                           {"Crown", Purple}};
     for (int b = 0; b < 4; ++b) {
         MissionBadges::Badge badge;
         for (int level = b * 5 + 1; level <= b * 5 + 5; ++level)
             badge.LevelsShownAt.push_back(level);
-        engine::Widget* icon = Icon(looks[b].first, badgesGo->transform(), "star", Vec2(90, 90), looks[b].second);
+        engine::Widget* icon =
+            Icon(looks[b].first, badgesGo->transform(), "star", Vec2(90, 90), looks[b].second);
         icon->gameObject()->setActive(false);
         badge.BadgeIcon = icon->gameObject();
         badges->AllBadges.push_back(std::move(badge));

@@ -106,7 +106,8 @@ void MissionTabObject::UpdateWithMission(Mission* mission, bool resetPos) {
 void MissionTabObject::AnimateComplete(Mission* next, engine::Component& host) {
     nextMission = next;
     if (!currentMission) return;
-    engine::Component* runner = csTibbetRun::Instance ? static_cast<engine::Component*>(csTibbetRun::Instance) : &host;
+    engine::Component* runner =
+        csTibbetRun::Instance ? static_cast<engine::Component*>(csTibbetRun::Instance) : &host;
     if (activeStars < static_cast<int>(Stars.size())) {
         if (engine::GameObject* star = Stars[static_cast<size_t>(activeStars)].get())
             runner->startRoutine(ScaleUpDown(star, Vec3(1.2f), 0.7f, runner));
@@ -137,8 +138,8 @@ engine::Routine MissionTabObject::ScaleUpDown(engine::GameObject* objToScale, Ve
     }
 }
 
-engine::Routine MissionTabObject::ScrollOffThenOnScreen(engine::GameObject* objToScroll, Vec3 right, Vec3 left,
-                                                        float time) {
+engine::Routine MissionTabObject::ScrollOffThenOnScreen(engine::GameObject* objToScroll, Vec3 right,
+                                                        Vec3 left, float time) {
     engine::Ref<engine::GameObject> obj = objToScroll;
     const Vec3 home = objToScroll->transform()->localPosition();
     const float half = time * 0.5f;
@@ -163,7 +164,8 @@ void MissionPanel::Awake() {
     RoutineQueue.clear();
     for (int i = 0; i < 3; ++i)
         if (engine::Button* skip = MissionTabs[static_cast<size_t>(i)].SkipButton.get())
-            m_skipClicks[static_cast<size_t>(i)] = skip->onClick.connect([this, i] { FinishMissionOnClick(i); });
+            m_skipClicks[static_cast<size_t>(i)] =
+                skip->onClick.connect([this, i] { FinishMissionOnClick(i); });
 }
 
 void MissionPanel::Show() {
@@ -187,10 +189,9 @@ void MissionPanel::SetMultiplierText(int) {
     for (int pos : {Mission::CurrentMissionA, Mission::CurrentMissionB, Mission::CurrentMissionC})
         if (Mission* m = Mission::At(pos); m && m->IsComplete()) ++done;
     auto ranks = Mission::Ranks();
-    const int stars =
-        Mission::CurrentRank >= 0 && Mission::CurrentRank < static_cast<int>(ranks.size())
-            ? ranks[static_cast<size_t>(Mission::CurrentRank)].StarsInLevel
-            : 3;
+    const int stars = Mission::CurrentRank >= 0 && Mission::CurrentRank < static_cast<int>(ranks.size())
+                          ? ranks[static_cast<size_t>(Mission::CurrentRank)].StarsInLevel
+                          : 3;
     std::snprintf(m_text, sizeof m_text, "%d/%d", done, stars);
     setText(ProgressToNext, m_text);
     std::snprintf(m_text, sizeof m_text, "Set %d - Complete:", Mission::CurrentRank);
@@ -200,7 +201,7 @@ void MissionPanel::SetMultiplierText(int) {
 void MissionPanel::FinishMissionOnClick(int indexValue) {
     if (indexValue < 0 || indexValue > 2) return;
     if (MissionTabs[static_cast<size_t>(indexValue)].IsAnimating) return;
-    const int slot = indexValue == 0 ? Mission::CurrentMissionA
+    const int slot = indexValue == 0   ? Mission::CurrentMissionA
                      : indexValue == 1 ? Mission::CurrentMissionB
                                        : Mission::CurrentMissionC;
     SkipMission(Mission::At(slot), indexValue);
@@ -247,7 +248,8 @@ engine::Routine MissionPanel::ScaleUpDown(engine::GameObject* objToScale, Vec3 s
 
 MissionPanel* MissionPanel::Build(engine::Transform* parent) {
     using namespace MenuStyle;
-    engine::Widget* root = engine::createWidget("MissionPanel", parent, Vec2(ROW_WIDTH, 3 * ROW_SPACING + 70));
+    engine::Widget* root =
+        engine::createWidget("MissionPanel", parent, Vec2(ROW_WIDTH, 3 * ROW_SPACING + 70));
     root->setRaycastTarget(false);
     MissionPanel* panel = root->gameObject()->addComponent<MissionPanel>();
     for (int i = 0; i < 3; ++i) {
@@ -259,7 +261,8 @@ MissionPanel* MissionPanel::Build(engine::Transform* parent) {
         tab.ParentObject = row->gameObject();
         engine::Transform* r = row->transform();
         tab.Stars.push_back(at(Icon("Stars0", r, "star", Vec2(56, 56), Gold), -245, 22)->gameObject());
-        tab.completeTick = at(Icon("completeTick", r, "icon_check", Vec2(70, 70), Green), 230, 0)->gameObject();
+        tab.completeTick =
+            at(Icon("completeTick", r, "icon_check", Vec2(70, 70), Green), 230, 0)->gameObject();
         tab.Description = Text("Description", r, "", Vec2(330, 64), 24, Ink, engine::TextAlign::MiddleLeft);
         tab.Description->setWordWrap(true);
         at(tab.Description->getComponent<engine::Widget>(), -40, 26);
@@ -274,25 +277,28 @@ MissionPanel* MissionPanel::Build(engine::Transform* parent) {
         tab.progressSlider = fillW->gameObject()->addComponent<engine::Slider>();
         tab.progressSlider->setInteractable(false);
         tab.Progress = Text("Progress", bar->transform(), "", Vec2(326, 26), 18, Navy);
-        engine::Button* skip = TextButton("SkipMissionGO", r, "", Vec2(130, 70), Green, 26, "icon_coin");
-        at(skip->getComponent<engine::Widget>(), 215, 0);
+        engine::Button* skip = TextButton("SkipMissionGO", r, "", Vec2(136, 70), Green, 26);
+        at(skip->getComponent<engine::Widget>(), 212, 0);
         tab.SkipMissionGO = skip->gameObject();
         tab.SkipButton = skip;
-        tab.costTxt = Text("costTxt", skip->transform(), "", Vec2(90, 40), 24, White);
-        at(tab.costTxt->getComponent<engine::Widget>(), 18, 0);
+        at(Icon("Coin", skip->transform(), "icon_coin", Vec2(34, 34), Gold), -42, 4);
+        tab.costTxt = Text("costTxt", skip->transform(), "", Vec2(86, 40), 24, White);
+        at(tab.costTxt->getComponent<engine::Widget>(), 16, 4);
     }
-    engine::Widget* line = at(Panel("SetLine", root->transform(), Vec2(ROW_WIDTH, 64), Navy), 0,
-                              -2 * ROW_SPACING + 35 - 100);
+    engine::Widget* line =
+        at(Panel("SetLine", root->transform(), Vec2(ROW_WIDTH, 64), Navy), 0, -2 * ROW_SPACING + 35 - 100);
     panel->MissionSetText = Text("MissionSetText", line->transform(), "", Vec2(300, 50), 26, White,
                                  engine::TextAlign::MiddleLeft);
     at(panel->MissionSetText->getComponent<engine::Widget>(), -120, 0);
     panel->ProgressToNext = Text("ProgressToNext", line->transform(), "", Vec2(80, 50), 26, Yellow);
     at(panel->ProgressToNext->getComponent<engine::Widget>(), 90, 0);
-    engine::Widget* mult = at(Icon("MultiplierBack", line->transform(), "circle", Vec2(70, 70), Orange), 240, 0);
+    engine::Widget* mult =
+        at(Icon("MultiplierBack", line->transform(), "circle", Vec2(70, 70), Orange), 240, 0);
     panel->CurrentMultiplier = Text("CurrentMultiplier", mult->transform(), "", Vec2(70, 50), 26, White);
     // The rows' buttons exist now: hook them.
     for (int i = 0; i < 3; ++i)
         if (engine::Button* skip = panel->MissionTabs[static_cast<size_t>(i)].SkipButton.get())
-            panel->m_skipClicks[static_cast<size_t>(i)] = skip->onClick.connect([panel, i] { panel->FinishMissionOnClick(i); });
+            panel->m_skipClicks[static_cast<size_t>(i)] =
+                skip->onClick.connect([panel, i] { panel->FinishMissionOnClick(i); });
     return panel;
 }

@@ -17,7 +17,8 @@ namespace {
 class MenuMissionHooks final : public MissionHooks {
 public:
     void ShowNotification(std::string_view title, std::string_view text) override {
-        if (NMenuManager* m = NMenuManager::Manager) m->SendNotification(std::string(title), std::string(text));
+        if (NMenuManager* m = NMenuManager::Manager)
+            m->SendNotification(std::string(title), std::string(text));
     }
     PurchaseResult CanSpendAmountAndPurchase(int cost) override {
         NMenuManager* m = NMenuManager::Manager;

@@ -26,7 +26,7 @@ TEST_F(MissionsScreen, AFreshStoreShowsTheFirstSetAtSetOne) {
     EXPECT_EQ(text("MenuMissions//MissionTabs2/Description"), "Complete a daily word.");
     EXPECT_EQ(text("MenuMissions//MissionTabs0/barHolder/Progress"), "0 / 500");
     EXPECT_EQ(text("MenuMissions//MissionTabs0/SkipMissionGO/costTxt"), "1000");
-    EXPECT_TRUE(reachable("MenuMissions//MissionTabs0/SkipMissionGO")) ;
+    EXPECT_TRUE(reachable("MenuMissions//MissionTabs0/SkipMissionGO"));
     EXPECT_FALSE(active("MenuMissions//MissionTabs0/completeTick"));
 }
 

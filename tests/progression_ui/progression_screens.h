@@ -11,10 +11,10 @@
 #include "foundation/save_data.h"
 #include "track/main_scene.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
 #include "engine/core/transform.h"
-#include "engine/core/game_object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/ui_driver.h"
@@ -48,7 +48,7 @@ public:
     }
 };
 
-class ProgressionScreens : public ::testing::Test {
+class ProgressionScreensBase {
 protected:
     std::string path;
     std::unique_ptr<engine::HeadlessHarness> harness;
@@ -56,14 +56,14 @@ protected:
     engine::DateTime now{2026, 3, 10, 9, 0, 0, 0};
     RecordingCoinsOverlay* overlay = nullptr;
 
-    void SetUp() override {
+    void setUpStore() {
         path = (std::filesystem::temp_directory_path() /
                 ("progression_screens_" + std::to_string(getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
                    .string();
         std::filesystem::remove(path);
     }
-    void TearDown() override {
+    void tearDownStore() {
         ui.reset();
         harness.reset();
         resetAll();
@@ -129,7 +129,8 @@ protected:
         const std::string first = rest.substr(0, rest.find('/'));
         engine::Transform* top = nullptr;
         for (engine::GameObject* root : engine::SceneManager::activeScene()->roots())
-            if (!top) top = root->name() == screen ? root->transform() : root->transform()->findRecursive(screen);
+            if (!top)
+                top = root->name() == screen ? root->transform() : root->transform()->findRecursive(screen);
         engine::Transform* t = top ? top->findRecursive(first) : nullptr;
         if (!t) return p;
         std::string path = rest.substr(first.size());
@@ -149,4 +150,10 @@ protected:
         harness->input().back(harness->frame() + 1);
         harness->step(3);
     }
+};
+
+class ProgressionScreens : public ProgressionScreensBase, public ::testing::Test {
+protected:
+    void SetUp() override { setUpStore(); }
+    void TearDown() override { tearDownStore(); }
 };
