@@ -80,7 +80,7 @@ TEST_F(DailyPanel, TheDayTabsFollowTheStreak) {
             EXPECT_EQ(text("MenuMissions//rewardHold/prizeText"), k.prize) << at;
         }
         for (int n = 1; n <= 5; ++n)
-            EXPECT_EQ(ui->find(full("MenuMissions//Reward" + std::to_string(n)))->activeSelf(),
+            EXPECT_EQ(ui->find("MenuMissions//Reward" + std::to_string(n))->activeSelf(),
                       n == k.picture)
                 << at << " picture " << n; // its own flag: the reward area itself may be hidden
         for (int n = 1; n <= 5; ++n)

@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
 #include "engine/core/transform.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
@@ -132,6 +133,14 @@ TEST_F(LetterTest, APickupCountsTheLetterAndFreesTheTrackForTheNext) {
     auto b = cell(80);
     manager->SpawnLetter(*b, engine::Vec3(0, 0.5f, 85));
     EXPECT_FALSE(DailyTaskManager::LetterObject) << "the next word waits for tomorrow";
+}
+
+TEST_F(LetterTest, CoinsGainedOutsideARunReachTheStoreWhenTheGameLosesFocus) {
+    SaveData::SetCoins(SaveData::Coins() + 1250); // a gain waits in the cache
+    ASSERT_NE(engine::Prefs::getInt("Coins", 0), 1250);
+    harness->input().focus(harness->frame() + 1, false);
+    harness->step(3);
+    EXPECT_EQ(engine::Prefs::getInt("Coins", 0), 1250);
 }
 
 } // namespace

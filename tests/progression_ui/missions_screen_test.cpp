@@ -4,7 +4,9 @@
 #include "progression_ui/menu_missions.h"
 #include "progression_ui/mission_panel.h"
 
+#include "progression/daily_word.h"
 #include "progression/mission.h"
+#include "progression/mission_panel_seam.h"
 
 #include "engine/ui/label.h"
 
@@ -109,6 +111,21 @@ TEST_F(MissionsScreen, APlaceholderRowShowsOnlyItsDescription) {
     EXPECT_FALSE(active("MenuMissions//MissionTabs0/SkipMissionGO"));
     EXPECT_FALSE(active("MenuMissions//MissionTabs0/barHolder"));
     EXPECT_FALSE(active("MenuMissions//MissionTabs0/completeTick"));
+}
+
+TEST_F(MissionsScreen, ThePauseMenuBuildsItsOwnPanelThroughTheSeam) {
+    launch();
+    engine::GameObject* holder =
+        engine::GameObject::create("PausePanelHolder", menus().m_MenuMissions->transform()->parent());
+    engine::GameObject* panel = MissionPanelSeam::seam().BuildMissionPanel(holder->transform());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->name(), "MissionPanel");
+    Mission::AddProgressToMissions(MissionType::CollectCoins, 120);
+    MissionPanelSeam::seam().ShowMissionPanel(panel);
+    EXPECT_EQ(text("PausePanelHolder/MissionPanel/MissionTabs0/barHolder/Progress"), "120 / 500");
+    EXPECT_EQ(text("PausePanelHolder/MissionPanel/SetLine/MissionSetText"), "Set 1 - Complete:");
+    ASSERT_TRUE(DailyWord::Manager);
+    EXPECT_EQ(DailyWord::Manager->GetCurrentProgress(), "");
 }
 
 } // namespace

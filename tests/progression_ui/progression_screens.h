@@ -121,28 +121,11 @@ protected:
         menus().DisplayMissionsMenu();
         harness->step(30); // past the slide-in
     }
-    // "Screen//name/child": the object called name at any depth under the screen, as a full path.
-    static std::string full(const std::string& p) {
-        const size_t deep = p.find("//");
-        if (deep == std::string::npos) return p;
-        const std::string screen = p.substr(0, deep), rest = p.substr(deep + 2);
-        const std::string first = rest.substr(0, rest.find('/'));
-        engine::Transform* top = nullptr;
-        for (engine::GameObject* root : engine::SceneManager::activeScene()->roots())
-            if (!top)
-                top = root->name() == screen ? root->transform() : root->transform()->findRecursive(screen);
-        engine::Transform* t = top ? top->findRecursive(first) : nullptr;
-        if (!t) return p;
-        std::string path = rest.substr(first.size());
-        for (; t && t != top; t = t->parent())
-            path = "/" + t->gameObject()->name() + path;
-        return screen + path;
-    }
-    std::string text(const std::string& p) const { return ui->text(full(p)); }
-    bool active(const std::string& p) const { return ui->active(full(p)); }
-    bool reachable(const std::string& p) const { return static_cast<bool>(ui->reachable(full(p))); }
+    std::string text(const std::string& p) const { return ui->text(p); }
+    bool active(const std::string& p) const { return ui->active(p); }
+    bool reachable(const std::string& p) const { return static_cast<bool>(ui->reachable(p)); }
     void click(const std::string& p) {
-        auto r = ui->click(full(p));
+        auto r = ui->click(p);
         EXPECT_TRUE(r.ok) << p << ": " << r.message;
         harness->step(2);
     }

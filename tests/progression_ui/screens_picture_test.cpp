@@ -51,7 +51,7 @@ protected:
     }
     // The pixel under a widget's centre, read from the saved picture (rows bottom to top, as screen points).
     engine::Color pixelAt(const std::string& path, engine::Vec2 offset = engine::Vec2(0)) {
-        const engine::Vec2 c = ui->position(full(path)) + offset;
+        const engine::Vec2 c = ui->position(path) + offset;
         const int x = std::clamp(static_cast<int>(c.x), 0, image->width() - 1);
         const int y = std::clamp(static_cast<int>(c.y), 0, image->height() - 1);
         const uint8_t* p = &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
