@@ -233,7 +233,7 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
     // The five days.
     const char* prizes[] = {"500", "750", "1050", "1500"};
     for (int n = 1; n <= 5; ++n) {
-        char name[8];
+        char name[24];
         std::snprintf(name, sizeof name, "Day%d", n);
         const float x = -232 + static_cast<float>(n - 1) * 116;
         engine::Widget* dayW = at(Panel(name, r, Vec2(108, 150), n == 5 ? Purple : Blue), x, 60);
@@ -278,7 +278,7 @@ DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
     at(p->prizeText->getComponent<engine::Widget>(), -150, -30);
     const char* frames[] = {"icon_coin", "icon_coin", "icon_coin", "icon_coin", "icon_daily"};
     for (int n = 1; n <= 5; ++n) {
-        char name[12];
+        char name[24];
         std::snprintf(name, sizeof name, "Reward%d", n);
         engine::Widget* pic = at(engine::createWidget(name, rewardW->transform(), Vec2(130, 130)), 200, 0);
         pic->setRaycastTarget(false);

@@ -306,7 +306,7 @@ MissionCompleteMenu::RankObject buildRank(const char* name, engine::Transform* p
     engine::GameObject* holder = engine::GameObject::create("StarHolder", slot->transform());
     rank.StarHolder = holder;
     for (int i = 0; i < 3; ++i) {
-        char n[8];
+        char n[24];
         std::snprintf(n, sizeof n, "Stars%d", i);
         rank.Stars.push_back(Icon(n, holder->transform(), "star", Vec2(48, 48), Gold)->gameObject());
     }

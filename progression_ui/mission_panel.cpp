@@ -254,7 +254,7 @@ MissionPanel* MissionPanel::Build(engine::Transform* parent) {
     MissionPanel* panel = root->gameObject()->addComponent<MissionPanel>();
     for (int i = 0; i < 3; ++i) {
         MissionTabObject& tab = panel->MissionTabs[static_cast<size_t>(i)];
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "MissionTabs%d", i);
         engine::Widget* row = at(Panel(name, root->transform(), Vec2(ROW_WIDTH, ROW_HEIGHT), Cream), 0,
                                  ROW_SPACING - static_cast<float>(i) * ROW_SPACING + 35);

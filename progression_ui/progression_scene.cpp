@@ -16,13 +16,17 @@
 #include "engine/resources/template.h"
 
 // The mission-complete screen nothing opens yet; kept for the day something does.
-static MissionCompleteMenu* s_missionComplete = nullptr;
+static engine::Ref<MissionCompleteMenu> s_missionComplete;
+
+MissionCompleteMenu* missionCompleteMenu() {
+    return s_missionComplete.get();
+}
 
 void registerProgressionUi() {
     LetterMaterial::registerComponent();
     DailyTaskManager::registerStatics();
     engine::StaticState::add("MissionBadges", &MissionBadges::ResetStatics);
-    engine::StaticState::add("MissionCompleteMenu", [] { s_missionComplete = nullptr; });
+    engine::StaticState::add("MissionCompleteMenu", [] { s_missionComplete.reset(); });
 }
 
 void buildDailyWord() {

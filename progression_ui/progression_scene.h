@@ -4,6 +4,7 @@
 #pragma once
 
 struct MenuScene;
+class MissionCompleteMenu;
 
 void registerProgressionUi();
 // The daily word on the track alone (scenes without menus: tests, tools).
@@ -13,3 +14,5 @@ void buildDailyWord();
 // Everything: the bridge to the menus, the screens under the menus' canvas, the daily word. Call it with
 // what BuildMenus returned, before the first frame.
 void buildProgression(const MenuScene& menus);
+// The scene's mission-complete screen, none before buildProgression: what opens it after a run pushes it.
+MissionCompleteMenu* missionCompleteMenu();

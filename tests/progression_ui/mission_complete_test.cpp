@@ -11,9 +11,7 @@ using MissionComplete = ProgressionScreens;
 
 TEST_F(MissionComplete, ThreeUnfinishedMissionsGoStraightBackToTheDeathScreen) {
     launch();
-    MissionCompleteMenu* menu = nullptr;
-    for (auto* root : engine::SceneManager::activeScene()->roots())
-        if (!menu) menu = root->getComponentInChildren<MissionCompleteMenu>(true);
+    MissionCompleteMenu* menu = missionCompleteMenu();
     ASSERT_TRUE(menu);
     menus().PushMenu(menu);
     harness->step(1);
@@ -28,9 +26,7 @@ TEST_F(MissionComplete, ThreeUnfinishedMissionsGoStraightBackToTheDeathScreen) {
 
 TEST_F(MissionComplete, ACompletedMissionsStarFliesAndTheRankRisesOnlyWithTheSet) {
     launch();
-    MissionCompleteMenu* menu = nullptr;
-    for (auto* root : engine::SceneManager::activeScene()->roots())
-        if (!menu) menu = root->getComponentInChildren<MissionCompleteMenu>(true);
+    MissionCompleteMenu* menu = missionCompleteMenu();
     ASSERT_TRUE(menu);
     Mission::AddProgressToMissions(MissionType::CollectCoins, 500);
     menus().PushMenu(menu);

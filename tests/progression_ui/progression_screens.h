@@ -29,6 +29,8 @@
 #include "track/run/environment_catalogue.h"
 #include "track/run/track_hooks.h"
 
+#include "tests/menus/menus_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,17 +74,8 @@ protected:
     }
     // The game's statics back to launch (the menus' own stand in for the runner's recording stand-in).
     static void resetAll() {
-        TempData::ResetToLaunch();
-        YBSegmentManager::ResetToLaunch();
-        BMXEnvironmentManager::ResetToLaunch();
-        SaveData::ResetCaches();
-        Mission::ResetStatics();
-        REMain::ResetTestSwitches();
-        TrackHooks::Clear();
+        resetMenuGameStatics();
         TutorialGate::ResetForRun();
-        ZXFile::Clear();
-        stCell::idIndex = 0;
-        registerMenusStatics();
         registerProgressionUi();
         engine::StaticState::resetAll();
     }

@@ -89,9 +89,7 @@ TEST_P(ScreensPicture, MissionsDailyWordAndMissionComplete) {
     picture("daily_" + size);
 
     menus().PopMenu(false);
-    MissionCompleteMenu* complete = nullptr;
-    for (auto* root : engine::SceneManager::activeScene()->roots())
-        if (!complete) complete = root->getComponentInChildren<MissionCompleteMenu>(true);
+    MissionCompleteMenu* complete = missionCompleteMenu();
     ASSERT_TRUE(complete);
     menus().PushMenu(complete);
     harness->step(40);
