@@ -72,5 +72,5 @@ private:
     DayTab* dayTab(int n);
     RewardImage& reward(int n);
     engine::ScopedConnection m_giftClick;
-    char m_countdown[16] = {};
+    char m_countdown[48] = {};
 };
