@@ -49,12 +49,7 @@ TEST_F(MenusTest, BootsToTheMainMenuWithOnlyWhatTheTutorialAllows) {
 
 TEST_F(MenusTest, ALaterScreenShowsItsButtonAndOpensThroughTheManager) {
     StubScreen* shop = nullptr;
-    extra = [&](const MenuScene& scene) {
-        engine::Widget* root = MenuStyle::ScreenRoot("MenuShop", scene.screens);
-        shop = root->gameObject()->addComponent<StubScreen>();
-        shop->Panel = root->gameObject();
-        scene.manager->SetScreen(MenuSlot::Shop, shop);
-    };
+    extra = [&](const MenuScene& scene) { shop = addStub(scene, "MenuShop", MenuSlot::Shop); };
     ASSERT_TRUE(boot());
     settle();
     EXPECT_TRUE(active("MenuMain2//Shop"));
@@ -164,12 +159,7 @@ TEST_F(MenusTest, TheBackKeyGoesThroughBoxShieldWindowQuitPopupAndQuits) {
 }
 
 TEST_F(MenusTest, MoreGamesOfflineShowsTheOfflineBox) {
-    extra = [](const MenuScene& scene) {
-        engine::Widget* root = MenuStyle::ScreenRoot("MossfenMoreGamesManager", scene.screens);
-        auto* more = root->gameObject()->addComponent<StubScreen>();
-        more->Panel = root->gameObject();
-        scene.manager->SetScreen(MenuSlot::MoreGames, more);
-    };
+    extra = [](const MenuScene& scene) { addStub(scene, "MossfenMoreGamesManager", MenuSlot::MoreGames); };
     ASSERT_TRUE(boot());
     settle();
     engine::Reachability::setTestOverride(false);

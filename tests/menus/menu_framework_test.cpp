@@ -13,13 +13,6 @@
 
 namespace {
 
-StubScreen* stub(const MenuScene& scene, const char* name) {
-    engine::Widget* root = MenuStyle::ScreenRoot(name, scene.screens);
-    StubScreen* s = root->gameObject()->addComponent<StubScreen>();
-    s->Panel = root->gameObject();
-    return s;
-}
-
 int mentions(const engine::LogCapture& log, std::string_view fragment) {
     int n = 0;
     for (const auto& m : log.messages())
@@ -32,8 +25,8 @@ int mentions(const engine::LogCapture& log, std::string_view fragment) {
 TEST_F(MenusTest, TheStackPushesPopsAndRefusesWhatItCannotDo) {
     StubScreen *a = nullptr, *b = nullptr;
     extra = [&](const MenuScene& scene) {
-        a = stub(scene, "ScreenA");
-        b = stub(scene, "ScreenB");
+        a = addStub(scene, "ScreenA");
+        b = addStub(scene, "ScreenB");
     };
     ASSERT_TRUE(boot());
     NMenuManager& m = manager();
@@ -96,10 +89,7 @@ TEST_F(MenusTest, ScreensOfLaterPiecesLogOnceAndDoNothing) {
 
 TEST_F(MenusTest, LosingFocusDuringPlayPausesOnce) {
     StubScreen* pause = nullptr;
-    extra = [&](const MenuScene& scene) {
-        pause = stub(scene, "MenuPause");
-        scene.manager->SetScreen(MenuSlot::Pause, pause);
-    };
+    extra = [&](const MenuScene& scene) { pause = addStub(scene, "MenuPause", MenuSlot::Pause); };
     ASSERT_TRUE(boot());
     NMenuManager& m = manager();
     m.OnApplicationFocus(false); // in the menus: nothing

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 inline void resetMenuGameStatics() {
     TempData::ResetToLaunch();
@@ -57,6 +58,16 @@ public:
         IMenu::Show();
     }
 };
+
+// Builds a stand-in screen under the menus' screens; with a slot, the manager holds it there.
+inline StubScreen* addStub(const MenuScene& scene, const char* name,
+                           std::optional<MenuSlot> slot = std::nullopt) {
+    engine::Widget* root = MenuStyle::ScreenRoot(name, scene.screens);
+    StubScreen* s = root->gameObject()->addComponent<StubScreen>();
+    s->Panel = root->gameObject();
+    if (slot) scene.manager->SetScreen(*slot, s);
+    return s;
+}
 
 class MenusTest : public ::testing::Test {
 protected:
