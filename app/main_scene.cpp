@@ -19,6 +19,7 @@
 #include "player/sound/sound_board_builder.h"
 
 #include "menus/build_menus.h"
+#include "progression_ui/progression_scene.h"
 
 #include "foundation/pooling_manager.h"
 
@@ -122,7 +123,7 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     if (options.menus) {
         MenusOptions menus;
         menus.play = options.play;
-        BuildMenus(menus);
+        buildProgression(BuildMenus(menus));
     }
     // ---- end of the upper folders' builders -------------------------------------------------------------
 

@@ -44,12 +44,12 @@ def main():
     all_templates = templates()
     for path, tree in all_templates:
         write_template(root, path, tree)
-    for ch in pickups.GLYPHS:
+    for ch in pickups.LETTERS:
         full = os.path.join(root, "Letters", ch + ".png")
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "wb") as f:
             f.write(pickups.letter_png(ch))
-    print(f"wrote {len(all_templates)} templates and {len(pickups.GLYPHS)} letter textures under {root}")
+    print(f"wrote {len(all_templates)} templates and {len(pickups.LETTERS)} letter textures under {root}")
 
 
 if __name__ == "__main__":

@@ -134,10 +134,11 @@ def clouds():
 
 
 def letter():
-    """The daily-word letter: the daily word swaps the texture ("Letters/" and the letter) on the tag."""
-    n = node("Letter", children=[])
+    """The daily-word letter: the daily word swaps the texture ("Letters/" and the letter) of the tag's
+    material, which the LetterMaterial component names."""
+    n = node("Letter", children=[], components=[{"type": "LetterMaterial", "letterMat": "Tag"}])
     tag = box("Tag", (0, 0, 0), (0.8, 0.8, 0.08), "white")
-    tag["material"] = {"color": [1, 1, 1, 1], "texture": "Letters/A"}
+    tag["material"] = {"color": [1, 1, 1, 1], "texture": "Letters/a"}
     n["children"] = [tag, cyl("Ring", (0, 0.45, 0), 0.08, 0.04, "gold", rot=(90, 0, 0))]
     n["animation"] = {"clip": "Bob", "playAutomatically": True,
                       "clips": [bob_clip("Bob", "Tag", (0, 0, 0), (0, 0.12, 0), 1.2)]}
@@ -227,9 +228,13 @@ def png(width, height, pixels):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+# The daily word's letters: its words use every letter but x, and it loads them by the lower-case letter.
+LETTERS = [c.lower() for c in GLYPHS if c != "X"]
+
+
 def letter_png(ch, size=64):
     """A round-cornered yellow tag with the letter in dark blue, 8 pixels to a glyph cell."""
-    glyph = GLYPHS[ch]
+    glyph = GLYPHS[ch.upper()]
     cell = 7
     ox = (size - 5 * cell) // 2
     oy = (size - 7 * cell) // 2

@@ -194,7 +194,10 @@ void stCell::releasePowerUps() {
     for (size_t i = PowerUps.size(); i-- > 0;) {
         PowerUpObject& p = PowerUps[i];
         bool alreadyBack = false;
-        if (p.Type == PowerUpType::DailyTaskLetter) DailyWordSeam::seam().KillLetter();
+        if (p.Type == PowerUpType::DailyTaskLetter) {
+            DailyWordSeam::seam().KillLetter(*this, p.Model.get());
+            p.Model.reset();
+        }
         if (p.Type == PowerUpType::ScratchCard) {
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 alreadyBack = run->scratchCard == p.Model;
@@ -278,7 +281,10 @@ void stCell::RemoveObstaclesIfPastRainbow(const engine::Vec3& rainbowLocation) {
         float z = 0;
         if (!PowerUps[i].ModelZ(z) || z <= rainbowLocation.z) continue;
         PowerUpObject& p = PowerUps[i];
-        if (p.Type == PowerUpType::DailyTaskLetter) DailyWordSeam::seam().KillLetter();
+        if (p.Type == PowerUpType::DailyTaskLetter) {
+            DailyWordSeam::seam().KillLetter(*this, p.Model.get());
+            p.Model.reset();
+        }
         if (p.Type == PowerUpType::ScratchCard)
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 if (run->scratchCard == p.Model) p.Model.reset();

@@ -7,6 +7,7 @@
 #include "engine/core/seam.h"
 
 class stCell;
+class ZXManagedObject;
 
 class DailyWordSeam {
 public:
@@ -19,6 +20,10 @@ public:
     virtual void SpawnLetter(stCell& /*cell*/, const engine::Vec3& /*position*/) {}
     // A released cell takes its letter with it.
     virtual void KillLetter() {}
+    // A released cell takes its own letter with it, never another: a record left behind by an earlier
+    // letter (its pooled model since placed again on another cell) leaves the live letter alone. The cell
+    // hands the model to the daily word rather than releasing it itself.
+    virtual void KillLetter(const stCell& /*cell*/, const ZXManagedObject* /*model*/) {}
     // The runner picked the letter up.
     virtual void AwardLetter() {}
     virtual void SaveDailyTask() {}

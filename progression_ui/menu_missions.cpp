@@ -1,0 +1,170 @@
+#include "progression_ui/menu_missions.h"
+
+#include "progression_ui/daily_task_panel.h"
+#include "progression_ui/mission_panel.h"
+
+#include "menus/menu_manager.h"
+#include "menus/menu_style.h"
+
+#include "foundation/save_data.h"
+#include "player/sound/game_audio_controller.h"
+#include "progression/daily_word.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/services/analytics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite_image.h"
+#include "engine/ui/widget.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+void MenuMissions::Start() {
+    if (m_started) return; // a showing before the first frame started it already
+    RoutineQueue.clear();
+    BindButton(Missions.get(), [this] { MissionClick(); });
+    BindButton(DailyTask.get(), [this] { DailyTaskClick(); });
+    // Back stays live while sliding: a second press then only closes the overlay.
+    BindButtonAlways(Back.get(), [this] { BackButtonOnClick(); });
+    if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
+    if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
+    RecordAdLabelStart();
+    m_started = true;
+}
+
+void MenuMissions::Show() {
+    if (!m_started) Start();
+    IMenu::Show();
+    engine::Analytics::instance().setCurrentScreen("Missions", "MenuMissions");
+    RoutineQueue.clear();
+    // Back from a gift box opened on the daily tab, the body is shown again with the rest.
+    if (mainPanel) mainPanel->setActive(true);
+    if (DailyTaskPanel* daily = dailyTaskPanel.get()) {
+        daily->UpdateLetters();
+        daily->UpdateTabs();
+    }
+    if (MissionPanel* missions = missionPanel.get()) missions->Show();
+    if (DailyWord* word = DailyWord::Manager) word->CheckForWordReset();
+    SaveData::SetShowingNewDailyMissionTag(false);
+    if (bottomPanel) MenuStyle::SlideIn(bottomPanel.get(), origBottomPanelPos, IMenu::DownOffset);
+}
+
+void MenuMissions::Update() {
+    // A gift box closed over this screen may leave it on top without showing it again: the body comes back
+    // as soon as this screen is the one on top.
+    if (mainPanel && !mainPanel->activeSelf() && IsPanelShowing()) {
+        NMenuManager* manager = NMenuManager::Manager;
+        if (manager && manager->PeekMenu() == this) mainPanel->setActive(true);
+    }
+    UpdateBannerPlaceholder();
+    if (assignedPos && bottomPanel) {
+        const Vec3 p = bottomPanel->transform()->localPosition();
+        if (p.y != ButtonPanelEnd.y)
+            bottomPanel->transform()->setLocalPosition(Vec3(p.x, ButtonPanelEnd.y, p.z));
+    } else {
+        ButtonPanelEnd = origBottomPanelPos;
+    }
+}
+
+void MenuMissions::MissionClick() {
+    if (MissionTab) MissionTab->setActive(true);
+    if (missionGO) missionGO->setActive(false);
+    if (DailyTaskTab) DailyTaskTab->setActive(false);
+    if (dailyGO) dailyGO->setActive(true);
+}
+
+void MenuMissions::DailyTaskClick() {
+    if (MissionTab) MissionTab->setActive(false);
+    if (DailyTaskTab) DailyTaskTab->setActive(true);
+    if (missionGO) missionGO->setActive(true);
+    if (dailyGO) dailyGO->setActive(false);
+}
+
+void MenuMissions::BackButtonOnClick() {
+    NMenuManager* manager = NMenuManager::Manager;
+    if (m_Animating || (manager && manager->morePopupOpen)) {
+        if (manager) manager->HideNotEnoughCoinsMenu();
+        return;
+    }
+    GameAudioController::PlayMenuBack();
+    if (bottomPanel) MenuStyle::SlideOut(bottomPanel.get(), origBottomPanelPos, IMenu::DownOffset);
+    AnimateFor(MenuStyle::SLIDE_TIME, [this] {
+        if (MissionsAnimating) return;
+        GameAudioController::PlayMenuBack();
+        if (NMenuManager* m = NMenuManager::Manager) m->ClearToMainMenu();
+    });
+}
+
+MenuMissions* MenuMissions::Build(engine::Transform* canvasRoot) {
+    using namespace MenuStyle;
+    engine::Widget* root = ScreenRoot("MenuMissions", canvasRoot);
+    MenuMissions* menu = root->gameObject()->addComponent<MenuMissions>();
+    menu->Panel = root->gameObject();
+    menu->showTopBar = true;
+    menu->showBanner = true;
+    engine::Transform* r = root->transform();
+
+    engine::Widget* body = at(engine::createWidget("mainPanel", r, Vec2(620, 920)), 0, 10);
+    body->setRaycastTarget(false);
+    menu->mainPanel = body->gameObject();
+    menu->PanelObject = body->gameObject();
+    engine::Widget* sheet = MenuStyle::Panel("Sheet", body->transform(), Vec2(620, 860), Cream);
+    at(sheet, 0, -20);
+    engine::Widget* header = at(MenuStyle::Panel("Header", body->transform(), Vec2(420, 90), Orange), 0, 410);
+    Text("Title", header->transform(), "MISSIONS", Vec2(400, 70), 48, White);
+
+    // Two tabs: the pressed one stands out, the other shows its "unselected" look.
+    engine::Button* missionsBtn =
+        TextButton("Missions", body->transform(), "MISSIONS", Vec2(280, 80), Blue, 30);
+    at(missionsBtn->getComponent<engine::Widget>(), -150, 310);
+    engine::Button* dailyBtn =
+        TextButton("DailyTask", body->transform(), "DAILY WORD", Vec2(280, 80), Pink, 30);
+    at(dailyBtn->getComponent<engine::Widget>(), 150, 310);
+    menu->Missions = missionsBtn;
+    menu->DailyTask = dailyBtn;
+    engine::Widget* missionGO =
+        Image(engine::createWidget("missionGO", missionsBtn->transform(), Vec2(280, 80)), "rounded",
+              engine::Color(1, 1, 1, 0.45f), true)
+            ->getComponent<engine::Widget>();
+    missionGO->setRaycastTarget(false);
+    engine::Widget* dailyGO = Image(engine::createWidget("dailyGO", dailyBtn->transform(), Vec2(280, 80)),
+                                    "rounded", engine::Color(1, 1, 1, 0.45f), true)
+                                  ->getComponent<engine::Widget>();
+    dailyGO->setRaycastTarget(false);
+    menu->missionGO = missionGO->gameObject();
+    menu->dailyGO = dailyGO->gameObject();
+
+    engine::Widget* missionTab =
+        at(engine::createWidget("MissionTab", body->transform(), Vec2(600, 600)), 0, -10);
+    missionTab->setRaycastTarget(false);
+    menu->MissionTab = missionTab->gameObject();
+    menu->missionPanel = MissionPanel::Build(missionTab->transform());
+    engine::Widget* dailyTab =
+        at(engine::createWidget("DailyTaskTab", body->transform(), Vec2(600, 820)), 0, -50);
+    dailyTab->setRaycastTarget(false);
+    menu->DailyTaskTab = dailyTab->gameObject();
+    DailyTaskPanel* daily = DailyTaskPanel::Build(dailyTab->transform());
+    at(daily->getComponent<engine::Widget>(), 0, 0)->transform()->setLocalScale(Vec3(0.82f, 0.82f, 1));
+    daily->MissionsMainPanel = body->gameObject();
+    menu->dailyTaskPanel = daily;
+
+    engine::Widget* bottom =
+        at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
+    bottom->setRaycastTarget(false);
+    menu->bottomPanel = bottom->gameObject();
+    engine::Button* back = IconButton("Back", bottom->transform(), "icon_back", 100, Red);
+    at(back->getComponent<engine::Widget>(), -230, 0);
+    menu->Back = back;
+    menu->backGO = back->gameObject();
+    engine::Widget* adLabel =
+        at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0,
+           -548);
+    menu->AdLabel = adLabel->gameObject();
+    adLabel->gameObject()->setActive(false);
+
+    menu->MissionClick();
+    root->gameObject()->setActive(false);
+    return menu;
+}
