@@ -1,0 +1,37 @@
+// What the resurrection offer and the death screen ask of the ads layer: is an interstitial or a
+// rewarded video ready, show it and say when it is over, is the house-ad list there, has the player
+// rated. Every ad call of these two screens goes through here, so the platform's ad managers replace
+// this one file.
+//
+// Until then the installed answer is the engine's ad network (a labelled test advert on the desktop);
+// with nothing installed nothing is ever ready and the screens go straight on.
+#pragma once
+
+#include "engine/core/seam.h"
+
+#include <functional>
+#include <string_view>
+
+class InRunAds {
+public:
+    virtual ~InRunAds() = default;
+    static InRunAds& get() { return engine::Seam<InRunAds>::get(); }
+
+    virtual bool InternetReachable() { return true; }
+    virtual bool InterstitialReady() { return false; }
+    // onClosed runs once, in a later frame, when the advert closes or fails to show.
+    virtual void ShowInterstitial(std::function<void()> onClosed) { (void)onClosed; }
+    virtual bool RewardedReady() { return false; }
+    // slot names the reward ("resurrection"); exactly one of the two answers runs, in a later frame.
+    virtual void ShowRewarded(std::string_view slot, std::function<void()> onRewarded,
+                              std::function<void()> onFailed) {
+        (void)slot, (void)onRewarded, (void)onFailed;
+    }
+    // The full-screen house ad's list has been downloaded.
+    virtual bool HouseAdDownloaded() { return false; }
+    virtual bool HasRated() { return false; }
+    // The bottom banner.
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    virtual bool BannerShowing() { return false; }
+};
