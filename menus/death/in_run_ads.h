@@ -7,6 +7,8 @@
 // with nothing installed nothing is ever ready and the screens go straight on.
 #pragma once
 
+#include "menus/inrun_framework_stub.h"
+
 #include "engine/core/seam.h"
 
 #include <functional>
@@ -34,4 +36,21 @@ public:
     virtual void ShowBanner() {}
     virtual void HideBanner() {}
     virtual bool BannerShowing() { return false; }
+};
+
+namespace engine {
+class GameObject;
+}
+
+// The death screen's coin videos, until the platform's reward flow exists: 1000 coins, or the run's
+// coins once more, paid when the video completes; then the notice shows.
+class InRunVideoRewards {
+public:
+    static constexpr int COINS_REWARD = 1000;
+    static void WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                                engine::GameObject* notice);
+    static void WatchVideoDoubleCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                                      engine::GameObject* notice);
+    static void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
+                             engine::GameObject* notice);
 };

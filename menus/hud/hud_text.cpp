@@ -22,7 +22,11 @@ std::string_view format(int64_t value, NumberBuffer& buf, bool grouped) {
 
 } // namespace
 
-std::string_view FormatN0(int64_t value, NumberBuffer& buf) { return format(value, buf, true); }
-std::string_view FormatPlain(int64_t value, NumberBuffer& buf) { return format(value, buf, false); }
+std::string_view FormatN0(int64_t value, NumberBuffer& buf) {
+    return format(value, buf, true);
+}
+std::string_view FormatPlain(int64_t value, NumberBuffer& buf) {
+    return format(value, buf, false);
+}
 
 } // namespace hud

@@ -58,9 +58,11 @@ void MenuPlay::Start() {
     if (engine::GameObject* p = PauseButton.get())
         if (auto* b = p->getComponent<engine::Button>()) b->onClick.connect([this] { PauseButtonOnClick(); });
     if (engine::GameObject* s = SuperBoostButton.get())
-        if (auto* b = s->getComponent<engine::Button>()) b->onClick.connect([this] { SuperBoostButtonOnClick(); });
+        if (auto* b = s->getComponent<engine::Button>())
+            b->onClick.connect([this] { SuperBoostButtonOnClick(); });
     if (engine::GameObject* d = DeathRocketButton.get())
-        if (auto* b = d->getComponent<engine::Button>()) b->onClick.connect([this] { DeathRocketButtonOnClick(); });
+        if (auto* b = d->getComponent<engine::Button>())
+            b->onClick.connect([this] { DeathRocketButtonOnClick(); });
     m_PlayerObject = GamePlayer::m_GamePlayer;
     if (engine::GameObject* a = AdLabel.get()) AdLabelStart = a->transform()->localPosition();
     if (engine::GameObject* h = powerBarsHolder.get()) PowerUpHolderStart = h->transform()->localPosition();
@@ -75,7 +77,8 @@ void MenuPlay::Show() {
     setActive(multiHolder, tutorialDone);
     setActive(staminaBarHolder, tutorialDone);
     engine::Analytics::instance().setCurrentScreen("Play", "MenuPlay");
-    if (engine::GameObject* n = NotificationObject.get()) n->transform()->setLocalPosition(OrigNotificationPos);
+    if (engine::GameObject* n = NotificationObject.get())
+        n->transform()->setLocalPosition(OrigNotificationPos);
     notificationQueue.clear();
     currentlyShowingNotification = false;
     if (TempData::SuperBoostLevel == 0) {
@@ -108,7 +111,9 @@ void MenuPlay::Hide() {
     setActive(frontSprayR, false);
 }
 
-void MenuPlay::UpdateCoinDisplay() { setText(CoinText, hud::FormatN0(TempData::CoinsCollectedOnRun, m_number)); }
+void MenuPlay::UpdateCoinDisplay() {
+    setText(CoinText, hud::FormatN0(TempData::CoinsCollectedOnRun, m_number));
+}
 
 void MenuPlay::UpdateMultiplier() {
     const int multiplier = TempData::ScoreMultiplier();
@@ -127,7 +132,8 @@ void MenuPlay::UpdateMultiplier() {
 }
 
 void MenuPlay::GaugeSetObjectActive(int segment) {
-    for (size_t i = 0; i < staminaGauge.size(); ++i) setActive(staminaGauge[i], static_cast<int>(i) == segment);
+    for (size_t i = 0; i < staminaGauge.size(); ++i)
+        setActive(staminaGauge[i], static_cast<int>(i) == segment);
 }
 
 void MenuPlay::UpdateGliderBar() {
@@ -155,7 +161,8 @@ void MenuPlay::PlaceAboveBanner() {
             if (auto* w = b->getComponent<engine::Widget>())
                 w->setSize({csTibbetRun::PaddedBannerWidth(), csTibbetRun::PaddedBannerHeight()});
         AdLabelEnd = AdLabelStart + engine::Vec3{0, csTibbetRun::PaddedBannerHeight(), 0};
-        PowerUpHolderEnd = PowerUpHolderStart + engine::Vec3{0, csTibbetRun::PaddedBannerHeight() / 100.0f, 0};
+        PowerUpHolderEnd =
+            PowerUpHolderStart + engine::Vec3{0, csTibbetRun::PaddedBannerHeight() / 100.0f, 0};
         assignedPos = true;
     }
     auto place = [](const ObjectRef& o, float y) {
@@ -206,7 +213,8 @@ void MenuPlay::Update() {
 
 bool MenuPlay::canUseConsumables() const {
     const GamePlayer* player = GamePlayer::m_GamePlayer;
-    return TempData::GameState == GameState::Playing && player && player->currentPlayerState != PlayerState::Dead;
+    return TempData::GameState == GameState::Playing && player &&
+           player->currentPlayerState != PlayerState::Dead;
 }
 
 void MenuPlay::PauseButtonOnClick() {
@@ -221,7 +229,8 @@ void MenuPlay::SuperBoostButtonOnClick() {
     // Not during the death animation or a pause: a press then spent a head start nobody could use.
     if (!canUseConsumables() || TempData::IsPaused) return;
     const double now = engine::Time::unscaledTime();
-    if (!(now > lastClick + hud::SUPER_BOOST_DEBOUNCE) || SaveData::SuperBoost() < 1 || TempData::IsSuperBoosting)
+    if (!(now > lastClick + hud::SUPER_BOOST_DEBOUNCE) || SaveData::SuperBoost() < 1 ||
+        TempData::IsSuperBoosting)
         return;
     lastClick = now;
     SaveData::SetSuperBoost(SaveData::SuperBoost() - 1);
@@ -246,7 +255,8 @@ void MenuPlay::SuperBoostButtonOnClick() {
         setActive(boostArrow2, false);
         setActive(boostArrow3, true);
         break;
-    default: break;
+    default:
+        break;
     }
     if (TempData::SuperBoostLevel >= 3 || SaveData::SuperBoost() == 0) {
         setActive(SuperBoostButton, false);
@@ -269,7 +279,8 @@ engine::Routine MenuPlay::StartSuperBoost() {
 
 engine::Routine MenuPlay::CheckToRemoveSuperBoost() {
     co_await engine::waitSeconds(0.5);
-    while (TempData::SuperBoostTime > 2.5f) co_await engine::nextFrame();
+    while (TempData::SuperBoostTime > 2.5f)
+        co_await engine::nextFrame();
     setActive(boostBarSprite, false);
     setActive(boostArrow1, false);
     setActive(boostTxt, false);
@@ -288,7 +299,9 @@ void MenuPlay::ShowPause() {
     if (engine::GameObject* p = PauseButton.get(); p && !p->activeInHierarchy()) p->setActive(true);
 }
 
-void MenuPlay::HidePauseButton() { setActive(PauseButton, false); }
+void MenuPlay::HidePauseButton() {
+    setActive(PauseButton, false);
+}
 
 engine::RoutineHandle MenuPlay::StartResumeCountdown() {
     StopResumeCountdown();

@@ -30,7 +30,8 @@ void setText(const engine::Ref<engine::Label>& l, std::string_view text) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -41,7 +42,9 @@ void wire(const engine::Ref<engine::GameObject>& o, std::function<void()> f) {
 
 } // namespace
 
-bool PauseMenuPanels::SpawningLetters() { return DailyWordSeam::seam().SpawningLetters(); }
+bool PauseMenuPanels::SpawningLetters() {
+    return DailyWordSeam::seam().SpawningLetters();
+}
 
 std::array<std::string, 3> PauseMenuPanels::MissionRows() {
     std::array<std::string, 3> rows;
@@ -74,7 +77,8 @@ void MenuPause::Show() {
     if (AudioManager* a = AudioManager::Manager) a->PauseAll();
     if (csTibbetRun* run = csTibbetRun::Instance) run->PauseObstacleAudio(true);
     const std::array<std::string, 3> rows = PauseMenuPanels::get().MissionRows();
-    for (size_t i = 0; i < rows.size(); ++i) setText(missionRows[i], rows[i]);
+    for (size_t i = 0; i < rows.size(); ++i)
+        setText(missionRows[i], rows[i]);
     if (PauseMenuPanels::get().SpawningLetters()) {
         setActive(wordComplete, false);
         if (wordBack) wordBack->gameObject()->setActive(true);

@@ -1,0 +1,66 @@
+#include "menus/death/in_run_ads.h"
+
+#include "foundation/save_data.h"
+#include "foundation/temp_data.h"
+
+#include "engine/core/game_object.h"
+#include "engine/services/analytics.h"
+
+namespace {
+
+void show(engine::GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void watch(std::string_view slot, bool doubleCoins, engine::GameObject* blocker, engine::GameObject* banner,
+           engine::GameObject* notice) {
+    engine::Analytics::instance().logEvent("RewardedVideo", {{"slot_name", slot}});
+    InRunAds& ads = InRunAds::get();
+    if (!ads.InternetReachable()) {
+        if (!ZXMsgBox::IsShowingDialog())
+            ZXMsgBox::Show("Video Advert", "No Internet Connection", ZXMsgBoxType::OK);
+        show(blocker, false);
+        return;
+    }
+    if (!ads.RewardedReady()) {
+        if (!ZXMsgBox::IsShowingDialog())
+            ZXMsgBox::Show("Video Advert", "No Video Available", ZXMsgBoxType::OK);
+        show(blocker, false);
+        return;
+    }
+    ads.HideBanner();
+    show(blocker, true);
+    show(banner, false);
+    engine::Ref<engine::GameObject> b(blocker), bn(banner), n(notice);
+    const int runCoins = TempData::CoinsCollectedOnRun;
+    ads.ShowRewarded(
+        slot,
+        [b, bn, n, doubleCoins, runCoins] {
+            SaveData::SetCoins(SaveData::Coins() +
+                               (doubleCoins ? runCoins : InRunVideoRewards::COINS_REWARD));
+            SaveData::SaveCoins();
+            SaveData::SaveAll();
+            InRunVideoRewards::VideoWatched(b.get(), bn.get(), n.get());
+        },
+        [b] { show(b.get(), false); });
+}
+
+} // namespace
+
+void InRunVideoRewards::WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                                        engine::GameObject* notice) {
+    watch("coins", false, blocker, banner, notice);
+}
+
+void InRunVideoRewards::WatchVideoDoubleCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                                              engine::GameObject* notice) {
+    watch("double_coins", true, blocker, banner, notice);
+}
+
+void InRunVideoRewards::VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
+                                     engine::GameObject* notice) {
+    show(blocker, false);
+    show(notice, true);
+    show(banner, true);
+    InRunAds::get().ShowBanner();
+}
