@@ -9,9 +9,14 @@
 
 #include "menus/inrun_framework_stub.h"
 
+#include "engine/core/component.h"
 #include "engine/core/seam.h"
+#include "engine/core/signal.h"
+#include "engine/services/ad_network.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string_view>
 
 class InRunAds {
@@ -53,4 +58,36 @@ public:
                                       engine::GameObject* notice);
     static void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
                              engine::GameObject* notice);
+};
+
+// The interim answer, on the engine's ad network: one interstitial and one rewarded ad, loaded when the
+// network has started and again after each showing. Lives on the in-run screens' object.
+class InRunAdNetwork : public engine::Component, public InRunAds {
+public:
+    static constexpr const char* TYPE_NAME = "InRunAdNetwork";
+    // Frames a closed rewarded ad waits for its reward to arrive before it counts as failed.
+    static constexpr int REWARD_GRACE_FRAMES = 10;
+
+    void Awake() override;
+    void Update() override;
+
+    bool InternetReachable() override;
+    bool InterstitialReady() override;
+    void ShowInterstitial(std::function<void()> onClosed) override;
+    bool RewardedReady() override;
+    void ShowRewarded(std::string_view slot, std::function<void()> onRewarded,
+                      std::function<void()> onFailed) override;
+
+private:
+    void create();
+    void answerInterstitial();
+    void answerRewarded(bool earned);
+
+    engine::SeamInstall<InRunAds> m_install{this};
+    std::shared_ptr<engine::Ad> m_interstitial, m_rewarded;
+    std::vector<engine::ScopedConnection> m_connections;
+    std::function<void()> m_interstitialDone, m_rewardedDone, m_rewardedFailed;
+    bool m_rewardEarned = false;
+    int m_closedFrames = -1; // frames since the rewarded ad closed without its reward; -1: not waiting
+    bool m_created = false;
 };
