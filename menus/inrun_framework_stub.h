@@ -5,16 +5,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/widget.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-class MenuPlay;
-class MenuPause;
-class MenuResurrection;
-class MenuDeath;
-
-class MenuTopBar {
+class MenuTopBar : public engine::Component {
 public:
     void SetShouldShow(bool, bool) {}
 };
@@ -32,27 +29,46 @@ public:
     }
     virtual void OnBackButtonPressed() {}
     virtual void StartCameraTransition() {}
-    bool IsPanelShowing() const { return Panel && Panel->activeInHierarchy(); }
-    engine::RoutineHandle AdPause() { return {}; }
+    bool IsPanelShowing() const { return Panel && Panel->activeSelf(); }
+    engine::Routine AdPause() { co_await engine::nextFrame(); }
 
-    MenuTopBar* topBar = nullptr;
+    engine::Ref<MenuTopBar> topBar;
     bool showTopBar = false;
     bool showPlusButtons = true;
     bool showBanner = false;
     bool RequiresAudioFilter = false;
     bool ShouldPlayMusic = true;
-    engine::Ref<engine::GameObject> Panel, AdLabel, Banner;
+    engine::Ref<engine::GameObject> Panel, AdLabel;
+    engine::Ref<engine::Widget> Banner;
+    engine::RoutineHandle adPause;
 };
+
+class IMenuPlay : public IMenu {
+public:
+    virtual void ShowNotification(const std::string&, const std::string&) {}
+    virtual void SendLetterNotification() {}
+    virtual void ShowPause() {}
+    virtual void HidePauseButton() {}
+    virtual void UpdateCoinDisplay() {}
+    virtual void UpdateMultiplier() {}
+    virtual void StartResumeCountdown() {}
+    virtual void PlayCoinsBar() {}
+};
+class IMenuResurrection : public IMenu {
+public:
+    virtual bool InResMenu() const { return false; }
+};
+class IMenuCostOverlay : public IMenu {};
 
 class NMenuManager : public engine::Component {
 public:
     static inline NMenuManager* Manager = nullptr;
     void PushMenu(IMenu*) {}
     void PopMenu(bool = true) {}
+    IMenu* PeekMenu() const { return nullptr; }
     void ClearToMainMenu() {}
     void DisplayMainMenu() {}
     void DisplaySettingsMenu() {}
-    void HideNotEnoughCoinsMenuDirect() {}
     void DisplayLevelEndMenu() {}
     void DisplayShopMenu() {}
     void DisplayCharacterSelect() {}
@@ -68,8 +84,11 @@ public:
     void ResumeGame() {}
     void SetPlayResumeCountdown() {}
     void ShowRate() {}
-    IMenu* m_MenuNotEnoughGems = nullptr;
-    MenuPlay* m_MenuPlay = nullptr;
+    std::vector<engine::Ref<IMenu>> MenuStack;
+    engine::Ref<IMenu> m_MenuPause, m_MenuDeath;
+    engine::Ref<IMenuCostOverlay> m_MenuNotEnoughGems;
+    engine::Ref<IMenuPlay> m_MenuPlay;
+    engine::Ref<IMenuResurrection> m_MenuResurrection;
     engine::Ref<engine::GameObject> BG;
     bool morePopupOpen = false;
     bool fromDoubleCoins = false;
@@ -81,3 +100,11 @@ public:
     static void Show(std::string_view, std::string_view, ZXMsgBoxType) {}
     static bool IsShowingDialog() { return false; }
 };
+
+namespace MenuServices {
+inline bool BannerShowing() { return false; }
+inline void ShowBanner() {}
+inline void HideBanner() {}
+inline float BannerHeight() { return 0; }
+inline bool IsInternetReachable() { return true; }
+} // namespace MenuServices

@@ -8,6 +8,19 @@
 #include "engine/services/analytics.h"
 #include "engine/services/settings.h"
 
+bool InRunAds::InternetReachable() {
+    return MenuServices::IsInternetReachable();
+}
+void InRunAds::ShowBanner() {
+    MenuServices::ShowBanner();
+}
+void InRunAds::HideBanner() {
+    MenuServices::HideBanner();
+}
+bool InRunAds::BannerShowing() {
+    return MenuServices::BannerShowing();
+}
+
 namespace {
 
 void show(engine::GameObject* o, bool on) {
@@ -67,7 +80,9 @@ void InRunVideoRewards::VideoWatched(engine::GameObject* blocker, engine::GameOb
     InRunAds::get().ShowBanner();
 }
 
-void InRunAdNetwork::Awake() { create(); }
+void InRunAdNetwork::Awake() {
+    create();
+}
 
 void InRunAdNetwork::create() {
     engine::AdNetwork& network = engine::AdNetwork::instance();
@@ -77,8 +92,9 @@ void InRunAdNetwork::create() {
         return;
     }
     m_created = true;
-    m_interstitial = network.createAd(engine::AdFormat::Interstitial,
-                                      engine::Settings::getString(engine::settings::AdInterstitialUnit, "interstitial"));
+    m_interstitial =
+        network.createAd(engine::AdFormat::Interstitial,
+                         engine::Settings::getString(engine::settings::AdInterstitialUnit, "interstitial"));
     m_rewarded = network.createAd(engine::AdFormat::Rewarded,
                                   engine::Settings::getString(engine::settings::AdRewardedUnit, "rewarded"));
     m_connections.emplace_back(m_interstitial->onClosed.connect([this] { answerInterstitial(); }));
@@ -100,9 +116,13 @@ void InRunAdNetwork::Update() {
     if (m_closedFrames >= 0 && ++m_closedFrames > REWARD_GRACE_FRAMES) answerRewarded(false);
 }
 
-bool InRunAdNetwork::InternetReachable() { return engine::Reachability::isReachable(); }
+bool InRunAdNetwork::InternetReachable() {
+    return engine::Reachability::isReachable();
+}
 
-bool InRunAdNetwork::InterstitialReady() { return m_interstitial && m_interstitial->isLoaded(); }
+bool InRunAdNetwork::InterstitialReady() {
+    return m_interstitial && m_interstitial->isLoaded();
+}
 
 void InRunAdNetwork::ShowInterstitial(std::function<void()> onClosed) {
     m_interstitialDone = std::move(onClosed);
@@ -120,7 +140,9 @@ void InRunAdNetwork::answerInterstitial() {
     if (done) done();
 }
 
-bool InRunAdNetwork::RewardedReady() { return m_rewarded && m_rewarded->isLoaded(); }
+bool InRunAdNetwork::RewardedReady() {
+    return m_rewarded && m_rewarded->isLoaded();
+}
 
 void InRunAdNetwork::ShowRewarded(std::string_view, std::function<void()> onRewarded,
                                   std::function<void()> onFailed) {

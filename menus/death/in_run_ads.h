@@ -16,15 +16,15 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 class InRunAds {
 public:
     virtual ~InRunAds() = default;
     static InRunAds& get() { return engine::Seam<InRunAds>::get(); }
 
-    virtual bool InternetReachable() { return true; }
+    virtual bool InternetReachable();
     virtual bool InterstitialReady() { return false; }
     // onClosed runs once, in a later frame, when the advert closes or fails to show.
     virtual void ShowInterstitial(std::function<void()> onClosed) { (void)onClosed; }
@@ -37,10 +37,10 @@ public:
     // The full-screen house ad's list has been downloaded.
     virtual bool HouseAdDownloaded() { return false; }
     virtual bool HasRated() { return false; }
-    // The bottom banner.
-    virtual void ShowBanner() {}
-    virtual void HideBanner() {}
-    virtual bool BannerShowing() { return false; }
+    // The bottom banner, the menus' own.
+    virtual void ShowBanner();
+    virtual void HideBanner();
+    virtual bool BannerShowing();
 };
 
 namespace engine {

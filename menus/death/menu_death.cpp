@@ -91,7 +91,7 @@ void MenuDeath::Show() {
             CloseInterstitial();
         } else if (ads.InterstitialReady()) {
             setActive(intBlocker, true);
-            AdPause();
+            adPause = startRoutine(AdPause());
             const int showing = GameCount;
             engine::Ref<MenuDeath> self(this);
             ads.ShowInterstitial([self, showing] {
@@ -146,13 +146,13 @@ void MenuDeath::CloseInterstitial() {
     IMenu::Show();
     if (topBar) topBar->SetShouldShow(true, false);
     if (InRunAds::get().InternetReachable()) {
-        setActive(Banner, true);
+        if (Banner) Banner->gameObject()->setActive(true);
         setActive(AdLabel, true);
         if (AdLabel) AdLabel->transform()->setLocalPosition(AdLabelStart);
-        AdPause();
+        adPause = startRoutine(AdPause());
         InRunAds::get().ShowBanner();
     } else {
-        setActive(Banner, false);
+        if (Banner) Banner->gameObject()->setActive(false);
         setActive(AdLabel, false);
     }
     if (!m_tallyStarted) {
@@ -287,7 +287,8 @@ void MenuDeath::DoubleCoinsOnClick() {
         setActive(intBlocker, true);
         m_blockerSince = engine::Time::unscaledTime();
         GameAudioController::StopSaveMeCountdown();
-        InRunVideoRewards::WatchVideoDoubleCoins(intBlocker.get(), Banner.get(), videoWatchedObject.get());
+        InRunVideoRewards::WatchVideoDoubleCoins(intBlocker.get(), Banner ? Banner->gameObject() : nullptr,
+                                                 videoWatchedObject.get());
     } else if (!ZXMsgBox::IsShowingDialog()) {
         ZXMsgBox::Show("Video Advert", "No Video Available", ZXMsgBoxType::OK);
     }
@@ -298,7 +299,8 @@ void MenuDeath::CoinsOnClick() {
         setActive(intBlocker, true);
         m_blockerSince = engine::Time::unscaledTime();
         GameAudioController::StopSaveMeCountdown();
-        InRunVideoRewards::WatchVideoCoins(intBlocker.get(), Banner.get(), videoWatchedObject.get());
+        InRunVideoRewards::WatchVideoCoins(intBlocker.get(), Banner ? Banner->gameObject() : nullptr,
+                                           videoWatchedObject.get());
     } else if (!ZXMsgBox::IsShowingDialog()) {
         ZXMsgBox::Show("Video Advert", "No Video Available", ZXMsgBoxType::OK);
     }
@@ -306,12 +308,14 @@ void MenuDeath::CoinsOnClick() {
 
 void MenuDeath::DoubleCoins() {
     setActive(intBlocker, true);
-    InRunVideoRewards::WatchVideoDoubleCoins(fullScreenFade.get(), Banner.get(), videoWatchedObject.get());
+    InRunVideoRewards::WatchVideoDoubleCoins(fullScreenFade.get(), Banner ? Banner->gameObject() : nullptr,
+                                             videoWatchedObject.get());
 }
 
 void MenuDeath::WatchVideoComplete() {
     setActive(intBlocker, false);
-    InRunVideoRewards::VideoWatched(fullScreenFade.get(), Banner.get(), videoWatchedObject.get());
+    InRunVideoRewards::VideoWatched(fullScreenFade.get(), Banner ? Banner->gameObject() : nullptr,
+                                    videoWatchedObject.get());
 }
 
 void MenuDeath::WatchVideoFailed() {

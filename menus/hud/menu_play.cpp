@@ -2,6 +2,7 @@
 
 #include "menus/death/in_run_ads.h"
 #include "menus/hud/hud_rules.h"
+#include "menus/hud/run_focus.h"
 
 #include "foundation/editor_debug.h"
 #include "foundation/save_data.h"
@@ -155,11 +156,11 @@ void MenuPlay::PlaceAboveBanner() {
         return;
     }
     if (!assignedPos) {
-        setActive(Banner, true);
+        if (Banner) {
+            Banner->gameObject()->setActive(true);
+            Banner->setSize({csTibbetRun::PaddedBannerWidth(), csTibbetRun::PaddedBannerHeight()});
+        }
         setActive(AdLabel, true);
-        if (engine::GameObject* b = Banner.get())
-            if (auto* w = b->getComponent<engine::Widget>())
-                w->setSize({csTibbetRun::PaddedBannerWidth(), csTibbetRun::PaddedBannerHeight()});
         AdLabelEnd = AdLabelStart + engine::Vec3{0, csTibbetRun::PaddedBannerHeight(), 0};
         PowerUpHolderEnd =
             PowerUpHolderStart + engine::Vec3{0, csTibbetRun::PaddedBannerHeight() / 100.0f, 0};
@@ -303,10 +304,54 @@ void MenuPlay::HidePauseButton() {
     setActive(PauseButton, false);
 }
 
-engine::RoutineHandle MenuPlay::StartResumeCountdown() {
+void MenuPlay::StartResumeCountdown() {
     StopResumeCountdown();
     m_countdown = startRoutine(WaitForPauseResume());
-    return m_countdown;
+}
+
+void MenuPlay::PlayCoinsBar() {
+    // The counter swells and settles as a coin lands in it.
+    if (engine::GameObject* bar = CoinBar.get()) {
+        bar->transform()->setLocalScale(engine::Vec3{1.15f});
+        ZXUtility::TweenScaleEaseInOut(bar, 0.2f, engine::Vec3{1.0f});
+    }
+}
+
+namespace {
+
+bool pauseMenuOnStack() {
+    NMenuManager* m = NMenuManager::Manager;
+    if (!m || !m->m_MenuPause) return false;
+    for (const engine::Ref<IMenu>& menu : m->MenuStack)
+        if (menu.get() == m->m_MenuPause.get()) return true;
+    return false;
+}
+
+run_focus::State focusState(bool countdown) {
+    run_focus::State s;
+    s.playing = TempData::GameState == GameState::Playing;
+    s.paused = TempData::IsPaused;
+    s.pauseMenuUp = pauseMenuOnStack();
+    s.countdownRunning = countdown;
+    NMenuManager* m = NMenuManager::Manager;
+    s.inResurrectionMenu = m && m->m_MenuResurrection && m->m_MenuResurrection->InResMenu();
+    return s;
+}
+
+} // namespace
+
+void MenuPlay::OnApplicationFocus(bool focused) {
+    // The manager pauses a run that is playing; the countdown is the HUD's own to take back.
+    if (run_focus::OnFocus(focused, focusState(ResumeCountdownRunning())) != run_focus::Action::RestartPause)
+        return;
+    StopResumeCountdown();
+    if (NMenuManager* m = NMenuManager::Manager) m->DisplayPauseMenu();
+}
+
+void MenuPlay::LateUpdate() {
+    // Under the pause menu and through the countdown the run stays paused whatever clears the flag (focus
+    // coming back did, and a running head start drained under the menu).
+    if (!TempData::IsPaused && (ResumeCountdownRunning() || pauseMenuOnStack())) TempData::IsPaused = true;
 }
 
 void MenuPlay::StopResumeCountdown() {

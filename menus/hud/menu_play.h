@@ -19,7 +19,7 @@ class Label;
 class Button;
 } // namespace engine
 
-class MenuPlay : public IMenu {
+class MenuPlay : public IMenuPlay {
 public:
     static constexpr const char* TYPE_NAME = "MenuPlay";
 
@@ -46,24 +46,28 @@ public:
     void Show() override;
     void Hide() override;
     void OnBackButtonPressed() override { PauseButtonOnClick(); }
+    void OnApplicationFocus(bool focused) override;
+    void LateUpdate() override;
 
     void PauseButtonOnClick();
     void SuperBoostButtonOnClick();
     void DeathRocketButtonOnClick();
-    void ShowPause();
-    void HidePauseButton();
-    void UpdateCoinDisplay();
-    void UpdateMultiplier();
+    void ShowPause() override;
+    void HidePauseButton() override;
+    void UpdateCoinDisplay() override;
+    void UpdateMultiplier() override;
+    void PlayCoinsBar() override;
     void GaugeSetObjectActive(int segment);
     void UpdateGliderBar();
 
     // The resume countdown; the manager starts it (SetPlayResumeCountdown).
-    engine::RoutineHandle StartResumeCountdown();
+    void StartResumeCountdown() override;
     void StopResumeCountdown();
     bool ResumeCountdownRunning() const { return m_countdown.isRunning(); }
     void InstantPauseResume();
 
-    void ShowNotification(const std::string& title, const std::string& description);
+    void ShowNotification(const std::string& title, const std::string& description) override;
+    void SendLetterNotification() override;
     void DisplayLetterNotification(const std::string& word, const std::string& collected);
     void ShowDropDown();
     bool currentlyShowingNotification = false;

@@ -1,6 +1,7 @@
 // The HUD's drop-down notifications and the tutorial prompts.
 #include "menus/hud/hud_rules.h"
 #include "menus/hud/menu_play.h"
+#include "menus/pause/menu_pause.h"
 
 #include "foundation/editor_debug.h"
 #include "foundation/temp_data.h"
@@ -41,6 +42,11 @@ void MenuPlay::ShowNotification(const std::string& title, const std::string& des
 void MenuPlay::DisplayLetterNotification(const std::string& word, const std::string& collected) {
     notificationQueue.push_back({{}, {}, word, collected});
     if (!currentlyShowingNotification) ShowDropDown();
+}
+
+void MenuPlay::SendLetterNotification() {
+    InRunProgress& progress = InRunProgress::get();
+    DisplayLetterNotification(progress.CurrentWord(), progress.CurrentProgress());
 }
 
 void MenuPlay::ShowDropDown() {

@@ -42,11 +42,11 @@ void wire(const engine::Ref<engine::GameObject>& o, std::function<void()> f) {
 
 } // namespace
 
-bool PauseMenuPanels::SpawningLetters() {
+bool InRunProgress::SpawningLetters() {
     return DailyWordSeam::seam().SpawningLetters();
 }
 
-std::array<std::string, 3> PauseMenuPanels::MissionRows() {
+std::array<std::string, 3> InRunProgress::MissionRows() {
     std::array<std::string, 3> rows;
     const int slots[3] = {Mission::CurrentMissionA, Mission::CurrentMissionB, Mission::CurrentMissionC};
     for (int i = 0; i < 3; ++i) {
@@ -76,10 +76,10 @@ void MenuPause::Show() {
     TempData::GameState = GameState::Pause;
     if (AudioManager* a = AudioManager::Manager) a->PauseAll();
     if (csTibbetRun* run = csTibbetRun::Instance) run->PauseObstacleAudio(true);
-    const std::array<std::string, 3> rows = PauseMenuPanels::get().MissionRows();
+    const std::array<std::string, 3> rows = InRunProgress::get().MissionRows();
     for (size_t i = 0; i < rows.size(); ++i)
         setText(missionRows[i], rows[i]);
-    if (PauseMenuPanels::get().SpawningLetters()) {
+    if (InRunProgress::get().SpawningLetters()) {
         setActive(wordComplete, false);
         if (wordBack) wordBack->gameObject()->setActive(true);
         ConstructWord();
@@ -92,7 +92,7 @@ void MenuPause::Show() {
 }
 
 void MenuPause::ConstructWord() {
-    PauseMenuPanels& panels = PauseMenuPanels::get();
+    InRunProgress& panels = InRunProgress::get();
     const std::string word = upper(panels.CurrentWord());
     setText(wordBack, word);
     const size_t n = static_cast<size_t>(std::max(0, panels.LettersCollected()));
@@ -100,7 +100,7 @@ void MenuPause::ConstructWord() {
 }
 
 void MenuPause::PositionWOD() {
-    PauseMenuPanels& panels = PauseMenuPanels::get();
+    InRunProgress& panels = InRunProgress::get();
     setText(wordBack, upper(panels.CurrentWord()));
     setText(wordFront, upper(panels.CurrentProgress()));
     if (wordFront && wordBack) {
@@ -150,11 +150,11 @@ void MenuPause::Update() {
     }
     const float h = csTibbetRun::PaddedBannerHeight();
     if (!assignedPos) {
-        setActive(Banner, true);
+        if (Banner) {
+            Banner->gameObject()->setActive(true);
+            Banner->setSize({csTibbetRun::PaddedBannerWidth(), h});
+        }
         setActive(AdLabel, true);
-        if (Banner)
-            if (auto* w = Banner->getComponent<engine::Widget>())
-                w->setSize({csTibbetRun::PaddedBannerWidth(), h});
         AdLabelEnd = AdLabelStart + engine::Vec3{0, h, 0};
         ResumeEnd = origResumePos + engine::Vec3{0, h / 100.0f, 0};
         HomeEnd = origHomePos + engine::Vec3{0, h / 100.0f, 0};

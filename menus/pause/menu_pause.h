@@ -15,13 +15,13 @@ namespace engine {
 class Label;
 }
 
-// What the pause menu shows of the daily word and the missions. The daily word and the missions panel
-// install theirs when they exist; until then the word reads as complete and the rows show the missions'
-// own descriptions.
-class PauseMenuPanels {
+// What the in-run screens show of the daily word and the missions (the pause menu's panels, the HUD's
+// letter drop-down). The daily word and the missions panel install theirs when they exist; until then the
+// word reads as complete and the rows show the missions' own descriptions.
+class InRunProgress {
 public:
-    virtual ~PauseMenuPanels() = default;
-    static PauseMenuPanels& get() { return engine::Seam<PauseMenuPanels>::get(); }
+    virtual ~InRunProgress() = default;
+    static InRunProgress& get() { return engine::Seam<InRunProgress>::get(); }
     // Letters are still being placed on the track (the word is not complete).
     virtual bool SpawningLetters();
     virtual std::string CurrentWord() { return {}; }

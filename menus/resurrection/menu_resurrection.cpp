@@ -70,7 +70,7 @@ void MenuResurrection::Show() {
     GameAudioController::StopHeadStart();
     GameAudioController::StopMagnet();
     GameAudioController::StopShield();
-    InResMenu = true;
+    s_InResMenu = true;
     StopOfferRoutines();
     TimerSetObjectActive(0);
     m_clock.reset();
@@ -187,7 +187,7 @@ engine::Routine MenuResurrection::WaitOnGemsPurchased() {
     SaveData::SetCompletedResTutorial(true);
     ++TempData::BoughtResurrectionsThisRun;
     if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
-    InResMenu = false;
+    s_InResMenu = false;
     StopClock();
     if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
 }
@@ -196,7 +196,7 @@ void MenuResurrection::BigSaveMe() {
     if (!m_Showing) return;
     m_Showing = false;
     if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
-    InResMenu = false;
+    s_InResMenu = false;
     if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
     SaveData::SetCompletedResTutorial(true);
     if (touchAnimCO.isRunning()) stopRoutine(touchAnimCO);
@@ -272,7 +272,7 @@ engine::Routine MenuResurrection::FreeRevive() {
     if (m_Showing) {
         m_Showing = false;
         if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
-        InResMenu = false;
+        s_InResMenu = false;
     }
 }
 
@@ -312,7 +312,7 @@ void MenuResurrection::EndGame() {
     if (!m_Showing) return;
     GameAudioController::StopSaveMeCountdown();
     StopOfferRoutines();
-    InResMenu = false;
+    s_InResMenu = false;
     m_Showing = false;
     ++m_videoRequest;
     InRunAds& ads = InRunAds::get();
@@ -355,8 +355,9 @@ engine::Routine MenuResurrection::TouchAnimation() {
 void MenuResurrection::Update() {
     // The offer never shows the banner.
     if (IsPanelShowing() && InRunAds::get().BannerShowing()) {
-        setActive(Banner, false);
+        if (Banner) Banner->gameObject()->setActive(false);
         setActive(AdLabel, false);
+        adPause = startRoutine(AdPause());
         InRunAds::get().HideBanner();
     }
 }

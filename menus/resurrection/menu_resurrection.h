@@ -16,7 +16,7 @@ namespace engine {
 class Label;
 }
 
-class MenuResurrection : public IMenu {
+class MenuResurrection : public IMenuResurrection {
 public:
     static constexpr const char* TYPE_NAME = "MenuResurrection";
     static constexpr float BLOCKER_LIMIT = 4.5f;
@@ -30,7 +30,8 @@ public:
     std::array<ObjectRef, 9> timer;
 
     // The offer is up; the manager does not pause the game on loss of focus while it is set.
-    static inline bool InResMenu = false;
+    static inline bool s_InResMenu = false;
+    bool InResMenu() const override { return s_InResMenu; }
 
     void Start() override;
     void Update() override;
@@ -54,7 +55,7 @@ public:
     int64_t ResurrectionCost() const { return resurrectionCost; }
     float TimeInCountdown() const { return m_clock.countedTime(); }
 
-    static void ResetStatics() { InResMenu = false; }
+    static void ResetStatics() { s_InResMenu = false; }
 
 private:
     engine::Routine CountdownMenu();
