@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "foundation/developer_tools.h"
+#include "menus/build_menus.h"
 #include "track/main_scene.h"
 
 #include "engine/core/engine.h"
@@ -8,11 +9,13 @@
 namespace app {
 
 void registerScenes(const Options& options) {
-    MainSceneOptions main;
-    main.play = options.play;
+    // --play goes through the menus (NMenuManager.PlayGame), not the scene's developer run.
+    MenusOptions menus;
+    menus.play = options.play;
     DeveloperTools::Enabled = options.developer;
-    engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
-        buildMainScene(scene, main);
+    engine::SceneManager::registerScene("main", [menus](engine::Scene& scene) {
+        buildMainScene(scene, MainSceneOptions{});
+        BuildMenus(menus);
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
             engine::GameObject* tools = engine::GameObject::create("DeveloperTools");
