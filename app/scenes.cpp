@@ -1,8 +1,8 @@
 #include "app/game_host.h"
 
+#include "app/main_scene.h"
 #include "foundation/developer_tools.h"
 #include "menus/build_menus.h"
-#include "track/main_scene.h"
 
 #include "engine/core/engine.h"
 

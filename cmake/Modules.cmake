@@ -3,6 +3,12 @@
 function(tibbet_module name)
   cmake_parse_arguments(ARG "GAME" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  # A subfolder with a CMakeLists.txt of its own is a module of its own (track/level, player/sound).
+  file(GLOB_RECURSE _own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_l ${_own_lists})
+    get_filename_component(_d ${_l} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${_d}/")
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -67,9 +67,9 @@ void RECoinSetData::Init(Vec3 position, bool curved, float xOffset, float yOffse
     m_CoinNumOffset = coinNumOffset;
     UpdateCoinPositions();
     // The connection ends with the record, so a dropped set no longer hears of setting changes.
-    if (!m_settingsConnection.Connected())
+    if (!m_settingsConnection.connected())
         m_settingsConnection =
-            RESettings::OnCoinSettingsChanged.Subscribe([this] { OnGlobalCoinSettingsChanged(); });
+            RESettings::OnCoinSettingsChanged.connect([this] { OnGlobalCoinSettingsChanged(); });
 }
 
 void RECoinSetData::UpdateCoinPositions() {
@@ -230,9 +230,9 @@ void RECoinCurveData::Init(Vec3 position, float currentSpeed, int minCoins, int 
     m_JumpType = jumpType;
     m_FromCenter = fromCenter;
     UpdateCoinPositions();
-    if (!m_settingsConnection.Connected())
+    if (!m_settingsConnection.connected())
         m_settingsConnection =
-            RESettings::OnCoinSettingsChanged.Subscribe([this] { OnGlobalCoinSettingsChanged(); });
+            RESettings::OnCoinSettingsChanged.connect([this] { OnGlobalCoinSettingsChanged(); });
 }
 
 CoinCurveGenerator::JumpType RECoinCurveData::ParseJumpType(engine::JsonNode node) {

@@ -3,8 +3,8 @@
 // coins with the global coin settings and follows RESettings::OnCoinSettingsChanged for as long as it lives.
 #pragma once
 
-#include "editor/re_event.h"
 #include "editor/re_subscribers.h"
+#include "engine/core/signal.h"
 
 #include "engine/core/math.h"
 #include "engine/data/json.h"
@@ -65,7 +65,7 @@ private:
     float m_LaneZOffset = 0;
     int m_CoinNumOffset = 0;
     std::optional<std::vector<engine::Vec3>> m_CoinPositions;
-    REEvent::Connection m_settingsConnection;
+    engine::ScopedConnection m_settingsConnection;
 };
 
 class RECoinCurveData {
@@ -116,7 +116,7 @@ private:
     bool m_FromCenter = false;
     CoinCurveGenerator::JumpType m_JumpType = CoinCurveGenerator::JumpType::STANDARD;
     std::optional<std::vector<engine::Vec3>> m_CoinPositions;
-    REEvent::Connection m_settingsConnection;
+    engine::ScopedConnection m_settingsConnection;
 };
 
 class RECoinData {

@@ -2,14 +2,14 @@
 // lays its coins out with, and the event raised after each change of one of them.
 #pragma once
 
-#include "editor/re_event.h"
+#include "engine/core/signal.h"
 
 class RESettings {
 public:
     static inline int CoinNumberPerSpawn = 4;
     static inline float CoinLength = 8.0f;
     static inline float CoinHeightCurve = 0.8f;
-    static inline REEvent OnCoinSettingsChanged;
+    static inline engine::Signal<> OnCoinSettingsChanged;
 
     static void ResetCoinSettings() {
         CoinNumberPerSpawn = 4;

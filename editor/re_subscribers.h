@@ -4,6 +4,7 @@
 #pragma once
 
 #include "track/level/level_enums.h"
+#include "track/run/coin_formations.h"
 
 #include "engine/core/math.h"
 

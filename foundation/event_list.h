@@ -2,64 +2,46 @@
 // RemoveRange (also when Remove found nothing). Other operations raise nothing.
 #pragma once
 
+#include "engine/core/signal.h"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 template <typename T> class EventList {
 public:
-    using Handler = std::function<void()>;
-
-    class Event {
-    public:
-        int Subscribe(Handler h) {
-            m_handlers.emplace_back(++m_next, std::move(h));
-            return m_next;
-        }
-        void Unsubscribe(int id) {
-            std::erase_if(m_handlers, [id](const auto& p) { return p.first == id; });
-        }
-        void Raise() const {
-            auto copy = m_handlers; // a handler may unsubscribe
-            for (const auto& [id, h] : copy)
-                h();
-        }
-        size_t Count() const { return m_handlers.size(); }
-
-    private:
-        std::vector<std::pair<int, Handler>> m_handlers;
-        int m_next = 0;
-    };
+    // Subscribers hold an engine::ScopedConnection, which leaves the list when it goes.
+    using Event = engine::Signal<>;
 
     EventList() = default;
     explicit EventList(std::vector<T> items) : m_items(std::move(items)) {}
 
     void Add(const T& item) {
         m_items.push_back(item);
-        OnChangeEvent.Raise();
+        OnChangeEvent.emit();
     }
     template <typename Range> void AddRange(const Range& items) {
         m_items.insert(m_items.end(), std::begin(items), std::end(items));
-        OnChangeEvent.Raise();
+        OnChangeEvent.emit();
     }
     bool Remove(const T& item) {
         auto it = std::find(m_items.begin(), m_items.end(), item);
         bool found = it != m_items.end();
         if (found) m_items.erase(it);
-        OnChangeEvent.Raise();
+        OnChangeEvent.emit();
         return found;
     }
     // Out-of-range indices change nothing (and still raise the event).
     void RemoveAt(int index) {
         if (index >= 0 && static_cast<size_t>(index) < m_items.size()) m_items.erase(m_items.begin() + index);
-        OnChangeEvent.Raise();
+        OnChangeEvent.emit();
     }
     void RemoveRange(int index, int count) {
         if (index >= 0 && count > 0 && static_cast<size_t>(index) < m_items.size()) {
             size_t end = std::min(m_items.size(), static_cast<size_t>(index) + static_cast<size_t>(count));
             m_items.erase(m_items.begin() + index, m_items.begin() + static_cast<std::ptrdiff_t>(end));
         }
-        OnChangeEvent.Raise();
+        OnChangeEvent.emit();
     }
 
     void Clear() { m_items.clear(); }

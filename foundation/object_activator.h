@@ -14,18 +14,18 @@ public:
     static void Activate() { Activate(false); }
     static void Activate(bool showNow) {
         if (!showNow) activate = true;
-        OnOpenInvoke.Raise();
+        OnOpenInvoke.emit();
     }
 
     void Awake() override {
-        m_subscription = OnOpenInvoke.Subscribe([this] { Open(); });
+        m_subscription = OnOpenInvoke.connect([this] { Open(); });
         if (activate) Open();
     }
-    void OnDestroy() override { OnOpenInvoke.Unsubscribe(m_subscription); }
+    void OnDestroy() override { m_subscription.disconnect(); }
     virtual void Open() { activate = false; }
 
 private:
-    int m_subscription = 0;
+    engine::ScopedConnection m_subscription;
 };
 
 template <typename T> class PopUpActivator : public ObjectActivator<T> {

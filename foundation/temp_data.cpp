@@ -1,7 +1,7 @@
 #include "foundation/temp_data.h"
 
+#include "foundation/run_reports.h"
 #include "foundation/save_data.h"
-#include "progression/mission.h"
 
 #include <cmath>
 
@@ -56,7 +56,7 @@ void TempData::ResetData() {
 }
 
 int TempData::ScoreMultiplier() {
-    return InnerScoreMultiplier * Mission::CurrentRank;
+    return InnerScoreMultiplier * RunReports::seam().CurrentRank();
 }
 
 void TempData::SetScoreMultiplier(int value) {
@@ -77,24 +77,16 @@ void TempData::AddCoinsToRun(int coins, bool isShiny) {
     amount *= CoinMultiplier;
     CoinsCollectedOnRun += amount;
     float progress = static_cast<float>(amount);
-    Mission::AddProgressToMissions(MissionType::CollectCoins, progress);
-    if (MagnetTimeRemaining > 0.0f) {
-        Mission::AddProgressToMissions(MissionType::MagnetCoins, progress);
-        Mission::AddProgressToMissions(MissionType::PickupWithMagnet, progress);
-    }
+    RunReports::seam().CoinsCollected(progress, MagnetTimeRemaining > 0.0f);
 }
 
 void TempData::AddDistanceToRun(int dist) {
     DistanceThisRun += dist;
     float progress = static_cast<float>(dist);
-    Mission::AddProgressToMissions(MissionType::RunDistance, progress);
-    if (PowerupsCollected <= 0) Mission::AddProgressToMissions(MissionType::DistanceWithoutPowerup, progress);
-    if (CoinsCollectedOnRun <= 0) Mission::AddProgressToMissions(MissionType::DistanceWithoutCoins, progress);
+    RunReports::seam().DistanceRun(progress, PowerupsCollected <= 0, CoinsCollectedOnRun <= 0);
 }
 
 void TempData::AddScoreToRun(float score) {
     ScoreThisRun += score;
-    Mission::AddProgressToMissions(MissionType::GainPoints, score);
-    if (ScoreMultiplierTimeRemaining > 0.0f)
-        Mission::AddProgressToMissions(MissionType::GainPointsWithMultiplier, score);
+    RunReports::seam().PointsGained(score, ScoreMultiplierTimeRemaining > 0.0f);
 }

@@ -135,7 +135,7 @@ public:
     static void LoadSavedData();
     static void ResetToLaunch();
 
-    static int ScoreMultiplier(); // InnerScoreMultiplier × Mission::CurrentRank
+    static int ScoreMultiplier(); // InnerScoreMultiplier × the missions' rank
     static void SetScoreMultiplier(int value);
 
     static void AddCoinsToRun(int coins, bool isShiny);

@@ -193,8 +193,7 @@ public:
     void AddAutoSave() {
         if (!autosave || !data) return;
         unsubscribe();
-        m_subscribed = data;
-        m_subscription = data->OnChangeEvent.Subscribe([this] { SaveData(); });
+        m_subscription = data->OnChangeEvent.connect([this] { SaveData(); });
     }
     virtual std::shared_ptr<List> Value() = 0;
     virtual void SetValue(std::shared_ptr<List> value) {
@@ -225,12 +224,8 @@ protected:
     std::shared_ptr<List> data;
 
 private:
-    void unsubscribe() {
-        if (auto list = m_subscribed.lock()) list->OnChangeEvent.Unsubscribe(m_subscription);
-        m_subscribed.reset();
-    }
-    std::weak_ptr<List> m_subscribed;
-    int m_subscription = 0;
+    void unsubscribe() { m_subscription.disconnect(); }
+    engine::ScopedConnection m_subscription;
 };
 
 template <typename T> class ZXPrefListClean : public ZXPrefList<T> {

@@ -3,17 +3,17 @@
 #include "player/hat_controller.h"
 #include "player/input_manager.h"
 #include "player/player_sounds.h"
-#include "player/stand_ins.h"
+#include "player/runner_menus.h"
 #include "player/tutorial_gate.h"
 
 #include "foundation/test_run_switches.h"
+#include "track/camera/cutscene_camera_transform.h"
 #include "track/camera/smooth_follow.h"
 #include "track/run/cell.h"
 #include "track/run/character_catalogue.h"
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
 #include "track/run/run_controller.h"
-#include "track/run/track_hooks.h"
 
 #include "progression/mission.h"
 
@@ -44,10 +44,6 @@ namespace {
 constexpr size_t ACTION_RESERVE = 16;
 constexpr Vec3 MODEL_START{-0.177f, 0.018f, -5.758f};
 
-float lerp(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-
 engine::Quat fromTo(const Vec3& a, const Vec3& b) {
     const float d = glm::dot(a, b);
     if (d < -0.9999f) return engine::quatAngleAxis(180, {1, 0, 0});
@@ -72,11 +68,9 @@ void GamePlayer::Awake() {
 }
 
 void GamePlayer::OnDestroy() {
-    if (InputManager* input = m_InputManager.get()) {
-        input->TouchSwipe.Remove(m_swipeSubscription);
-        input->TouchTap.Remove(m_tapSubscription);
-        input->TouchDoubleTap.Remove(m_doubleTapSubscription);
-    }
+    m_swipeSubscription.disconnect();
+    m_tapSubscription.disconnect();
+    m_doubleTapSubscription.disconnect();
     if (m_GamePlayer == this) m_GamePlayer = nullptr;
 }
 
@@ -93,12 +87,12 @@ void GamePlayer::Start() {
     }
     if (!m_InputManager) m_InputManager = InputManager::Instance;
     if (InputManager* input = m_InputManager.get()) {
-        m_swipeSubscription = input->TouchSwipe.Add(
+        m_swipeSubscription = input->TouchSwipe.connect(
             [this](InputManager* s, Swipe::SwipeDirection d) { OnSwipeReceived(s, d); });
         m_tapSubscription =
-            input->TouchTap.Add([this](InputManager* s, const engine::Touch& t) { OnTapReceived(s, t); });
-        m_doubleTapSubscription =
-            input->TouchDoubleTap.Add([this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
+            input->TouchTap.connect([this](InputManager* s, const engine::Touch& t) { OnTapReceived(s, t); });
+        m_doubleTapSubscription = input->TouchDoubleTap.connect(
+            [this](InputManager* s, const engine::Touch& t) { OnDoubleTap(s, t); });
     }
     lerpCameraX = Position.x;
 }
@@ -185,7 +179,7 @@ void GamePlayer::CreatePlayer() {
                       PlayerTransform.get());
     playerPowerups->Start(magnetController.get(), rainbowMaterial);
 
-    if (TrackHooks::ApplyMainMenuCamera) TrackHooks::ApplyMainMenuCamera(false);
+    CutsceneCameraMoves::ApplyMainMenuCamera(false);
     if (csSmoothFollow* follow = m_CameraSmoothFollow.get()) {
         follow->setEnabled(true);
         follow->SetLerp({0, 1.89f, -9.67848f}, {12.54398f, 0, 0});
@@ -239,8 +233,7 @@ void GamePlayer::ResetRainbow() {
 // --- Effects ---------------------------------------------------------------------------------------
 
 void GamePlayer::StopParticalSystems(bool stop) {
-    GamePlayer* p = m_GamePlayer;
-    if (!p) return;
+    GamePlayer* p = this;
     for (auto& ref : p->SprayParticles) {
         engine::ParticleSystem* spray = ref.get();
         if (!spray) continue;
@@ -324,7 +317,7 @@ void GamePlayer::OnUpdate() {
     if (!playerMovement || !playerAnim || !gameCamera || !playerPowerups) return; // no run built yet
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
     if (TempData::DistanceThisRun >= 30) {
-        NMenuManager::OnHideStartingConsumables();
+        RunnerMenus::seam().OnHideStartingConsumables();
         if (follow) follow->rotationDamping = 5;
     }
     if (follow) follow->distanceDamping = 6;
@@ -435,7 +428,7 @@ void GamePlayer::UpdateRunSpeed(float h) {
         } else {
             goal = TempData::BoostTimeRemaining > 0 ? 2.0f : 1.0f;
         }
-        boostMult = lerp(boostMult, goal, f);
+        boostMult = engine::lerp(boostMult, goal, f);
         TempData::PlayerRunSpeed *= boostMult;
 
         if (!DebuggingCamera && currentPlayerState != PlayerState::Dead) {
@@ -505,7 +498,7 @@ void GamePlayer::UpdatePosition(float h) {
 }
 
 void GamePlayer::UpdateLeanCamera(float h) {
-    lerpCameraX = lerp(lerpCameraX, playerMovement->m_tilt * 0.9f, 8 * h);
+    lerpCameraX = engine::lerp(lerpCameraX, playerMovement->m_tilt * 0.9f, 8 * h);
     gameCamera->Translate(Vec3(1, 0, 0) * lerpCameraX * 0.9f);
     engine::Transform* model = PlayerTransform.get();
     if (!model) return;

@@ -15,9 +15,11 @@
 #include "player/swipe.h"
 
 #include "track/level/level_enums.h"
+#include "track/run/runner.h"
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/input/touch.h"
 #include "engine/physics/physics.h"
 #include "engine/resources/template.h"
@@ -39,7 +41,12 @@ class MagnetController;
 class csSmoothFollow;
 class csTibbetRun;
 
-class GamePlayer : public engine::Component {
+// The mask bit of a physics layer.
+constexpr int32_t layerBit(int layer) {
+    return int32_t{1} << layer;
+}
+
+class GamePlayer : public Runner {
 public:
     static constexpr const char* TYPE_NAME = "GamePlayer";
     using TemplatePtr = std::shared_ptr<engine::Template>;
@@ -49,12 +56,19 @@ public:
                          SLIDABLE_LAYER = 15, SPRING_LAYER = 16, RAMP_LAYER = 17, GRIND_SIDE_LAYER = 18,
                          GRIND_LAYER = 19;
     static constexpr float RAY_HEIGHT = 0.55f;
-    static constexpr int32_t m_BreakableLayerMask = -8193;
-    static constexpr int32_t m_ForwardCollisionMask = -420353;
-    static constexpr int32_t m_SlidingCollisionMask = -516609;
-    static constexpr int32_t m_SideCheckCollisionMask = -262145;
-    static constexpr int32_t m_ShadowCollisionMask = -262145;
-    static constexpr int32_t m_GrindCurveCheckCollisionMask = 524288;
+    // Every layer but the breakables.
+    static constexpr int32_t m_BreakableLayerMask = ~layerBit(BREAKABLE_LAYER);
+    // What stops the runner ahead: not the UI, slide starts, breakables, walkable tops, ramps or grind sides.
+    static constexpr int32_t m_ForwardCollisionMask =
+        ~(layerBit(UI_LAYER) | layerBit(SLIDE_START_LAYER) | layerBit(BREAKABLE_LAYER) |
+          layerBit(WALKABLE_LAYER) | layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
+    // Sliding also passes under slidables and springs, but not slide starts.
+    static constexpr int32_t m_SlidingCollisionMask = ~(
+        layerBit(UI_LAYER) | layerBit(BREAKABLE_LAYER) | layerBit(WALKABLE_LAYER) | layerBit(SLIDABLE_LAYER) |
+        layerBit(SPRING_LAYER) | layerBit(RAMP_LAYER) | layerBit(GRIND_SIDE_LAYER));
+    static constexpr int32_t m_SideCheckCollisionMask = ~layerBit(GRIND_SIDE_LAYER);
+    static constexpr int32_t m_ShadowCollisionMask = ~layerBit(GRIND_SIDE_LAYER);
+    static constexpr int32_t m_GrindCurveCheckCollisionMask = layerBit(GRIND_LAYER);
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET{0, 0.1f, 0.05f};
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET_RIGHT{0.25f, 0.1f, 0.05f};
     static constexpr engine::Vec3 PLAYER_RAY_OFFSET_LEFT{-0.25f, 0.1f, 0.05f};
@@ -91,10 +105,8 @@ public:
     float rocketSpeed = 4;
     float helicopterSpeed = 5;
     float stumbleRot = 0;
-    float boostMult = 1;
     float tutorialMult = 1;
     float timeRunning = 0;
-    float PlayerUpdateTimeMultiplier = 1;
     engine::Ref<MagnetController> magnetController;
     std::shared_ptr<engine::Material> rainbowMaterial;
     std::unique_ptr<GameCamera> gameCamera;
@@ -140,13 +152,13 @@ public:
     void OnDestroy() override;
 
     // Run.
-    void CreatePlayer();
-    void CreateCharacterModel(bool fromMenu);
-    void OnUpdate();
-    void ResetRainbow();
-    void MuteRocket(bool /*mute*/) {}
-    bool IsDeathRocket() const { return currentPlayerState == PlayerState::DeathRocket; }
-    static void StopParticalSystems(bool stop);
+    void CreatePlayer() override;
+    void CreateCharacterModel(bool fromMenu) override;
+    void OnUpdate() override;
+    void ResetRainbow() override;
+    void MuteRocket(bool /*mute*/) override {}
+    bool IsDeathRocket() const override { return currentPlayerState == PlayerState::DeathRocket; }
+    void StopParticalSystems(bool stop) override;
     static void PauseParticalSystems(bool pause);
     void EmitTrail(float length, float xOffset);
     void PlaySplash(const engine::Vec3& place, float extra);
@@ -229,7 +241,7 @@ private:
     // Counts frame time at the end of each frame except while paused; aborted when the game leaves play.
     engine::Routine CountedWait(float seconds, bool* aborted);
 
-    int m_swipeSubscription = 0, m_tapSubscription = 0, m_doubleTapSubscription = 0;
+    engine::ScopedConnection m_swipeSubscription, m_tapSubscription, m_doubleTapSubscription;
     bool m_partialCellCounted = false;
     bool m_historyFromHere = false; // the next collision pass starts its path at the character
     bool m_superBoostRoutine = false;

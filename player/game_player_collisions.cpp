@@ -3,9 +3,10 @@
 #include "player/game_player.h"
 
 #include "player/player_sounds.h"
-#include "player/stand_ins.h"
+#include "player/runner_menus.h"
 
 #include "track/run/cell.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 #include "track/scenery/obstacle_override.h"
 
@@ -237,7 +238,7 @@ void GamePlayer::KillPlayer(bool forceDeath, engine::Transform* hitObject, bool 
         m_partialCellCounted = true;
         Mission::ResetOneRunMissions();
         ResetPlayerData();
-        if (PlayerHooks::SaveDailyTask) PlayerHooks::SaveDailyTask();
+        DailyWordSeam::seam().SaveDailyTask();
         CleanupPlayerObjects();
         return;
     }
@@ -341,7 +342,7 @@ engine::Routine GamePlayer::EndSuperBoost() {
 
 void GamePlayer::OpenResurrectionPrompt() {
     m_IsInResurrectionMenu = true;
-    NMenuManager::OpenResurrectionMenu();
+    RunnerMenus::seam().OpenResurrectionMenu();
 }
 
 void GamePlayer::OnMenuResurrect() {
@@ -370,7 +371,7 @@ void GamePlayer::ActivatePaidResurrection() {
     if (stCell* cell = TempData::PlayerCurrentCell.get()) m_PlayerDirection = cell->CellDirection;
     resetHeight();
     if (playerAnim) playerAnim->m_playerAnimationState = PlayerAnimation::AnimationState::RUNNING;
-    NMenuManager::OnResurrectionUsed();
+    RunnerMenus::seam().OnResurrectionUsed();
 }
 
 void GamePlayer::OnUsedResurrection() {
@@ -416,7 +417,7 @@ void GamePlayer::SendToDeathMenu() {
     Mission::AddProgressToMissions(MissionType::PlayGame, 1);
     SavePlayerData();
     SaveData::SaveAll();
-    NMenuManager::OnDeathMenuShow();
+    RunnerMenus::seam().OnDeathMenuShow();
 }
 
 void GamePlayer::ResetPlayerData() {
@@ -467,7 +468,7 @@ void GamePlayer::SavePlayerData() {
     SaveData::SetMostCoins(std::max(SaveData::MostCoins(), TempData::CoinsCollectedOnRun));
     SaveData::SetFurthestDistance(std::max(SaveData::FurthestDistance(), TempData::DistanceThisRun));
     SaveData::SetCoins(SaveData::Coins() + TempData::CoinsCollectedOnRun);
-    if (PlayerHooks::SaveDailyTask) PlayerHooks::SaveDailyTask();
+    DailyWordSeam::seam().SaveDailyTask();
     Mission::SaveAll();
     if (SaveData::BestScore() < TempData::ScoreThisRun) {
         SaveData::SetBestScore(TempData::ScoreThisRun);

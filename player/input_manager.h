@@ -6,50 +6,17 @@
 #include "player/swipe.h"
 
 #include "engine/core/component.h"
+#include "engine/core/signal.h"
 #include "engine/input/touch.h"
 
 #include <functional>
 #include <vector>
 
-// A multicast event whose handlers are kept in one reserved list; raising allocates nothing.
-template <typename... Args> class GameEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    int Add(Handler h) {
-        m_handlers.push_back({++m_next, std::move(h)});
-        return m_next;
-    }
-    void Remove(int id) {
-        for (auto& e : m_handlers)
-            if (e.id == id) e.handler = nullptr;
-    }
-    bool HasSubscriber() const {
-        for (const auto& e : m_handlers)
-            if (e.handler) return true;
-        return false;
-    }
-    void Raise(Args... args) {
-        // Handlers added while raising wait for the next raise; removed ones are skipped.
-        const size_t n = m_handlers.size();
-        for (size_t i = 0; i < n; ++i)
-            if (m_handlers[i].handler) m_handlers[i].handler(args...);
-    }
-    void Clear() { m_handlers.clear(); }
-
-private:
-    struct Entry {
-        int id;
-        Handler handler;
-    };
-    std::vector<Entry> m_handlers;
-    int m_next = 0;
-};
-
 class InputManager : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "InputManager";
-    using TouchEventHandler = GameEvent<InputManager*, const engine::Touch&>;
-    using TouchSwipeEventHandler = GameEvent<InputManager*, Swipe::SwipeDirection>;
+    using TouchEventHandler = engine::Signal<InputManager*, const engine::Touch&>;
+    using TouchSwipeEventHandler = engine::Signal<InputManager*, Swipe::SwipeDirection>;
 
     TouchEventHandler TouchBegin, TouchMoved, TouchEnded;
     TouchSwipeEventHandler TouchSwipe;
@@ -70,12 +37,12 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    virtual void OnTouchBegin(const engine::Touch& t) { TouchBegin.Raise(this, t); }
-    virtual void OnTouchMoved(const engine::Touch& t) { TouchMoved.Raise(this, t); }
-    virtual void OnTouchEnded(const engine::Touch& t) { TouchEnded.Raise(this, t); }
-    virtual void OnTouchSwipe(Swipe::SwipeDirection s) { TouchSwipe.Raise(this, s); }
-    virtual void OnTouchTap(const engine::Touch& t) { TouchTap.Raise(this, t); }
-    virtual void OnTouchDoubleTap(const engine::Touch& t) { TouchDoubleTap.Raise(this, t); }
+    virtual void OnTouchBegin(const engine::Touch& t) { TouchBegin.emit(this, t); }
+    virtual void OnTouchMoved(const engine::Touch& t) { TouchMoved.emit(this, t); }
+    virtual void OnTouchEnded(const engine::Touch& t) { TouchEnded.emit(this, t); }
+    virtual void OnTouchSwipe(Swipe::SwipeDirection s) { TouchSwipe.emit(this, s); }
+    virtual void OnTouchTap(const engine::Touch& t) { TouchTap.emit(this, t); }
+    virtual void OnTouchDoubleTap(const engine::Touch& t) { TouchDoubleTap.emit(this, t); }
 
     Swipe::SwipeDirection DetectSwipe(const engine::Vec2& swipePositionData) const;
     Swipe::SwipeDirection GetSwipeData();

@@ -2,7 +2,7 @@
 // ten-minute run of 36,000 frames. Targets: at most 100 us a frame; the ten minutes in under 4 s.
 #include "player/game_player.h"
 
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 #include "track/run/run_controller.h"
 
 #include "foundation/save_data.h"

@@ -1,10 +1,9 @@
 // One frame of the running track, headless: the "main" scene in a run with a test runner, six dressed
 // cells ahead, obstacles moving and coins spinning. Target: at most 50 us a frame.
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 #include "track/run/run_controller.h"
 
-#include "player/game_player.h"
-#include "tests/track_run/test_runner.h"
+#include "tests/track/run/test_runner.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -31,9 +30,8 @@ void BM_RunningTrackFrame(benchmark::State& state) {
     harness.step(1);
     // A runner that never crashes, so the frame measured is always one of a run under way.
     if (csTibbetRun* run = csTibbetRun::Instance) {
-        if (GamePlayer* p = run->m_GamePlayer.get()) p->gameObject()->setActive(false);
-        run->m_GamePlayer = nullptr;
-        engine::GameObject::create("TestRunner")->addComponent<TestRunner>();
+        if (Runner* p = run->m_GamePlayer.get()) p->gameObject()->setActive(false);
+        run->m_GamePlayer = engine::GameObject::create("TestRunner")->addComponent<TestRunner>();
     }
     harness.step(60 * 20); // warm: pools filled, the run under way
     for (auto _ : state)

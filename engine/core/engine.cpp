@@ -359,10 +359,10 @@ void Engine::destroyObjectNow(GameObject* root) {
 }
 
 void Engine::postFocusChanged(bool focused) {
-    m_platformEvents.push_back(focused ? 1 : 0);
+    m_platformEvents.push_back(focused ? AppEvent::FocusGained : AppEvent::FocusLost);
 }
 void Engine::postPauseChanged(bool paused) {
-    m_platformEvents.push_back(paused ? 3 : 2);
+    m_platformEvents.push_back(paused ? AppEvent::Paused : AppEvent::Resumed);
 }
 
 void Engine::broadcast(const std::function<void(Component*)>& fn) {
@@ -381,17 +381,17 @@ void Engine::broadcast(const std::function<void(Component*)>& fn) {
 
 void Engine::deliverPlatformEvents() {
     if (m_platformEvents.empty()) return;
-    std::vector<int> events;
+    std::vector<AppEvent> events;
     events.swap(m_platformEvents);
-    for (int e : events) {
-        if (e <= 1) {
-            bool focused = e == 1;
+    for (AppEvent e : events) {
+        if (e == AppEvent::FocusGained || e == AppEvent::FocusLost) {
+            bool focused = e == AppEvent::FocusGained;
             broadcast([focused](Component* c) { c->OnApplicationFocus(focused); });
             if (!focused)
                 for (auto& h : m_appHandlers)
                     h("focus_lost");
         } else {
-            bool paused = e == 3;
+            bool paused = e == AppEvent::Paused;
             broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
             if (paused)
                 for (auto& h : m_appHandlers)

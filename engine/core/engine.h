@@ -14,6 +14,8 @@
 //  10. destroy what was destroyed this frame; switch scene if one was requested
 #pragma once
 
+#include "engine/core/app_event.h"
+
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -131,7 +133,7 @@ private:
     std::shared_ptr<AsyncOperation> m_pendingAsync;
     int m_asyncFramesLeft = 0;
 
-    std::vector<int> m_platformEvents; // 0/1 focus lost/gained, 2/3 unpaused/paused
+    std::vector<AppEvent> m_platformEvents;
     std::vector<std::function<void(const char*)>> m_appHandlers;
     double m_lastRealTime = -1;
     double m_fixedAccumulator = 0; // scaled time not yet spent on fixed steps

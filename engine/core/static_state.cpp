@@ -8,17 +8,31 @@ namespace {
 struct Entry {
     std::string owner;
     StaticState::Reset reset;
+    bool scene = false;
 };
 std::vector<Entry>& entries() {
     static std::vector<Entry> list;
     return list;
 }
+
+void addEntry(std::string_view owner, StaticState::Reset reset, bool scene) {
+    for (const auto& e : entries())
+        if (e.reset == reset) return;
+    entries().push_back({std::string(owner), reset, scene});
+}
 } // namespace
 
 void StaticState::add(std::string_view owner, Reset reset) {
-    for (const auto& e : entries())
-        if (e.reset == reset) return;
-    entries().push_back({std::string(owner), reset});
+    addEntry(owner, reset, false);
+}
+
+void StaticState::addScene(std::string_view owner, Reset reset) {
+    addEntry(owner, reset, true);
+}
+
+void StaticState::resetScene() {
+    for (size_t i = 0; i < entries().size(); ++i)
+        if (entries()[i].scene) entries()[i].reset();
 }
 
 void StaticState::resetAll() {

@@ -8,6 +8,8 @@
 // Everything lives in fixed arrays: no allocation per frame.
 #pragma once
 
+#include "engine/core/app_event.h"
+
 #include "engine/core/math.h"
 #include "engine/input/gesture.h"
 #include "engine/input/input_event.h"
@@ -21,9 +23,6 @@
 namespace engine {
 
 class ScriptedInput;
-
-// Delivered by the engine loop as OnApplicationFocus / OnApplicationPause.
-enum class AppEvent : uint8_t { FocusGained, FocusLost, Paused, Resumed };
 
 class InputState {
 public:

@@ -1,7 +1,7 @@
 #include "player/sound/audio_manager.h"
 
 #include "player/sound/game_audio_controller.h"
-#include "player/sound/sound_board_hooks.h"
+#include "player/sound/sound_board_track.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -245,7 +245,7 @@ void AudioManager::MuteSFX(bool muted, bool check) {
     }
     SetEffectVolume(0);
     SFXMuted = true;
-    if (SoundBoardHooks::MuteObstacles) SoundBoardHooks::MuteObstacles(true);
+    SoundBoardTrack::seam().MuteObstacles(true);
     if (!check) SaveData::SetBoolSecure(SOUND_MUTED, true);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 #include "progression/mission.h"
+#include "progression/progression_statics.h"
 
 #include "engine/prefs/prefs.h"
 
@@ -22,6 +23,8 @@ class TempDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Prefs::useMemory();
+        // The run state reports to the missions through RunReports, which the progression module installs.
+        registerProgressionStatics();
         SaveData::ResetCaches();
         Mission::ResetStatics();
         TempData::ResetToLaunch();

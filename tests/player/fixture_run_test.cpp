@@ -2,24 +2,22 @@
 // files, REMain.IsInTestingMode and a fixed TestingSpeed), so every crossing is known: a spring throws
 // the runner high, a long ramp carries it up, and an obstacle straight ahead ends the run.
 #include "player/game_player.h"
-#include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
+#include "app/main_scene.h"
 #include "editor/re_main.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 #include "foundation/zx_file.h"
 #include "progression/mission.h"
 #include "track/level/segment_manager.h"
-#include "track/main_scene.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "track/run/track_hooks.h"
 
 #include "engine/core/transform.h"
 #include "engine/testing/headless_harness.h"
 
-#include "tests/player/game_statics.h"
+#include "support/game_statics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Pickups and power-ups: the coin box, the magnet's pull, power-up pickups and their timers by upgrade
 // level, the shield's request, blink and cooldown, and the coin sprint's thresholds and end.
 #include "player/player_powerups.h"
-#include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
 #include "track/level/level_definitions.h"
@@ -20,9 +19,13 @@
 #include "engine/render/material.h"
 #include "engine/services/analytics.h"
 
+#include "support/game_statics.h"
+#include "support/recording_runner_menus.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using engine::Vec3;
 
@@ -33,14 +36,12 @@ protected:
     engine::Engine engine;
     stCell::Ptr cell;
     engine::RecordingAnalytics* analytics = nullptr;
+    std::optional<RecordingRunnerMenus> menus;
 
     void SetUp() override {
         engine::Prefs::useMemory();
-        SaveData::ResetCaches();
-        Mission::ResetStatics();
-        TempData::ResetToLaunch();
-        NMenuManager::Reset();
-        TutorialGate::ResetForRun();
+        resetGameStatics();
+        menus.emplace(); // after the reset, which takes out whatever menus were installed
         auto rec = std::make_unique<engine::RecordingAnalytics>();
         analytics = rec.get();
         engine::Analytics::setBackend(std::move(rec));
@@ -108,7 +109,7 @@ TEST_F(PickupsTest, CoinsScoreTenTimesTheMultiplierAndMissingCellsAreSkipped) {
     coinAt({0, 0.5f, 0});
     PlayerPickups::CheckCoins({0, 0.5f, 0}, false, cell.get(), nullptr, nullptr, 0.016f);
     EXPECT_FLOAT_EQ(TempData::ScoreThisRun - before, 30.0f * static_cast<float>(Mission::CurrentRank));
-    EXPECT_EQ(NMenuManager::CoinDisplayUpdates, 1);
+    EXPECT_EQ(menus->CoinDisplayUpdates, 1);
     PlayerPickups::CheckCoins({0, 0, 0}, false, nullptr, nullptr, nullptr, 0.016f);
 }
 

@@ -5,7 +5,7 @@
 #include "player/player_animation.h"
 #include "player/player_components.h"
 #include "player/power_bar.h"
-#include "player/rainbow_wall.h"
+#include "track/run/rainbow_wall.h"
 
 #include "track/camera/smooth_follow.h"
 #include "track/run/character_catalogue.h"

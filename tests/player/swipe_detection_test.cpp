@@ -25,9 +25,9 @@ struct Recorder {
     std::vector<Dir> swipes;
     int taps = 0, doubleTaps = 0;
     void attach(InputManager& m) {
-        m.TouchSwipe.Add([this](InputManager*, Dir d) { swipes.push_back(d); });
-        m.TouchTap.Add([this](InputManager*, const Touch&) { ++taps; });
-        m.TouchDoubleTap.Add([this](InputManager*, const Touch&) { ++doubleTaps; });
+        m.TouchSwipe.connect([this](InputManager*, Dir d) { swipes.push_back(d); });
+        m.TouchTap.connect([this](InputManager*, const Touch&) { ++taps; });
+        m.TouchDoubleTap.connect([this](InputManager*, const Touch&) { ++doubleTaps; });
     }
 };
 
@@ -205,9 +205,9 @@ TEST_F(SwipeMethod2Test, EmulatedGesturesAreRecognisedByBothMethods) {
     for (bool method1 : {false, true}) {
         state.reset();
         rec = Recorder{};
-        manager->TouchSwipe.Clear();
-        manager->TouchTap.Clear();
-        manager->TouchDoubleTap.Clear();
+        manager->TouchSwipe.clear();
+        manager->TouchTap.clear();
+        manager->TouchDoubleTap.clear();
         rec.attach(*manager);
         manager->useSwipeMethod1 = method1;
         for (auto g :

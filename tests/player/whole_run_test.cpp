@@ -1,16 +1,14 @@
 // Whole runs of the game scene, headless: the runner starts, runs, crashes, dies, the offer is declined,
 // the run's totals are saved and a new run starts; the same input gives the same run.
 #include "player/game_player.h"
-#include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
+#include "app/main_scene.h"
 #include "editor/re_main.h"
 #include "track/level/segment_manager.h"
-#include "track/main_scene.h"
 #include "track/run/cell.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "track/run/track_hooks.h"
 
 #include "progression/mission.h"
 
@@ -22,13 +20,15 @@
 #include "engine/input/input.h"
 #include "engine/testing/headless_harness.h"
 
-#include "tests/player/game_statics.h"
+#include "support/game_statics.h"
+#include "support/recording_runner_menus.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +46,18 @@ struct Frame {
 class WholeRunTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::HeadlessHarness> harness;
+    std::optional<RecordingRunnerMenus> menus;
     std::vector<std::string> missionsSeen;
 
     void SetUp() override { resetGameStatics(); }
     void TearDown() override {
         harness.reset();
+        menus.reset();
         resetGameStatics();
     }
     bool boot(float frameTime = 1.0f / 60.0f, bool tutorialDone = true) {
+        menus.reset();
+        menus.emplace(); // after the statics' reset, which takes out whatever menus were installed
         engine::HarnessOptions o;
         o.frameTime = frameTime;
         harness.reset(); // the last run's engine and analytics go before the next ones are made
@@ -116,9 +120,9 @@ TEST_F(WholeRunTest, ARunCrashesDiesIsDeclinedSavedAndStartsAgain) {
     EXPECT_FALSE(firstText("Died", "deathtile").empty());
     const int distanceAtCrash = TempData::DistanceThisRun;
 
-    ASSERT_TRUE(harness->stepUntil([] { return NMenuManager::ResurrectionMenusOpened > 0; }, 200));
+    ASSERT_TRUE(harness->stepUntil([&] { return menus->ResurrectionMenusOpened > 0; }, 200));
     ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Death; }, 200));
-    EXPECT_EQ(NMenuManager::DeathMenusShown, 1);
+    EXPECT_EQ(menus->DeathMenusShown, 1);
     EXPECT_GE(TempData::DistanceThisRun, distanceAtCrash);
     EXPECT_EQ(SaveData::TotalDistance(), TempData::DistanceThisRun);
     EXPECT_EQ(SaveData::FurthestDistance(), TempData::DistanceThisRun);
@@ -271,15 +275,15 @@ TEST_F(WholeRunTest, TheDeathRocketRidesThenFallsAndDies) {
     ASSERT_TRUE(
         harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Dead; }, 60 * 20));
     EXPECT_NEAR(static_cast<float>(harness->frame() - armedAt) / 60.0f, 1.25f + 11 + 1.6f + 2, 0.1f);
-    EXPECT_EQ(NMenuManager::ResurrectionMenusOpened, 0);
+    EXPECT_EQ(menus->ResurrectionMenusOpened, 0);
     harness->step(static_cast<int>(1.7f * 60));
-    EXPECT_EQ(NMenuManager::ResurrectionMenusOpened, 1);
+    EXPECT_EQ(menus->ResurrectionMenusOpened, 1);
 }
 
 TEST_F(WholeRunTest, ARevivedRunCountsItsLastPartialCellOnceAtTheEnd) {
     ASSERT_TRUE(boot());
     bool revived = false;
-    NMenuManager::OnOpenResurrectionMenu = [&] {
+    menus->OnOpenResurrectionMenu = [&] {
         if (revived) return; // the second offer is declined by the developer loop
         revived = true;
         player().OnMenuResurrect();
@@ -355,7 +359,7 @@ TEST_F(WholeRunTest, DieBefore100CountsTheRunsFinalDistanceAndTheDeathTileIsOneN
         Mission::ReportObserver = [](MissionType type, float) {
             s_dieBefore100 += type == MissionType::DieBefore100;
         };
-        NMenuManager::OnOpenResurrectionMenu = [c] {
+        menus->OnOpenResurrectionMenu = [c] {
             TempData::DistanceThisRun = c.distance;
             TempData::PlayerTimer = 0;
         };

@@ -2,7 +2,6 @@
 
 #include "track/camera/clouds.h"
 #include "track/camera/smooth_follow.h"
-#include "track/run/track_hooks.h"
 #include "track/scenery/component_members.h"
 
 #include "engine/resources/template.h"
@@ -10,14 +9,6 @@
 using engine::Component;
 using engine::JsonNode;
 using namespace trackart;
-
-namespace {
-
-ZXManagedObject* spawnCloud(const engine::Vec3& pos, const engine::Quat& rot, int slot) {
-    return Clouds::m_Instance ? Clouds::m_Instance->SpawnCloud(pos, rot, slot) : nullptr;
-}
-
-} // namespace
 
 void registerCameraComponents() {
     engine::ComponentRegistry::add<csSmoothFollow>("csSmoothFollow", [](Component& c, const JsonNode& m,
@@ -31,5 +22,4 @@ void registerCameraComponents() {
     engine::ComponentRegistry::add<Clouds>("Clouds", [](Component& c, const JsonNode& m, std::string& e) {
         return readTemplates(m, "CloudObjects", static_cast<Clouds&>(c).CloudObjects, e);
     });
-    TrackHooks::SpawnCloud = &spawnCloud;
 }

@@ -1,5 +1,7 @@
 #include "track/camera/cutscene_camera_transform.h"
 
+#include "track/run/run_controller.h"
+
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -51,4 +53,10 @@ void CutsceneCameraMoves::ApplyInstantCameraTransform(engine::Component* host, e
         return;
     }
     camera->setPositionAndRotation(trans.CamPosition, engine::quatFromEuler(trans.CamRotation));
+}
+
+void CutsceneCameraMoves::ApplyMainMenuCamera(bool useRoutine) {
+    if (!MainCamera || !csTibbetRun::Instance) return;
+    ApplyInstantCameraTransform(csTibbetRun::Instance, MainCamera.get(),
+                                CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
 }

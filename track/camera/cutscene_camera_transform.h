@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Component;
@@ -38,4 +39,9 @@ struct CutsceneCameraMoves {
     // At once, or (useRoutine) once the current frame has been drawn, by a routine on host.
     static void ApplyInstantCameraTransform(engine::Component* host, engine::Transform* camera,
                                             const CutsceneCameraTransform& trans, bool useRoutine);
+
+    // The game scene's main camera, set by the scene builder; empty once the camera is gone.
+    static inline engine::Ref<engine::Transform> MainCamera;
+    // The main-menu pose on the main camera, at once or after the frame (a routine on the run controller).
+    static void ApplyMainMenuCamera(bool useRoutine);
 };

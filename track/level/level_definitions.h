@@ -20,7 +20,7 @@ struct ZXPowerupDefinition {
 };
 
 struct ZXCoinCurveDefinition {
-    CoinCurveGenerator::JumpType JumpType = CoinCurveGenerator::JumpType::STANDARD;
+    CoinJumpType JumpType = CoinJumpType::STANDARD;
     engine::Vec3 Position{0, 0, 0};
     int MinCoins = 6;
     int MaxCoins = 12;

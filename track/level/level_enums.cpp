@@ -149,7 +149,7 @@ constexpr std::array<std::pair<std::string_view, IS>, 3> IDLE_SOUNDS{{
     {"BUS_MOVING", IS::BUS_MOVING},
 }};
 
-using JT = CoinCurveGenerator::JumpType;
+using JT = CoinJumpType;
 constexpr std::array<std::pair<std::string_view, JT>, 3> JUMP_TYPES{{
     {"STANDARD", JT::STANDARD},
     {"SPRING", JT::SPRING},
@@ -174,4 +174,4 @@ TIBBET_LEVEL_ENUM(PathWrapMode, WRAP_MODES)
 TIBBET_LEVEL_ENUM(ObstacleAnimationType, ANIMATIONS)
 TIBBET_LEVEL_ENUM(ObstacleHitSound, HIT_SOUNDS)
 TIBBET_LEVEL_ENUM(ObstacleIdleSound, IDLE_SOUNDS)
-TIBBET_LEVEL_ENUM(CoinCurveGenerator::JumpType, JUMP_TYPES)
+TIBBET_LEVEL_ENUM(CoinJumpType, JUMP_TYPES)

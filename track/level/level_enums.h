@@ -108,21 +108,9 @@ enum class ObstacleHitSound : int {
 };
 enum class ObstacleIdleSound : int { DEFAULT = 0, BUS_STATIONARY = 1, BUS_MOVING = 2 };
 
-// The coin-arc generator of the track names its jump kinds here so the level files can hold them; the
-// generator itself adds its layout code to this class.
-class GameCoinManager;
-class CoinCurveGenerator {
-public:
-    enum class JumpType : int { STANDARD = 0, SPRING = 1, RAMP = 2 };
-
-    // The arc layout (track/run/coin_formations.cpp).
-    static float curveStartOffset;
-    static float curveEndOffset;
-    static void GenerateCurve(const engine::Vec3& anchor, float length, stCell& cell, GameCoinManager& coinPool,
-                              int minCoins, int maxCoins, JumpType jumpType, bool fromCenter, float boostMult);
-    // How many coins an arc of that run speed gets.
-    static int CoinCount(float runSpeed, float boostMult, int minCoins, int maxCoins);
-};
+// The jump kinds of a coin curve, as the level files hold them; the run's CoinCurveGenerator
+// (track/run/coin_formations.h) lays the arcs out and calls them CoinCurveGenerator::JumpType.
+enum class CoinJumpType : int { STANDARD = 0, SPRING = 1, RAMP = 2 };
 
 // Name tables. enumFromName gives the value of exactly that name; enumName the first name of a value
 // ("Once" for 1), or the empty text for a value with no name.
@@ -141,5 +129,5 @@ TIBBET_LEVEL_ENUM(PathWrapMode)
 TIBBET_LEVEL_ENUM(ObstacleAnimationType)
 TIBBET_LEVEL_ENUM(ObstacleHitSound)
 TIBBET_LEVEL_ENUM(ObstacleIdleSound)
-TIBBET_LEVEL_ENUM(CoinCurveGenerator::JumpType)
+TIBBET_LEVEL_ENUM(CoinJumpType)
 #undef TIBBET_LEVEL_ENUM

@@ -110,7 +110,7 @@ ZXCoinCurveDefinition readCoinCurve(JsonNode n, const std::string& at) {
     c.MinCoins = optionalInt(n["MinCoins"], at + ".MinCoins", 6);
     c.MaxCoins = optionalInt(n["MaxCoins"], at + ".MaxCoins", 12);
     c.FromCenter = optionalStrictFlag(n["FromCenter"], at + ".FromCenter", false);
-    c.JumpType = requiredName<CoinCurveGenerator::JumpType>(n["JumpType"], at + ".JumpType", "jump type");
+    c.JumpType = requiredName<CoinJumpType>(n["JumpType"], at + ".JumpType", "jump type");
     return c;
 }
 

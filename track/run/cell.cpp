@@ -1,9 +1,12 @@
 #include "track/run/cell.h"
 
+#include "track/camera/clouds.h"
 #include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
-#include "track/run/track_hooks.h"
+#include "track/scenery/breakable_object.h"
+#include "track/scenery/car_scenery_manager.h"
 
 #include "foundation/pooling_manager.h"
 #include "foundation/temp_data.h"
@@ -89,8 +92,9 @@ void stCell::Reset(const engine::Vec3& cellPosition, enCellDir cellDirection, en
 void stCell::CreateClouds() {
     for (int slot = 0; slot < CLOUD_SLOTS; ++slot) {
         if (engine::Random::range(0, 100) > 25) continue;
-        if (!TrackHooks::SpawnCloud) continue;
-        if (ZXManagedObject* cloud = TrackHooks::SpawnCloud(CellPosition, engine::quatIdentity(), slot))
+        Clouds* clouds = Clouds::m_Instance;
+        if (!clouds) continue;
+        if (ZXManagedObject* cloud = clouds->SpawnCloud(CellPosition, engine::quatIdentity(), slot))
             m_Clouds.emplace_back(cloud);
     }
 }
@@ -98,8 +102,7 @@ void stCell::CreateClouds() {
 void stCell::SetCellModel(ZXManagedObject* model) {
     m_cellModel = model;
     Breakables.clear();
-    if (model && model->object() && TrackHooks::CollectBreakables)
-        TrackHooks::CollectBreakables(model->object(), Breakables);
+    if (model && model->object()) YBBreakableObject::CollectAndReset(model->object(), Breakables);
 }
 
 void stCell::SetPreviousCell() {
@@ -191,7 +194,7 @@ void stCell::releasePowerUps() {
     for (size_t i = PowerUps.size(); i-- > 0;) {
         PowerUpObject& p = PowerUps[i];
         bool alreadyBack = false;
-        if (p.Type == PowerUpType::DailyTaskLetter) DailyTaskManager::KillLetter();
+        if (p.Type == PowerUpType::DailyTaskLetter) DailyWordSeam::seam().KillLetter();
         if (p.Type == PowerUpType::ScratchCard) {
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 alreadyBack = run->scratchCard == p.Model;
@@ -207,8 +210,7 @@ void stCell::releasePowerUps() {
 
 void stCell::releaseContents() {
     releasePowerUps();
-    if (engine::Component* car = CarManager.get(); car && TrackHooks::ReleaseCarManager)
-        TrackHooks::ReleaseCarManager(car);
+    if (auto* cars = dynamic_cast<CarSceneryObjectManager*>(CarManager.get())) cars->Release();
     CarManager.reset();
     for (size_t i = m_ObstacleList.size(); i-- > 0;)
         m_ObstacleList[i].Release();
@@ -276,7 +278,7 @@ void stCell::RemoveObstaclesIfPastRainbow(const engine::Vec3& rainbowLocation) {
         float z = 0;
         if (!PowerUps[i].ModelZ(z) || z <= rainbowLocation.z) continue;
         PowerUpObject& p = PowerUps[i];
-        if (p.Type == PowerUpType::DailyTaskLetter) DailyTaskManager::KillLetter();
+        if (p.Type == PowerUpType::DailyTaskLetter) DailyWordSeam::seam().KillLetter();
         if (p.Type == PowerUpType::ScratchCard)
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 if (run->scratchCard == p.Model) p.Model.reset();

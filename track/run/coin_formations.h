@@ -1,5 +1,5 @@
 // Coin formations laid out at run time: the coin arcs of a tile's coin curves (CoinCurveGenerator, whose
-// jump kinds live with the level enumerations) and the opening, turning coin rings of a coin sprint
+// jump kinds the level files name as CoinJumpType) and the opening, turning coin rings of a coin sprint
 // (CoinCircleGenerator). Their coins come from the coin pool and stand in the cell's coin list.
 #pragma once
 
@@ -24,6 +24,19 @@ struct CoinArcShape {
     float height = 1.25f;
     float lengthFactor = 1;
 };
+class CoinCurveGenerator {
+public:
+    using JumpType = CoinJumpType;
+
+    static float curveStartOffset;
+    static float curveEndOffset;
+    static void GenerateCurve(const engine::Vec3& anchor, float length, stCell& cell,
+                              GameCoinManager& coinPool, int minCoins, int maxCoins, JumpType jumpType,
+                              bool fromCenter, float boostMult);
+    // How many coins an arc of that run speed gets.
+    static int CoinCount(float runSpeed, float boostMult, int minCoins, int maxCoins);
+};
+
 CoinArcShape CoinArcShapeFor(CoinCurveGenerator::JumpType type);
 
 class CoinCircleGenerator {

@@ -1,8 +1,10 @@
 #include "track/run/obstacle.h"
 
+#include "player/sound/audio_manager.h"
+
 #include "track/run/cell.h"
 #include "track/run/stand_ins.h"
-#include "track/run/track_hooks.h"
+#include "track/scenery/obstacle_override.h"
 
 #include "foundation/pooling_manager.h"
 #include "foundation/temp_data.h"
@@ -44,7 +46,7 @@ YBObstacle::YBObstacle(ZXManagedObject* mesh, const YBObstacleDefinition* objDef
     m_AnimationRotation = objDef->RotationNodes.empty() ? RotReOrient(Vec3(0)) : RotationForNode(0);
     obj->transform()->setRotation(engine::quatFromEuler(m_AnimationRotation));
 
-    if (TrackHooks::ApplyObstacleOverride) TrackHooks::ApplyObstacleOverride(obj, *objDef);
+    if (auto* o = obj->getComponent<ObstacleOverride>()) o->ApplyDefinition(*objDef);
 
     m_AudioSource = obj->getComponentInChildren<engine::AudioSource>(true);
     if (engine::AudioSource* a = m_AudioSource.get()) {

@@ -3,8 +3,7 @@
 #include "track/level/segment_manager.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "player/game_player.h"
-#include "track/run/track_hooks.h"
+#include "track/scenery/trash_dumper_manager.h"
 
 #include "foundation/temp_data.h"
 
@@ -90,7 +89,7 @@ void csTibbetRun::CreateCells() {
 }
 
 void csTibbetRun::CreateNewCellsIfNeeded(bool ForceCreate) {
-    GamePlayer* player = m_GamePlayer.get();
+    Runner* player = m_GamePlayer.get();
     for (int i = 0; i < MAX_TOP_UPS; ++i) {
         if (TempData::TileSpawnList.size() > MAX_QUEUED || m_cells.size() > MAX_CELLS) break;
         if (TempData::CoinSprintEnabled || (player && player->IsDeathRocket()))
@@ -154,7 +153,7 @@ bool csTibbetRun::CreateNextCell(stCell::Ptr previous, int /*cellCount*/) {
 
 void csTibbetRun::ClearUninitilized() {
     clearQueue();
-    if (TrackHooks::TrashDumperRelease) TrackHooks::TrashDumperRelease();
+    YBTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;)
         if (m_cells[i] != TempData::PlayerCurrentCell && !m_cells[i]->HasInitialized) releaseAt(i);
     clearQueue();
@@ -163,7 +162,7 @@ void csTibbetRun::ClearUninitilized() {
 
 void csTibbetRun::DestroyAndCreate(bool endTutorial, bool fromCoinSprint) {
     clearQueue();
-    if (TrackHooks::TrashDumperRelease) TrackHooks::TrashDumperRelease();
+    YBTrashDumperManager::Release();
     if (endTutorial) TempData::CurrentSubTheme = enCellSubTheme::Default;
 
     stCell::Ptr keep0 = TempData::PlayerCurrentCell;
@@ -216,7 +215,7 @@ void csTibbetRun::CreateResurrectionCells() {
 
 void csTibbetRun::DestroyAllCells() {
     clearQueue();
-    if (TrackHooks::TrashDumperRelease) TrackHooks::TrashDumperRelease();
+    YBTrashDumperManager::Release();
     for (size_t i = m_cells.size(); i-- > 0;)
         releaseAt(i);
     m_cells.clear();

@@ -2,15 +2,13 @@
 
 #include "track/run/character_catalogue.h"
 #include "track/run/coin_pool.h"
+#include "track/run/rainbow_wall.h"
 #include "track/run/stand_ins.h"
+#include "track/scenery/component_members.h"
 
 #include "engine/resources/template.h"
 
-namespace {
-template <typename T> void addPlain(const char* name) {
-    if (!engine::ComponentRegistry::has(name)) engine::ComponentRegistry::add<T>(name);
-}
-} // namespace
+using trackart::addPlain;
 
 void registerTrackRunComponents() {
     addPlain<RainbowWall>("RainbowWall");

@@ -1,21 +1,26 @@
 #include "track/run/run_controller.h"
 
+#include "track/camera/cutscene_camera_transform.h"
 #include "track/level/level_loader.h"
 #include "track/level/segment_manager.h"
+#include "track/run/advert_banner.h"
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
-#include "player/game_player.h"
+#include "track/run/rainbow_wall.h"
 #include "track/run/stand_ins.h"
-#include "track/run/track_hooks.h"
+#include "track/scenery/trash_dumper_manager.h"
 
-#include "foundation/test_run_switches.h"
+#include "player/sound/game_audio_controller.h"
+
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
 #include "foundation/scene_services.h"
 #include "foundation/temp_data.h"
+#include "foundation/test_run_switches.h"
 #include "progression/mission.h"
 
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -38,6 +43,7 @@ const csTibbetRun::TemplatePtr* csTibbetRun::TibbetRunObstacles::For(YBObstacleT
 
 void csTibbetRun::Awake() {
     Instance = this;
+    engine::Seam<SoundBoardTrack>::install(this);
     TempData::CellSubThemeOf = [](const stCell& c) { return c.CellSubTheme; };
     TempData::TileSpawnList.reserve(64);
     m_cells.reserve(64);
@@ -57,6 +63,7 @@ void csTibbetRun::OnDestroy() {
     m_cells.clear();
     m_cellPool.clear();
     if (Instance == this) Instance = nullptr;
+    engine::Seam<SoundBoardTrack>::remove(this);
 }
 
 void csTibbetRun::Start() {
@@ -83,7 +90,7 @@ void csTibbetRun::Start() {
     CreateCells();
     engine::Time::setTargetFrameRate(-1);
     GameAudioController::PlayMainMusic();
-    if (GamePlayer* p = m_GamePlayer.get()) p->ResetRainbow();
+    if (Runner* p = m_GamePlayer.get()) p->ResetRainbow();
     if (IsInvincible) TempData::IsInvincible = true;
 }
 
@@ -99,13 +106,13 @@ void csTibbetRun::Update() {
     }
     if (TempData::GameState == GameState::Playing) {
         if (!TempData::IsPaused) {
-            if (GamePlayer* p = m_GamePlayer.get()) p->OnUpdate();
+            if (Runner* p = m_GamePlayer.get()) p->OnUpdate();
             // A cell's step never changes the chain, but hold each cell while it runs all the same.
             for (size_t i = 0; i < m_cells.size(); ++i) {
                 stCell::Ptr cell = m_cells[i];
                 cell->OnUpdate();
             }
-            if (TrackHooks::TrashDumperOnUpdate) TrackHooks::TrashDumperOnUpdate();
+            YBTrashDumperManager::OnUpdate();
         }
         if (GameCoinManager* pool = m_CoinManager.get()) pool->OnUpdate();
         CreateNewCellsIfNeeded(false);
@@ -126,15 +133,18 @@ void csTibbetRun::StartNewGame() {
         TempData::CurrentSubTheme = enCellSubTheme::Tutorial;
     }
     TempData::ResetData();
-    if (GamePlayer* p = m_GamePlayer.get()) p->CreatePlayer();
+    Runner* runner = m_GamePlayer.get();
+    // The scene builder (or the test scene) hands the controller its runner; a run without one is a wiring
+    // mistake, not a state of the game.
+    if (TIBBET_CHECK(runner, "the run controller has no runner")) runner->CreatePlayer();
     TempData::GameState = GameState::Playing;
     GameAudioController::PlayMainMusic();
     if (SaveData::CurrentCharacter() == 7) Mission::AddProgressToMissions(MissionType::RunAsSweetie, 1);
-    if (GamePlayer* p = m_GamePlayer.get()) p->StopParticalSystems(false);
+    if (runner) runner->StopParticalSystems(false);
 }
 
 void csTibbetRun::EndGame() {
-    if (GamePlayer* p = m_GamePlayer.get()) p->ResetRainbow();
+    if (Runner* p = m_GamePlayer.get()) p->ResetRainbow();
     DestroyAllCells();
     BMXEnvironmentManager::Instance().UnloadEnvironment(TempData::CurrentTheme);
     ResetData();
@@ -143,7 +153,7 @@ void csTibbetRun::EndGame() {
             engine::Random::range(0, 100) <= 49 ? enCellSubTheme::Park1 : enCellSubTheme::Default;
     spawnedStartingSet = false;
     CreateCells();
-    if (TrackHooks::ApplyMainMenuCamera) TrackHooks::ApplyMainMenuCamera(false);
+    CutsceneCameraMoves::ApplyMainMenuCamera(false);
 }
 
 void csTibbetRun::RunAgain() {
@@ -167,7 +177,7 @@ void csTibbetRun::StopObstacleMovement() {
 void csTibbetRun::MuteObstacles(bool mute) {
     for (auto& c : m_cells)
         c->Mute(mute);
-    if (GamePlayer* p = m_GamePlayer.get()) p->MuteRocket(mute);
+    if (Runner* p = m_GamePlayer.get()) p->MuteRocket(mute);
 }
 
 void csTibbetRun::PauseObstacleAudio(bool paused) {
@@ -223,7 +233,7 @@ float csTibbetRun::BannerHeightMultiplier() {
 }
 
 float csTibbetRun::BannerHeight() {
-    const float pixels = TrackHooks::BannerPixelHeight ? TrackHooks::BannerPixelHeight() : 0.0f;
+    const float pixels = AdvertBanner::seam().BannerPixelHeight();
     return BannerHeightMultiplier() * pixels;
 }
 
@@ -250,18 +260,18 @@ float csTibbetRun::PaddedBannerWidth() {
 
 engine::Routine csTibbetRun::CreateChar(bool fromMenu) {
     co_await engine::endOfFrame();
-    if (GamePlayer* p = m_GamePlayer.get()) p->CreateCharacterModel(fromMenu);
+    if (Runner* p = m_GamePlayer.get()) p->CreateCharacterModel(fromMenu);
 }
 
 void csTibbetRun::CreateCharacter(bool fromRoutine, bool fromMenu) {
     if (fromRoutine)
         startRoutine(CreateChar(fromMenu));
-    else if (GamePlayer* p = m_GamePlayer.get())
+    else if (Runner* p = m_GamePlayer.get())
         p->CreateCharacterModel(fromMenu);
 }
 
 void csTibbetRun::CreatePlayer() {
-    if (GamePlayer* p = m_GamePlayer.get()) p->CreatePlayer();
+    if (Runner* p = m_GamePlayer.get()) p->CreatePlayer();
 }
 
 void csTibbetRun::RecreateCells() {

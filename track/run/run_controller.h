@@ -6,6 +6,9 @@
 
 #include "track/level/level_enums.h"
 #include "track/run/cell.h"
+#include "track/run/runner.h"
+
+#include "player/sound/sound_board_track.h"
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -22,11 +25,11 @@ class GameObject;
 class Transform;
 } // namespace engine
 class GameCoinManager;
-class GamePlayer;
 class RainbowWall;
 #include "foundation/zx_managed_object.h"
 
-class csTibbetRun : public engine::Component {
+// It is the sound board's track (SoundBoardTrack) while it lives.
+class csTibbetRun : public engine::Component, public SoundBoardTrack {
 public:
     static constexpr const char* TYPE_NAME = "csTibbetRun";
     using TemplatePtr = std::shared_ptr<engine::Template>;
@@ -57,7 +60,7 @@ public:
     int CELL_POS_BEFORE_REMOVE = 0;
     TibbetRunObstacles Obstacles;
     std::vector<stCell::Ptr> m_cells;
-    engine::Ref<GamePlayer> m_GamePlayer;
+    engine::Ref<Runner> m_GamePlayer;
     engine::Ref<GameCoinManager> m_CoinManager;
     engine::Ref<RainbowWall> RainbowObject;
     bool spawnedStartingSet = false;
@@ -80,7 +83,7 @@ public:
     // Fan-out commands.
     void StopObstacleSounds();
     void StopObstacleMovement();
-    void MuteObstacles(bool mute);
+    void MuteObstacles(bool mute) override;
     void PauseObstacleAudio(bool paused);
     engine::Transform* CheckIfCollides(const engine::Vec3& pos);
     void ShowRainbow();

@@ -1,10 +1,11 @@
 // Cell dressing of csTibbetRun: the island model, coins, coin arcs, power-ups and obstacles of a cell, the
 // area transitions and the starting coin patterns.
 #include "track/level/level_enums.h"
+#include "track/run/coin_formations.h"
 #include "track/run/coin_pool.h"
+#include "track/run/daily_word_seam.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
-#include "player/game_player.h"
 
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
@@ -169,7 +170,7 @@ void csTibbetRun::CreateCoins(stCell& cell) {
     if (!pool) return;
     for (const Vec3& location : tile->CoinLocations)
         if (Coin* c = pool->SpawnCoin(location + cell.CellPosition)) cell.m_Coins.emplace_back(c);
-    GamePlayer* player = m_GamePlayer.get();
+    Runner* player = m_GamePlayer.get();
     const float timeMult = player ? player->PlayerUpdateTimeMultiplier : 1.0f;
     const float boost = player ? player->boostMult : 1.0f;
     for (const ZXCoinCurveDefinition& curve : tile->CoinCurves) {
@@ -252,8 +253,8 @@ void csTibbetRun::CreatePowerups(stCell& cell) {
         const Vec3 where = slot.Position + cell.CellPosition;
         if (k == 0) return;
         if (k == 1) {
-            if (DailyTaskManager::SpawningLetters) {
-                DailyTaskManager::SpawnLetter(cell, where);
+            if (DailyWordSeam::seam().SpawningLetters()) {
+                DailyWordSeam::seam().SpawnLetter(cell, where);
             } else if (!TempData::ScratchCardThisRun && PowerupTemplates.ScratchTemplate && !scratchCard) {
                 if (ZXManagedObject* card = PoolingManager::Create(PowerupTemplates.ScratchTemplate, where)) {
                     scratchCard = card;

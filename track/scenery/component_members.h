@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/json.h"
+#include "engine/resources/template.h"
 
 #include <memory>
 #include <optional>
@@ -16,6 +17,11 @@ class Template;
 }
 
 namespace trackart {
+
+// A behaviour the art's templates name whose members nothing reads. A type already known keeps its readers.
+template <typename T> void addPlain(const char* name) {
+    if (!engine::ComponentRegistry::has(name)) engine::ComponentRegistry::add<T>(name);
+}
 
 bool readFloat(const engine::JsonNode& m, std::string_view name, float& out, std::string& error);
 bool readInt(const engine::JsonNode& m, std::string_view name, int& out, std::string& error);

@@ -1,6 +1,5 @@
 #include "track/scenery/scenery_components.h"
 
-#include "track/run/track_hooks.h"
 #include "track/scenery/animation_speed.h"
 #include "track/scenery/breakable_object.h"
 #include "track/scenery/car_scenery_manager.h"
@@ -20,23 +19,6 @@ using engine::Component;
 using engine::ComponentRegistry;
 using engine::JsonNode;
 using namespace trackart;
-
-namespace {
-
-template <typename T> void addPlain(const char* name) {
-    ComponentRegistry::add<T>(name, [](Component&, const JsonNode&, std::string&) { return true; });
-}
-
-void applyOverride(engine::GameObject* model, const YBObstacleDefinition& definition) {
-    if (!model) return;
-    if (auto* o = model->getComponent<ObstacleOverride>()) o->ApplyDefinition(definition);
-}
-
-void releaseCarManager(engine::Component* manager) {
-    if (auto* cars = dynamic_cast<CarSceneryObjectManager*>(manager)) cars->Release();
-}
-
-} // namespace
 
 void registerSceneryComponents() {
     ComponentRegistry::add<ObstacleOverride>(
@@ -112,10 +94,4 @@ void registerSceneryComponents() {
             return readTemplate(m, "CarMeshTemplate",
                                 static_cast<CarSceneryObjectManager&>(c).CarMeshTemplate, e);
         });
-
-    TrackHooks::CollectBreakables = &YBBreakableObject::CollectAndReset;
-    TrackHooks::ApplyObstacleOverride = &applyOverride;
-    TrackHooks::TrashDumperOnUpdate = &YBTrashDumperManager::OnUpdate;
-    TrackHooks::TrashDumperRelease = &YBTrashDumperManager::Release;
-    TrackHooks::ReleaseCarManager = &releaseCarManager;
 }

@@ -164,20 +164,26 @@ INSTANTIATE_TEST_SUITE_P(Stored, UnMuteGameTest,
 
 // Stands in for the track's obstacles: one looping idle source whose volume the hook sets.
 engine::AudioSource* obstacleIdle = nullptr;
-void muteObstacles(bool mute) {
-    if (obstacleIdle) obstacleIdle->setVolume(mute ? 0.0f : 1.0f);
-}
+class TestTrack : public SoundBoardTrack {
+public:
+    void MuteObstacles(bool mute) override {
+        if (obstacleIdle) obstacleIdle->setVolume(mute ? 0.0f : 1.0f);
+    }
+};
 
 class ObstacleMuteTest : public MuteSettingsTest {
 protected:
     void SetUp() override {
         MuteSettingsTest::SetUp();
-        SoundBoardHooks::MuteObstacles = muteObstacles;
+        track = std::make_unique<engine::SeamInstall<SoundBoardTrack>>(&testTrack);
     }
     void TearDown() override {
+        track.reset();
         obstacleIdle = nullptr;
         MuteSettingsTest::TearDown();
     }
+    TestTrack testTrack;
+    std::unique_ptr<engine::SeamInstall<SoundBoardTrack>> track;
     void addObstacle() {
         obstacleIdle = engine::GameObject::create("Bus")->addComponent<engine::AudioSource>();
         obstacleIdle->setLoop(true);

@@ -5,7 +5,7 @@
 #include "player/sound/audio_manager.h"
 #include "player/sound/game_audio_controller.h"
 #include "player/sound/sound_board_builder.h"
-#include "player/sound/sound_board_hooks.h"
+#include "player/sound/sound_board_track.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        SoundBoardHooks::Clear();
+        engine::Seam<SoundBoardTrack>::reset();
     }
 
     // Boots the scene and runs its first frame, in which the effect player starts.

@@ -1,0 +1,121 @@
+#include "app/main_scene.h"
+
+#include "app/game_statics.h"
+
+#include "track/camera/camera_components.h"
+#include "track/camera/clouds.h"
+#include "track/camera/cutscene_camera_transform.h"
+#include "track/camera/smooth_follow.h"
+#include "track/level/level_loader.h"
+#include "track/run/coin_pool.h"
+#include "track/run/obstacle_paths.h"
+#include "track/run/rainbow_wall.h"
+#include "track/run/run_components.h"
+#include "track/run/run_controller.h"
+#include "track/run/stand_ins.h"
+#include "track/scenery/scenery_components.h"
+
+#include "player/game_player.h"
+#include "player/runner_builder.h"
+#include "player/sound/sound_board_builder.h"
+
+#include "foundation/pooling_manager.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/static_state.h"
+#include "engine/render/camera.h"
+#include "engine/resources/template.h"
+
+namespace {
+
+// Starts a run on the first frame, after the run controller has built its idle track.
+class DeveloperPlay : public engine::Component {
+public:
+    static constexpr const char* TYPE_NAME = "DeveloperPlay";
+    void Start() override {
+        if (csTibbetRun* run = csTibbetRun::Instance) run->StartNewGame();
+    }
+};
+
+std::shared_ptr<engine::Template> load(const char* path) {
+    return engine::Template::load(path);
+}
+} // namespace
+
+void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
+    using engine::GameObject;
+    // One reset of the game's statics: every module's scene state back to launch before the scene is built.
+    registerGameStatics();
+    engine::StaticState::resetScene();
+    // The art's templates carry these behaviours; they must be known before the first template loads.
+    registerCameraComponents();
+    registerSceneryComponents();
+    registerTrackRunComponents();
+
+    GameObject::create("PoolingManager")->addComponent<PoolingManager>();
+    GameObject* loaders = GameObject::create("LevelLoaders");
+    loaders->addComponent<ZXTileLoader>();
+    loaders->addComponent<ZXSegmentLoader>();
+
+    GameObject* cloudsObject = GameObject::create("Clouds");
+    Clouds* clouds = cloudsObject->addComponent<Clouds>();
+    for (const char* path : {"Env/Clouds/Cloud1", "Env/Clouds/Cloud2", "Env/Clouds/Cloud3"})
+        if (auto t = load(path)) clouds->CloudObjects.push_back(t);
+
+    GameObject* coinObject = GameObject::create("CoinManager");
+    GameCoinManager* coins = coinObject->addComponent<GameCoinManager>();
+    coins->CoinTemplate = load("Coins/Coin");
+    coins->SpecialCoinTemplate = load("Coins/SpecialCoin");
+
+    RainbowWall* rainbow = nullptr;
+    if (auto wallTemplate = load("Env/RainbowWall")) {
+        GameObject* wall = engine::instantiate(*wallTemplate);
+        rainbow = wall ? wall->getComponent<RainbowWall>() : nullptr;
+        if (wall && !rainbow) rainbow = wall->addComponent<RainbowWall>();
+    }
+    if (!rainbow) rainbow = GameObject::create("RainbowWall")->addComponent<RainbowWall>();
+    rainbow->gameObject()->setActive(false);
+
+    GameObject* cameraObject = GameObject::create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    engine::Camera* camera = cameraObject->addComponent<engine::Camera>();
+    camera->fieldOfView = CutsceneCameraTransform::YBR2_MAINMENU.CamFOV;
+    camera->farClipPlane = 400;
+    cameraObject->transform()->setPosition(CutsceneCameraTransform::YBR2_MAINMENU.CamPosition);
+    cameraObject->transform()->setEulerAngles(CutsceneCameraTransform::YBR2_MAINMENU.CamRotation);
+    // The music plays on the main camera's own source; the listener rides with the camera.
+    cameraObject->addComponent<engine::AudioListener>();
+    AddMusicSource(cameraObject);
+    BuildSoundBoard();
+    csSmoothFollow* follow = cameraObject->addComponent<csSmoothFollow>();
+    follow->setEnabled(false);
+    GamePlayer* player = buildRunner(follow, RunnerOptions{options.play});
+    CutsceneCameraMoves::MainCamera = cameraObject->transform();
+
+    GameObject* runObject = GameObject::create("TibbetRun");
+    csTibbetRun* run = runObject->addComponent<csTibbetRun>();
+    for (int i = 0; i < YB_OBSTACLE_TYPE_COUNT; ++i)
+        run->Obstacles.Templates[static_cast<size_t>(i)] = load(ObstacleTemplatePath(i));
+    auto& p = run->PowerupTemplates;
+    p.MagnetTemplate = load("Powerups/Magnet");
+    p.CoinMultiplierTemplate = load("Powerups/CoinMultiplier");
+    p.ScoreMultiplierTemplate = load("Powerups/ScoreMultiplier");
+    p.MonthlyCollectable = load("Powerups/MonthlyCollectable");
+    p.MysteryBox = load("Powerups/MysteryBox");
+    p.DoubleJump = load("Powerups/DoubleJump");
+    p.InvincibilityTemplate = load("Powerups/Invincibility");
+    p.ScratchTemplate = load("Powerups/ScratchCard");
+    run->HollywoodPack.SkyboxMaterial.top = engine::Color(0.35f, 0.62f, 0.98f, 1);
+    run->HollywoodPack.SkyboxMaterial.horizon = engine::Color(0.86f, 0.93f, 1.0f, 1);
+    run->m_GamePlayer = player;
+    run->m_CoinManager = coins;
+    run->RainbowObject = rainbow;
+
+    // The upper folders' builders (menus, progression screens, platform services, editor), each in its
+    // own folder, are called here, after the track and the runner they attach to exist.
+
+    if (options.play) GameObject::create("DeveloperPlay")->addComponent<DeveloperPlay>();
+}

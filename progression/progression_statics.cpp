@@ -1,0 +1,48 @@
+#include "progression/progression_statics.h"
+
+#include "progression/mission.h"
+
+#include "foundation/foundation_statics.h"
+#include "foundation/run_reports.h"
+
+#include "engine/core/static_state.h"
+
+namespace {
+
+// The run state's reports, turned into mission progress.
+class MissionRunReports : public RunReports {
+public:
+    void CoinsCollected(float amount, bool withMagnet) override {
+        Mission::AddProgressToMissions(MissionType::CollectCoins, amount);
+        if (withMagnet) {
+            Mission::AddProgressToMissions(MissionType::MagnetCoins, amount);
+            Mission::AddProgressToMissions(MissionType::PickupWithMagnet, amount);
+        }
+    }
+    void DistanceRun(float distance, bool withoutPowerups, bool withoutCoins) override {
+        Mission::AddProgressToMissions(MissionType::RunDistance, distance);
+        if (withoutPowerups) Mission::AddProgressToMissions(MissionType::DistanceWithoutPowerup, distance);
+        if (withoutCoins) Mission::AddProgressToMissions(MissionType::DistanceWithoutCoins, distance);
+    }
+    void PointsGained(float points, bool multiplied) override {
+        Mission::AddProgressToMissions(MissionType::GainPoints, points);
+        if (multiplied) Mission::AddProgressToMissions(MissionType::GainPointsWithMultiplier, points);
+    }
+    int CurrentRank() const override { return Mission::CurrentRank; }
+};
+
+MissionRunReports s_runReports;
+
+void installRunReports() {
+    engine::Seam<RunReports>::install(&s_runReports);
+}
+
+} // namespace
+
+void registerProgressionStatics() {
+    registerFoundationStatics();
+    engine::StaticState::add("Mission", &Mission::ResetStatics);
+    // After the foundation's reset of the seam, so a reset leaves the missions installed.
+    engine::StaticState::add("MissionRunReports", &installRunReports);
+    installRunReports();
+}

@@ -1,0 +1,4 @@
+// The obstacle templates' resource paths in YBObstacleType order; none outside the enumeration.
+#pragma once
+
+const char* ObstacleTemplatePath(int type);

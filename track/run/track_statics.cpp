@@ -1,0 +1,21 @@
+#include "track/run/track_statics.h"
+
+#include "track/camera/cutscene_camera_transform.h"
+#include "track/run/advert_banner.h"
+#include "track/run/cell.h"
+#include "track/run/daily_word_seam.h"
+#include "track/run/environment_catalogue.h"
+
+#include "player/sound/sound_statics.h"
+
+#include "engine/core/static_state.h"
+
+void registerTrackStatics() {
+    registerSoundStatics();
+    using engine::StaticState;
+    StaticState::addScene("BMXEnvironmentManager", &BMXEnvironmentManager::ResetToLaunch);
+    StaticState::addScene("stCell", [] { stCell::idIndex = 0; });
+    StaticState::addScene("CutsceneCameraMoves", [] { CutsceneCameraMoves::MainCamera.reset(); });
+    StaticState::add("DailyWordSeam", &engine::Seam<DailyWordSeam>::reset);
+    StaticState::add("AdvertBanner", &engine::Seam<AdvertBanner>::reset);
+}
