@@ -2,6 +2,7 @@
 
 #include "app/main_scene.h"
 #include "foundation/developer_tools.h"
+#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
 
 #include "engine/core/engine.h"
@@ -15,7 +16,7 @@ void registerScenes(const Options& options) {
     DeveloperTools::Enabled = options.developer;
     engine::SceneManager::registerScene("main", [menus](engine::Scene& scene) {
         buildMainScene(scene, MainSceneOptions{});
-        BuildMenus(menus);
+        BuildInRunMenus(BuildMenus(menus));
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
             engine::GameObject* tools = engine::GameObject::create("DeveloperTools");

@@ -1,5 +1,10 @@
 #include "menus/death/in_run_ads.h"
 
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
+
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 

@@ -7,7 +7,7 @@
 // with nothing installed nothing is ever ready and the screens go straight on.
 #pragma once
 
-#include "menus/inrun_framework_stub.h"
+#include "menus/menu_screens.h"
 
 #include "engine/core/component.h"
 #include "engine/core/seam.h"

@@ -1,5 +1,10 @@
 #include "menus/death/menu_death.h"
 
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
+
 #include "menus/death/in_run_ads.h"
 
 #include "foundation/save_data.h"
@@ -8,11 +13,13 @@
 #include "player/sound/game_audio_controller.h"
 #include "track/run/run_controller.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/widget.h"
 
 namespace {
 

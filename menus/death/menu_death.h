@@ -7,7 +7,7 @@
 #include "menus/death/death_tally.h"
 #include "menus/death/scratch_card_rules.h"
 #include "menus/hud/hud_text.h"
-#include "menus/inrun_framework_stub.h"
+#include "menus/menu_screens.h"
 
 #include "foundation/weighted.h"
 #include "progression/card_rewards.h"
@@ -113,8 +113,6 @@ private:
     int m_balanceBefore = 0;
     float m_blockerSince = 0;
     float timeInCountdown = 0;
-    bool assignedPos = false;
-    engine::Vec3 AdLabelStart{0}, AdLabelEnd{0};
     hud::NumberBuffer m_number;
     int m_shownCoinsBalance = -1;
 };

@@ -1,8 +1,14 @@
 // The death screen's scratch card: set-up, uncovering, the wait after the fifth cell and the judgement.
 #include "menus/death/menu_death.h"
 
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
+
 #include "foundation/editor_debug.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/label.h"
 

@@ -1,5 +1,10 @@
 #include "menus/hud/menu_play.h"
 
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
+
 #include "menus/death/in_run_ads.h"
 #include "menus/hud/hud_rules.h"
 #include "menus/hud/run_focus.h"
@@ -16,6 +21,7 @@
 #include "track/run/run_controller.h"
 
 #include "engine/core/clock.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
@@ -46,7 +52,12 @@ void MenuPlay::setText(const LabelRef& label, std::string_view text) {
     if (engine::Label* l = label.get(); l && l->text() != text) l->setText(text);
 }
 
-void MenuPlay::Start() {
+void MenuPlay::Start() { recordRestingPlaces(); }
+
+void MenuPlay::recordRestingPlaces() {
+    // The first Show can come before Start (the manager shows the HUD in the frame the run starts).
+    if (m_recorded) return;
+    m_recorded = true;
     if (engine::GameObject* n = NotificationObject.get()) {
         OrigNotificationPos = n->transform()->localPosition();
         NotificationDropDownPos = {OrigNotificationPos.x, 220.0f, 0.0f};
@@ -71,6 +82,7 @@ void MenuPlay::Start() {
 }
 
 void MenuPlay::Show() {
+    recordRestingPlaces();
     IMenu::Show();
     setActive(frontSprayL, true);
     setActive(frontSprayR, true);

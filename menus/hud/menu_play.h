@@ -4,7 +4,7 @@
 #pragma once
 
 #include "menus/hud/hud_text.h"
-#include "menus/inrun_framework_stub.h"
+#include "menus/menu_screens.h"
 
 #include "engine/core/math.h"
 
@@ -89,13 +89,14 @@ private:
     void ShowTutArrow(float angle, const engine::Vec3& offset);
     void UpdateTutorialPrompt();
     void PlaceAboveBanner();
+    void recordRestingPlaces();
     void setText(const LabelRef& label, std::string_view text);
     bool canUseConsumables() const;
 
     engine::Ref<GamePlayer> m_PlayerObject;
     double lastClick = -1.0e9;
-    bool assignedPos = false;
-    engine::Vec3 AdLabelStart{0}, AdLabelEnd{0}, PowerUpHolderStart{0}, PowerUpHolderEnd{0};
+    bool m_recorded = false;
+    engine::Vec3 PowerUpHolderStart{0}, PowerUpHolderEnd{0};
     engine::Vec3 OrigNotificationPos{0}, NotificationDropDownPos{0}, OrigNotificationWordPos{0};
     engine::Vec3 OriginalWordBlackPos{0};
     engine::Vec2 OrigNotificationWordSize{0, 0};

@@ -1,6 +1,11 @@
 // The HUD's drop-down notifications and the tutorial prompts.
 #include "menus/hud/hud_rules.h"
+
 #include "menus/hud/menu_play.h"
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
 #include "menus/pause/menu_pause.h"
 
 #include "foundation/editor_debug.h"
@@ -10,6 +15,7 @@
 #include "track/level/level_definitions.h"
 #include "track/run/cell.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/label.h"

@@ -1,5 +1,10 @@
 #include "menus/pause/menu_pause.h"
 
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
+
 #include "menus/death/in_run_ads.h"
 
 #include "foundation/save_data.h"
@@ -11,6 +16,7 @@
 #include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"

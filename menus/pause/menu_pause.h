@@ -3,7 +3,7 @@
 // run is abandoned, its coins banked) and the options.
 #pragma once
 
-#include "menus/inrun_framework_stub.h"
+#include "menus/menu_screens.h"
 
 #include "engine/core/math.h"
 #include "engine/core/seam.h"
@@ -57,7 +57,6 @@ public:
 private:
     engine::Routine HideMe();
 
-    bool assignedPos = false;
-    engine::Vec3 origResumePos{0}, origHomePos{0}, origSettingsButtonPos{0}, AdLabelStart{0};
-    engine::Vec3 ResumeEnd{0}, HomeEnd{0}, SettingsEnd{0}, AdLabelEnd{0};
+    engine::Vec3 origResumePos{0}, origHomePos{0}, origSettingsButtonPos{0};
+    engine::Vec3 ResumeEnd{0}, HomeEnd{0}, SettingsEnd{0};
 };

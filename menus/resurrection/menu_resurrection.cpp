@@ -1,5 +1,10 @@
 #include "menus/resurrection/menu_resurrection.h"
 
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+#include "menus/msg_box.h"
+
 #include "menus/death/in_run_ads.h"
 
 #include "foundation/editor_debug.h"
@@ -8,6 +13,7 @@
 #include "player/game_player.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
@@ -15,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/tweener.h"
+#include "engine/ui/widget.h"
 
 #include <climits>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "menus/hud/hud_text.h"
-#include "menus/inrun_framework_stub.h"
+#include "menus/menu_screens.h"
 #include "menus/resurrection/resurrection_clock.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 
 #include "engine/services/analytics.h"
 
-#include "tests/player/game_statics.h"
+#include "support/game_statics.h"
 
 #include <gtest/gtest.h>
 
