@@ -52,7 +52,9 @@ void MenuPlay::setText(const LabelRef& label, std::string_view text) {
     if (engine::Label* l = label.get(); l && l->text() != text) l->setText(text);
 }
 
-void MenuPlay::Start() { recordRestingPlaces(); }
+void MenuPlay::Start() {
+    recordRestingPlaces();
+}
 
 void MenuPlay::recordRestingPlaces() {
     // The first Show can come before Start (the manager shows the HUD in the frame the run starts).
