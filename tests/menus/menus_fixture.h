@@ -8,16 +8,12 @@
 #include "menus/menu_style.h"
 #include "menus/msg_box.h"
 
+#include "app/main_scene.h"
 #include "editor/re_main.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 #include "foundation/zx_file.h"
 #include "progression/mission.h"
-#include "track/level/segment_manager.h"
-#include "track/main_scene.h"
-#include "track/run/cell.h"
-#include "track/run/environment_catalogue.h"
-#include "track/run/track_hooks.h"
 
 #include "engine/core/app.h"
 #include "engine/core/scene.h"
@@ -27,20 +23,14 @@
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/ui_driver.h"
 
+#include "support/game_statics.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 inline void resetMenuGameStatics() {
-    TempData::ResetToLaunch();
-    YBSegmentManager::ResetToLaunch();
-    BMXEnvironmentManager::ResetToLaunch();
-    SaveData::ResetCaches();
-    Mission::ResetStatics();
-    REMain::ResetTestSwitches();
-    TrackHooks::Clear();
-    ZXFile::Clear();
-    stCell::idIndex = 0;
+    resetGameStatics();
     registerMenusStatics();
     engine::StaticState::resetAll();
     engine::Reachability::setTestOverride(std::nullopt);
