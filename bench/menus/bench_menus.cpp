@@ -4,7 +4,7 @@
 // "ui_draws" counts them).
 #include "menus/build_menus.h"
 
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
