@@ -91,13 +91,13 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     death->rewardNumText = text("rewardNumText", verdict->transform(), "", {200, 60}, 40, 60, 770, White);
     prizePictures(verdict->transform(), death->endScreenRewardArray, -60, 770, 64);
 
-    engine::Widget* window = Panel("TallyWindow", r, {540, 420}, Cream);
-    at(window, 0, 70);
+    engine::Widget* window = Panel("TallyWindow", r, {540, 400}, Cream);
+    at(window, 0, 20);
     engine::Transform* w = window->transform();
-    death->ScoreValue = tallyRow(w, "ScoreValue", "SCORE", "star", Orange, 140);
-    death->DistanceValue = tallyRow(w, "DistanceValue", "DISTANCE", "icon_play", Teal, 60);
-    death->CoinsValue = tallyRow(w, "CoinsValue", "COINS", "icon_coin", Gold, -20);
-    engine::Widget* totals = at(engine::createWidget("Totals", w, {480, 70}), 0, -120);
+    death->ScoreValue = tallyRow(w, "ScoreValue", "SCORE", "star", Orange, 130);
+    death->DistanceValue = tallyRow(w, "DistanceValue", "DISTANCE", "icon_play", Teal, 52);
+    death->CoinsValue = tallyRow(w, "CoinsValue", "COINS", "icon_coin", Gold, -26);
+    engine::Widget* totals = at(engine::createWidget("Totals", w, {480, 70}), 0, -110);
     totals->setRaycastTarget(false);
     picture("CoinIcon", totals->transform(), "icon_coin", {40, 40}, -200, 0, Gold);
     death->TotalCoins = text("TotalCoins", totals->transform(), "0", {170, 50}, 32, -80, 0, Ink,
@@ -105,7 +105,7 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     picture("GemIcon", totals->transform(), "icon_gem", {40, 40}, 40, 0, Gem);
     death->TotalGems = text("TotalGems", totals->transform(), "0", {170, 50}, 32, 160, 0, Ink,
                             engine::TextAlign::MiddleLeft);
-    death->coinsText = text("coinsText", w, "0", {300, 30}, 20, 0, -180, {0.5f, 0.5f, 0.55f, 1});
+    death->coinsText = text("coinsText", w, "0", {300, 30}, 20, 0, -168, {0.5f, 0.5f, 0.55f, 1});
 
     engine::Button* dbl = TextButton("DblCoinsBtn", r, "x2 COINS", {250, 84}, Purple, 30, "icon_play");
     at(dbl->getComponent<engine::Widget>(), -135, -210);
@@ -129,8 +129,8 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     }
 
     // The scratch card over the tally.
-    engine::Widget* card = Panel("scratchCard", r, {540, 420}, {1.0f, 0.93f, 0.70f, 1});
-    at(card, 0, 70);
+    engine::Widget* card = Panel("scratchCard", r, {540, 400}, {1.0f, 0.93f, 0.70f, 1});
+    at(card, 0, 20);
     death->scratchCard = card->gameObject();
     engine::Transform* c = card->transform();
     text("CardTitle", c, "SCRATCH CARD", {500, 50}, 36, 0, 170, Red);
@@ -201,7 +201,7 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     banner->setRaycastTarget(false);
     death->Banner = banner;
     banner->gameObject()->setActive(false);
-    engine::Label* ad = text("AdLabel", r, "Ad", {80, 30}, 20, 0, -440, {1, 1, 1, 0.7f});
+    engine::Label* ad = text("AdLabel", r, "Ad", {80, 30}, 20, 0, -540, {1, 1, 1, 0.7f});
     death->AdLabel = ad->gameObject();
     ad->gameObject()->setActive(false);
 
