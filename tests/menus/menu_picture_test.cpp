@@ -81,7 +81,7 @@ protected:
 TEST_F(MenuPictureTest, TheMenusAtThreeScreenSizes) {
     const Shot shots[] = {
         {"main_menu", [](MenusTest&) {}},
-        {"options", [](MenusTest& t) { NMenuManager::Manager->DisplaySettingsMenu(); }},
+        {"options", [](MenusTest&) { NMenuManager::Manager->DisplaySettingsMenu(); }},
         {"quit_popup", [](MenusTest&) { NMenuManager::Manager->m_MenuMain2->OnBackButtonPressed(); }},
         {"message_box",
          [](MenusTest&) {

@@ -257,7 +257,9 @@ TEST_F(InRunTest, AForcedScratchCardWinIsPaidExactlyOnce) {
             SaveData::Coins() + SaveData::Food1() + SaveData::Food2() + SaveData::Ball1() + SaveData::Ball2();
         const scratch::Prize prize = scratch::PrizeFor(d.reward->Reward);
         const int amount = prize.currency == "coins" ? std::stoi(std::string(prize.value)) : 1;
-        if (round == 0) EXPECT_EQ(after - before, amount);
+        if (round == 0) {
+            EXPECT_EQ(after - before, amount);
+        }
         harness->step(30);
         ASSERT_TRUE(until([] { return TempData::HasSeenDeathScreenThisRun; }, 600));
         if (round == 1) {

@@ -9,6 +9,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/ui_renderer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -75,10 +76,12 @@ TEST_F(InRunPictureTest, MidRunTheOfferAndTheTallyAtTwoSizes) {
         ASSERT_TRUE(offerPicture);
         engine::UiDriver driver;
         const engine::Vec2 c = driver.position("MenuResurrection/ScaleParent/buttonSaveMe");
-        const int x = std::clamp(static_cast<int>(c.x) - static_cast<int>(w / 8), 0, offerPicture->width() - 1);
+        const int x =
+            std::clamp(static_cast<int>(c.x) - static_cast<int>(w / 8), 0, offerPicture->width() - 1);
         const int y = std::clamp(static_cast<int>(c.y), 0, offerPicture->height() - 1);
         const uint8_t* px = &offerPicture->pixels()[(static_cast<size_t>(y) * offerPicture->width() + x) * 4];
-        EXPECT_GT(px[2], px[0] + 40) << "the blue gem button: " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+        EXPECT_GT(px[2], px[0] + 40) << "the blue gem button: " << int(px[0]) << "," << int(px[1]) << ","
+                                     << int(px[2]);
         ASSERT_TRUE(click("MenuResurrection/SkipButton"));
         ASSERT_TRUE(until([&] { return TempData::HasSeenDeathScreenThisRun; }, 600));
         harness->step(10);
