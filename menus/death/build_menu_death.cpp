@@ -4,6 +4,7 @@
 #include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
 #include "menus/death/menu_death.h"
+#include "menus/in_run_layout.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
 
@@ -20,22 +21,8 @@ namespace {
 using engine::Anchor;
 using engine::Vec2;
 using namespace MenuStyle;
-
-engine::Label* text(std::string_view name, engine::Transform* parent, std::string_view s, Vec2 size,
-                    float fontSize, float x, float y, const engine::Color& color = Ink,
-                    engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    engine::Label* l = Text(name, parent, s, size, fontSize, color, align);
-    at(l->getComponent<engine::Widget>(), x, y);
-    return l;
-}
-
-engine::Widget* picture(std::string_view name, engine::Transform* parent, std::string_view frame, Vec2 size,
-                        float x, float y, const engine::Color& color) {
-    engine::Widget* w = at(engine::createWidget(name, parent, size), x, y);
-    w->setRaycastTarget(false);
-    Image(w, frame, color);
-    return w;
-}
+using in_run_layout::picture;
+using in_run_layout::text;
 
 // One tally row: an icon, a caption and the value on the right.
 engine::Label* tallyRow(engine::Transform* parent, std::string_view name, std::string_view caption,
@@ -197,13 +184,7 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     death->fullScreenFade = fade->gameObject();
     fade->gameObject()->setActive(false);
 
-    engine::Widget* banner = at(engine::createWidget("Banner", r, {640, 100}, Anchor::Bottom), 0, 50);
-    banner->setRaycastTarget(false);
-    death->Banner = banner;
-    banner->gameObject()->setActive(false);
-    engine::Label* ad = text("AdLabel", r, "Ad", {80, 30}, 20, 0, -540, {1, 1, 1, 0.7f});
-    death->AdLabel = ad->gameObject();
-    ad->gameObject()->setActive(false);
+    in_run_layout::bannerPlace(death, r, -540);
 
     root->gameObject()->setActive(false);
     return death;

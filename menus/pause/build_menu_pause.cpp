@@ -2,6 +2,7 @@
 // resume, home and options buttons under it.
 #include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
+#include "menus/in_run_layout.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
 #include "menus/pause/menu_pause.h"
@@ -19,14 +20,8 @@ namespace {
 using engine::Anchor;
 using engine::Vec2;
 using namespace MenuStyle;
-
-engine::Label* text(std::string_view name, engine::Transform* parent, std::string_view s, Vec2 size,
-                    float fontSize, float x, float y, const engine::Color& color = Ink,
-                    engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    engine::Label* l = Text(name, parent, s, size, fontSize, color, align);
-    at(l->getComponent<engine::Widget>(), x, y);
-    return l;
-}
+using in_run_layout::picture;
+using in_run_layout::text;
 
 // A button in a holder object of its own, which is what the banner lifts.
 engine::Button* held(std::string_view holderName, engine::Transform* parent, float x, float y,

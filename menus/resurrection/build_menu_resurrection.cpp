@@ -3,6 +3,7 @@
 // first offer; the blocker that covers it while an advert is on its way.
 #include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
+#include "menus/in_run_layout.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
 #include "menus/resurrection/menu_resurrection.h"
@@ -21,21 +22,8 @@ namespace {
 using engine::Anchor;
 using engine::Vec2;
 using namespace MenuStyle;
-
-engine::Label* text(std::string_view name, engine::Transform* parent, std::string_view s, Vec2 size,
-                    float fontSize, float x, float y, const engine::Color& color = White) {
-    engine::Label* l = Text(name, parent, s, size, fontSize, color);
-    at(l->getComponent<engine::Widget>(), x, y);
-    return l;
-}
-
-engine::Widget* picture(std::string_view name, engine::Transform* parent, std::string_view frame, Vec2 size,
-                        float x, float y, const engine::Color& color) {
-    engine::Widget* w = at(engine::createWidget(name, parent, size), x, y);
-    w->setRaycastTarget(false);
-    Image(w, frame, color);
-    return w;
-}
+using in_run_layout::picture;
+using in_run_layout::text;
 
 } // namespace
 
@@ -78,7 +66,7 @@ MenuResurrection* BuildMenuResurrection(const MenuScene& scene) {
     engine::Button* gems = TextButton("buttonSaveMe", s, "", {230, 110}, Blue, 44, "icon_gem");
     at(gems->getComponent<engine::Widget>(), -125, -120);
     offer->buttonSaveMe = gems->gameObject();
-    offer->gemsCostTextFront = text("gemsCostTextFront", gems->transform(), "1", {110, 70}, 50, 30, 4);
+    offer->gemsCostTextFront = text("gemsCostTextFront", gems->transform(), "1", {110, 70}, 50, 30, 4, White);
     engine::Button* video = TextButton("buttonWatchVid", s, "FREE", {230, 110}, Green, 44, "icon_play");
     at(video->getComponent<engine::Widget>(), 125, -120);
     offer->buttonWatchVid = video->gameObject();
@@ -104,17 +92,11 @@ MenuResurrection* BuildMenuResurrection(const MenuScene& scene) {
     offer->skipButtons.emplace_back(skip->gameObject());
 
     engine::Widget* blocker = DimBackground("screenBlocker", r, {0.02f, 0.02f, 0.06f, 0.75f});
-    text("Loading", blocker->transform(), "Loading...", {400, 60}, 40, 0, 0);
+    text("Loading", blocker->transform(), "Loading...", {400, 60}, 40, 0, 0, White);
     offer->screenBlocker = blocker->gameObject();
     blocker->gameObject()->setActive(false);
 
-    engine::Widget* banner = at(engine::createWidget("Banner", r, {640, 100}, Anchor::Bottom), 0, 50);
-    banner->setRaycastTarget(false);
-    offer->Banner = banner;
-    banner->gameObject()->setActive(false);
-    engine::Label* ad = text("AdLabel", r, "Ad", {80, 30}, 20, 0, -470);
-    offer->AdLabel = ad->gameObject();
-    ad->gameObject()->setActive(false);
+    in_run_layout::bannerPlace(offer, r, -470);
 
     root->gameObject()->setActive(false);
     return offer;
