@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
+#include <string>
 #include <string_view>
 
 namespace in_run_layout {
@@ -41,6 +42,17 @@ template <typename Screen> void bannerPlace(Screen* screen, engine::Transform* p
     engine::Label* ad = text("AdLabel", parent, "Ad", {80, 30}, 20, 0, adY, {1, 1, 1, 0.7f});
     screen->AdLabel = ad->gameObject();
     ad->gameObject()->setActive(false);
+}
+
+// A screen's component on an object of its own that is always active (its routines outlive a hidden
+// panel), and its panel, named as the screen, under it.
+template <typename Screen>
+Screen* screen(const char* name, engine::Transform* screens, engine::Widget*& panel) {
+    engine::Widget* holder = MenuStyle::ScreenRoot(std::string(name) + "Screen", screens);
+    Screen* s = holder->gameObject()->template addComponent<Screen>();
+    panel = MenuStyle::ScreenRoot(name, holder->transform());
+    s->Panel = panel->gameObject();
+    return s;
 }
 
 } // namespace in_run_layout

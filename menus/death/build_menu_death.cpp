@@ -59,10 +59,8 @@ void prizePictures(engine::Transform* parent, std::array<engine::Ref<engine::Gam
 } // namespace
 
 MenuDeath* BuildMenuDeath(const MenuScene& scene) {
-    engine::Widget* holder = ScreenRoot("MenuDeathScreen", scene.screens);
-    MenuDeath* death = holder->gameObject()->addComponent<MenuDeath>();
-    engine::Widget* root = ScreenRoot("MenuDeath", holder->transform());
-    death->Panel = root->gameObject();
+    engine::Widget* root = nullptr;
+    MenuDeath* death = in_run_layout::screen<MenuDeath>("MenuDeath", scene.screens, root);
     death->topBar = scene.topBar;
     death->showTopBar = true;
     death->showPlusButtons = false;

@@ -4,6 +4,7 @@
 #include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
 #include "menus/hud/menu_play.h"
+#include "menus/in_run_layout.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
 
@@ -116,10 +117,8 @@ PowerBar* powerBar(std::string_view name, engine::Transform* parent, float y) {
 } // namespace
 
 MenuPlay* BuildMenuPlay(const MenuScene& scene) {
-    engine::Widget* holder = ScreenRoot("MenuPlayScreen", scene.screens);
-    MenuPlay* hud = holder->gameObject()->addComponent<MenuPlay>();
-    engine::Widget* root = ScreenRoot("MenuPlay", holder->transform());
-    hud->Panel = root->gameObject();
+    engine::Widget* root = nullptr;
+    MenuPlay* hud = in_run_layout::screen<MenuPlay>("MenuPlay", scene.screens, root);
     hud->topBar = scene.topBar;
     hud->showTopBar = false;
     hud->showBanner = false;

@@ -35,10 +35,8 @@ engine::Button* held(std::string_view holderName, engine::Transform* parent, flo
 } // namespace
 
 MenuPause* BuildMenuPause(const MenuScene& scene) {
-    engine::Widget* holder = ScreenRoot("MenuPauseScreen", scene.screens);
-    MenuPause* menu = holder->gameObject()->addComponent<MenuPause>();
-    engine::Widget* root = ScreenRoot("MenuPause", holder->transform());
-    menu->Panel = root->gameObject();
+    engine::Widget* root = nullptr;
+    MenuPause* menu = in_run_layout::screen<MenuPause>("MenuPause", scene.screens, root);
     menu->topBar = scene.topBar;
     menu->showTopBar = true;
     menu->showPlusButtons = false;

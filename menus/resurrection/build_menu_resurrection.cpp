@@ -28,10 +28,9 @@ using in_run_layout::text;
 } // namespace
 
 MenuResurrection* BuildMenuResurrection(const MenuScene& scene) {
-    engine::Widget* holder = ScreenRoot("MenuResurrectionScreen", scene.screens);
-    MenuResurrection* offer = holder->gameObject()->addComponent<MenuResurrection>();
-    engine::Widget* root = ScreenRoot("MenuResurrection", holder->transform());
-    offer->Panel = root->gameObject();
+    engine::Widget* root = nullptr;
+    MenuResurrection* offer =
+        in_run_layout::screen<MenuResurrection>("MenuResurrection", scene.screens, root);
     offer->topBar = scene.topBar;
     offer->showTopBar = false;
     offer->RequiresAudioFilter = true;

@@ -107,7 +107,9 @@ TEST_F(InRunTest, AWholeTutorialPromptsEachSwipeAndTheArrowTurnsWithThePrompt) {
     EXPECT_NE(find("Swipe Down To Dive!"), nullptr)
         << all << " state " << static_cast<int>(TempData::GameState);
     const Seen* coins = find("Collect Coins!");
-    if (coins) EXPECT_FALSE(coins->arrow) << "a prompt without an arrow hides it";
+    if (coins) {
+        EXPECT_FALSE(coins->arrow) << "a prompt without an arrow hides it";
+    }
     EXPECT_TRUE(TempData::ShowEndTutorial) << "the tutorial was played to its end";
 }
 
