@@ -1,12 +1,16 @@
 #include "app/game_statics.h"
 
 #include "editor/re_main.h"
+#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
 #include "player/player_statics.h"
+#include "progression_ui/progression_scene.h"
 
 void registerGameStatics() {
     registerPlayerStatics();
+    // The upper folders, each after what it builds on.
     registerMenusStatics();
+    registerInRunMenusStatics();
+    registerProgressionUi();
     REMain::registerStatics();
-    // The upper folders' register functions go here (menus, progression screens, platform, editor).
 }

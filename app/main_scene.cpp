@@ -18,6 +18,7 @@
 #include "player/runner_builder.h"
 #include "player/sound/sound_board_builder.h"
 
+#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
 #include "progression_ui/progression_scene.h"
 
@@ -123,7 +124,9 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     if (options.menus) {
         MenusOptions menus;
         menus.play = options.play;
-        buildProgression(BuildMenus(menus));
+        const MenuScene scene = BuildMenus(menus);
+        BuildInRunMenus(scene);
+        buildProgression(scene);
     }
     // ---- end of the upper folders' builders -------------------------------------------------------------
 

@@ -18,7 +18,7 @@ namespace {
 
 struct Shot {
     const char* name;
-    std::function<void()> open;
+    std::function<void(MenusTest&)> open;
 };
 
 } // namespace
@@ -39,8 +39,12 @@ protected:
                 {MenuSlot::Shop, "MenuShop"},
                 {MenuSlot::WheelSpin, "MenuWheelSpin"},
                 {MenuSlot::MoreGames, "MossfenMoreGamesManager"}};
-            for (const auto& [slot, name] : later)
-                addStub(scene, name, slot);
+            for (const auto& [slot, name] : later) {
+                engine::Widget* root = MenuStyle::ScreenRoot(name, scene.screens);
+                auto* s = root->gameObject()->addComponent<StubScreen>();
+                s->Panel = root->gameObject();
+                scene.manager->SetScreen(slot, s);
+            }
         };
         harness.reset();
         harness = std::make_unique<engine::HeadlessHarness>(options);
@@ -76,11 +80,13 @@ protected:
 
 TEST_F(MenuPictureTest, TheMenusAtThreeScreenSizes) {
     const Shot shots[] = {
-        {"main_menu", [] {}},
-        {"options", [] { NMenuManager::Manager->DisplaySettingsMenu(); }},
-        {"quit_popup", [] { NMenuManager::Manager->m_MenuMain2->OnBackButtonPressed(); }},
+        {"main_menu", [](MenusTest&) {}},
+        {"options", [](MenusTest&) { NMenuManager::Manager->DisplaySettingsMenu(); }},
+        {"quit_popup", [](MenusTest&) { NMenuManager::Manager->m_MenuMain2->OnBackButtonPressed(); }},
         {"message_box",
-         [] { ZXMsgBox::Show("You Are Offline", "Please connect your device to the internet to continue"); }},
+         [](MenusTest&) {
+             ZXMsgBox::Show("You Are Offline", "Please connect your device to the internet to continue");
+         }},
     };
     const std::pair<int, int> sizes[] = {{640, 1136}, {750, 1334}, {1080, 1920}};
     for (const auto& [w, h] : sizes) {
@@ -88,7 +94,7 @@ TEST_F(MenuPictureTest, TheMenusAtThreeScreenSizes) {
             SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(w));
             resetMenuGameStatics();
             if (!bootDrawing(w, h)) GTEST_SKIP() << "no OpenGL context on this machine";
-            shot.open();
+            shot.open(*this);
             harness->step(40);
             auto image = save(std::string(shot.name) + "_" + std::to_string(w) + "x" + std::to_string(h));
             ASSERT_TRUE(image);

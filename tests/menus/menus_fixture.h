@@ -9,6 +9,7 @@
 #include "menus/menu_style.h"
 #include "menus/msg_box.h"
 
+#include "app/main_scene.h"
 #include "editor/re_main.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"

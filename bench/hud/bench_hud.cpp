@@ -1,0 +1,91 @@
+// A run with the HUD showing. Headless: one game frame of a run under way, entered from the main menu's
+// Play (target at most 15 us and no allocation once warm; "allocs" counts them per frame). Rendered: the
+// same frame drawn at 640x1136 through SDL's offscreen driver (target at most 6 ms on llvmpipe and at most
+// 30 draw calls in all; "draws" counts the 3D and the UI ones).
+#include "menus/build_in_run_menus.h"
+#include "menus/build_menus.h"
+#include "menus/menu_manager.h"
+
+#include "app/main_scene.h"
+#include "track/run/run_controller.h"
+
+#include "foundation/save_data.h"
+#include "foundation/temp_data.h"
+
+#include "engine/core/app.h"
+#include "engine/core/scene.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_render.h"
+#include "engine/testing/headless_harness.h"
+#include "engine/ui/ui_renderer.h"
+
+#include "tests/support/counting_allocator.h"
+#include "tests/support/game_statics.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void registerMain() {
+    engine::App::setResourcesPath(TIBBET_SOURCE_DIR "/resources");
+    resetGameStatics();
+    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+        SaveData::SetCompletedTutorial(true);
+        buildMainScene(scene, MainSceneOptions{});
+        BuildInRunMenus(BuildMenus());
+    });
+}
+
+// From the main menu into a run that nothing ends, warmed until pools and labels have settled.
+void startRun(engine::HeadlessHarness& harness) {
+    harness.boot("main");
+    harness.step(60);
+    if (NMenuManager* m = NMenuManager::Manager) m->PlayGame();
+    if (csTibbetRun* run = csTibbetRun::Instance) run->IsInvincible = true;
+    harness.step(60 * 20);
+}
+
+void BM_HudRunFrame(benchmark::State& state) {
+    registerMain();
+    engine::HeadlessHarness harness;
+    startRun(harness);
+    long before = counting::allocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        harness.step(1);
+        ++frames;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(counting::allocations.load() - before) /
+                                                  static_cast<double>(frames));
+    state.counters["playing"] = TempData::GameState == GameState::Playing ? 1 : 0;
+}
+BENCHMARK(BM_HudRunFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HudRenderedFrame(benchmark::State& state) {
+    registerMain();
+    engine::HarnessOptions o;
+    o.screenWidth = 640;
+    o.screenHeight = 1136;
+    engine::HeadlessHarness harness(o);
+    engine::Graphics graphics;
+    engine::WindowSettings ws;
+    ws.width = 640;
+    ws.height = 1136;
+    ws.offscreen = true;
+    if (!graphics.init(ws, false)) {
+        state.SkipWithError("no OpenGL context on this machine");
+        return;
+    }
+    harness.engine().addSystem<engine::RenderSystem>(graphics);
+    const engine::UiRenderer& ui = harness.engine().addSystem<engine::UiRenderSystem>(graphics)->uiRenderer();
+    harness.engine().addSystem<engine::PresentSystem>(graphics);
+    startRun(harness);
+    for (auto _ : state)
+        harness.step(1);
+    state.counters["ui_draws"] = ui.stats().batches;
+    state.counters["draws"] = graphics.renderer().stats().drawCalls + ui.stats().batches;
+}
+BENCHMARK(BM_HudRenderedFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace

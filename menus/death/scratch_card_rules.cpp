@@ -1,0 +1,111 @@
+#include "menus/death/scratch_card_rules.h"
+
+#include "foundation/save_data.h"
+
+#include "engine/services/analytics.h"
+
+namespace scratch {
+
+namespace {
+
+// In the order the card compares them.
+constexpr std::array<std::array<int, 3>, 10> TRIPLES{{{0, 1, 2},
+                                                      {0, 1, 3},
+                                                      {0, 1, 4},
+                                                      {0, 2, 3},
+                                                      {0, 2, 4},
+                                                      {0, 3, 4},
+                                                      {1, 2, 3},
+                                                      {2, 3, 4},
+                                                      {1, 2, 4},
+                                                      {1, 3, 4}}};
+
+using RT = CardRewards::RewardType;
+
+constexpr std::array<Prize, 13> PRIZES{{
+    {0, "x5000", "coins", "5000"},
+    {1, "x2000", "coins", "2000"},
+    {2, "x500", "coins", "500"},
+    {3, "x100", "coins", "100"},
+    {4, "x5", "gems", "5"},
+    {5, "x3", "gems", "3"},
+    {6, "x50", "gems", "50"},
+    {7, "x1", "", ""},
+    {8, "x1", "", ""},
+    {9, "x1", "", ""},
+    {10, "x1", "", ""},
+    {11, "x1", "", ""},
+    {12, "x1", "", ""},
+}};
+
+} // namespace
+
+bool GetMatches(const std::array<SymbolType, CELLS>& cells) {
+    return VisibleMatch(cells, {true, true, true, true, true});
+}
+
+bool VisibleMatch(const std::array<SymbolType, CELLS>& cells, const std::array<bool, CELLS>& uncovered) {
+    for (const auto& t : TRIPLES) {
+        if (!uncovered[t[0]] || !uncovered[t[1]] || !uncovered[t[2]]) continue;
+        if (cells[t[0]] == cells[t[1]] && cells[t[1]] == cells[t[2]]) return true;
+    }
+    return false;
+}
+
+Prize PrizeFor(RT reward) {
+    const int i = static_cast<int>(reward);
+    return i >= 0 && i < static_cast<int>(PRIZES.size()) ? PRIZES[i] : PRIZES[3];
+}
+
+void PayPrize(RT reward) {
+    switch (reward) {
+    case RT::coins5k:
+        SaveData::SetCoins(SaveData::Coins() + 5000);
+        break;
+    case RT::coins2k:
+        SaveData::SetCoins(SaveData::Coins() + 2000);
+        break;
+    case RT::coins500:
+        SaveData::SetCoins(SaveData::Coins() + 500);
+        break;
+    case RT::coins100:
+        SaveData::SetCoins(SaveData::Coins() + 100);
+        break;
+    case RT::gems5:
+        SaveData::SetGems(SaveData::Gems() + 5);
+        break;
+    case RT::gems3:
+        SaveData::SetGems(SaveData::Gems() + 3);
+        break;
+    case RT::gems50:
+        SaveData::SetGems(SaveData::Gems() + 50);
+        break;
+    case RT::food1:
+        SaveData::SetFood1(SaveData::Food1() + 1);
+        break;
+    case RT::food2:
+        SaveData::SetFood2(SaveData::Food2() + 1);
+        break;
+    case RT::ball1:
+        SaveData::SetBall1(SaveData::Ball1() + 1);
+        break;
+    case RT::ball2:
+        SaveData::SetBall2(SaveData::Ball2() + 1);
+        break;
+    case RT::shield:
+        SaveData::SetHelmet(SaveData::Helmet() + 1);
+        break;
+    case RT::superBoost:
+        SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+        break;
+    }
+    const int i = static_cast<int>(reward);
+    if (i >= 0 && i <= 3)
+        SaveData::SaveCoins();
+    else
+        SaveData::SaveAll();
+    const Prize p = PrizeFor(reward);
+    if (!p.currency.empty()) engine::Analytics::instance().earnVirtualCurrency(p.currency, p.value);
+}
+
+} // namespace scratch
