@@ -1,6 +1,8 @@
 #include "app/game_host.h"
 
 #include "foundation/developer_tools.h"
+#include "platform/boot_scene.h"
+#include "platform/plugin_interface.h"
 #include "track/main_scene.h"
 
 #include "engine/core/engine.h"
@@ -11,6 +13,9 @@ void registerScenes(const Options& options) {
     MainSceneOptions main;
     main.play = options.play;
     DeveloperTools::Enabled = options.developer;
+    PluginInterface::registerStatics();
+    // The game opens on the boot scene, which starts the ads and then loads "main".
+    engine::SceneManager::registerScene("boot", [](engine::Scene& scene) { buildBootScene(scene); });
     engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
         buildMainScene(scene, main);
         // Developer shortcuts and the screenshot key, only with --developer.
