@@ -31,6 +31,8 @@ std::string usage() {
            "  --data-dir DIR      saves and logs here instead of $XDG_DATA_HOME/tibbet-run\n"
            "  --resources DIR     packaged resources folder\n"
            "  --screenshot PATH   write the last frame as PNG when the run ends\n"
+           "  --settings FILE     read the settings from FILE instead of ~/.config/tibbet-run/settings.json\n"
+           "  --script FILE       play a script of clicks, keys and expectations (exit 3 when one fails)\n"
            "  --play              start a run at once\n"
            "  --developer         developer shortcuts in the game scene\n"
            "  --help              this text\n";
@@ -90,6 +92,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--resources") {
             if (!value(o.resourcesDir) || o.resourcesDir.empty()) return fail("--resources needs a folder");
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile) || o.settingsFile.empty()) return fail("--settings needs a file");
+        } else if (a == "--script") {
+            if (!value(o.script) || o.script.empty()) return fail("--script needs a file");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a path");
         } else {

@@ -22,8 +22,10 @@ struct Options {
     std::string dataDir;
     std::string resourcesDir;
     std::string screenshot;
-    bool play = false;      // start a run at once (developer)
-    bool developer = false; // developer shortcuts in the game scene
+    std::string settingsFile; // --settings FILE; empty: $XDG_CONFIG_HOME/tibbet-run/settings.json
+    std::string script;       // --script FILE: a scripted run
+    bool play = false;        // start a run at once (developer)
+    bool developer = false;   // developer shortcuts in the game scene
     bool help = false;
 };
 

@@ -16,7 +16,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/scene_render.h"
 #include "engine/render/window.h"
-#include "engine/services/analytics.h"
+#include "engine/services/services.h"
+#include "engine/services/settings.h"
 #include "engine/standard/standard_types.h"
 #include "engine/tween/tween_engine_system.h"
 #include "engine/ui/ui_renderer.h"
@@ -40,6 +41,7 @@ bool GameHost::startUp() {
     if (!m_options.dataDir.empty()) App::setPersistentDataPath(m_options.dataDir);
     if (!m_options.resourcesDir.empty()) App::setResourcesPath(m_options.resourcesDir);
 
+    Settings::load(m_options.settingsFile);
     registerStandardTypes();
     EngineOptions eo;
     eo.headless = m_options.headless;
@@ -50,7 +52,7 @@ bool GameHost::startUp() {
     App::setScreenSize(m_options.width, m_options.height);
 
     Prefs::openDefault();
-    Analytics::setBackend(DesktopAnalytics::inDataFolder());
+    Services::installDesktop({.headless = m_options.headless});
     // The store saves when the game loses focus, goes to the background and quits.
     m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
 
@@ -74,6 +76,7 @@ bool GameHost::startUp() {
     m_engine->addSystem<InputSystem>();
     Input::state().setDesktopEmulation(true);
     m_engine->addSystem<HttpSystem>();
+    m_engine->addSystem<ServicesSystem>();
     m_engine->addSystem<PhysicsSystem>();
     m_engine->addSystem<UiSystem>();
     m_engine->addSystem<TweenEngineSystem>();

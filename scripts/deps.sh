@@ -6,6 +6,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libsqlite3-dev libopenal-dev libstb-dev libimgui-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libglib2.0-dev dbus-daemon xdg-utils
   fonts-dejavu-core libgl1-mesa-dri xvfb
 )
 missing=()

@@ -21,9 +21,7 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options) : m_options(opti
     if (options.quietLog) Log::setConsoleEnabled(false);
     Clock::setFake(options.now);
     Prefs::useMemory();
-    auto rec = std::make_unique<RecordingAnalytics>();
-    m_analytics = rec.get();
-    Analytics::setBackend(std::move(rec));
+    m_services = Services::installRecording();
     EngineOptions eo;
     eo.headless = true;
     eo.fixedFrameTime = options.frameTime;
@@ -35,6 +33,7 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options) : m_options(opti
     Input::state().attachScript(&m_script);
     m_engine->addSystem<InputSystem>();
     m_engine->addSystem<HttpSystem>();
+    m_engine->addSystem<ServicesSystem>();
     m_engine->addSystem<PhysicsSystem>();
     m_engine->addSystem<UiSystem>();
     m_engine->addSystem<TweenEngineSystem>();
@@ -47,7 +46,7 @@ HeadlessHarness::~HeadlessHarness() {
     m_engine.reset();
     Input::state().attachScript(nullptr);
     Input::state().reset();
-    Analytics::setBackend(nullptr);
+    Services::uninstall();
     Clock::clearFake();
     Log::setConsoleEnabled(m_consoleWas);
 }

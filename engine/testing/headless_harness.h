@@ -1,6 +1,6 @@
 // HeadlessHarness: boots a registered scene the way the game does, but headless, with a fixed frame
-// time, a memory preference store, a fake clock, recording analytics, scripted input and a seed, and
-// steps frames for tests.
+// time, a memory preference store, a fake clock, the recording services (analytics, ads, URLs, bridge,
+// notifications), scripted input and a seed, and steps frames for tests.
 //
 //   HeadlessHarness h;
 //   h.input().swipe(10, SwipeGesture::Left, h.screenSize());
@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/services/analytics.h"
+#include "engine/services/services.h"
 
 #include <functional>
 #include <memory>
@@ -37,7 +38,9 @@ public:
 
     Engine& engine() { return *m_engine; }
     ScriptedInput& input() { return m_script; }
-    RecordingAnalytics& analytics() { return *m_analytics; }
+    RecordingAnalytics& analytics() { return *m_services.analytics; }
+    // The recording ad network, URL opener, Android bridge and notifications, pumped once a frame.
+    const RecordingServices& services() const { return m_services; }
     Vec2 screenSize() const;
 
     bool boot(const std::string& scene);
@@ -50,7 +53,7 @@ private:
     HarnessOptions m_options;
     std::unique_ptr<Engine> m_engine;
     ScriptedInput m_script;
-    RecordingAnalytics* m_analytics = nullptr;
+    RecordingServices m_services;
     bool m_consoleWas = true;
 };
 
