@@ -25,7 +25,8 @@ void Manager::MFBanner::Release() {
 void Manager::MFBanner::Create(const std::string& key) {
     engine::Log::info("GoogleAds: Banner");
     Release();
-    bannerView = engine::AdNetwork::instance().createAd(engine::AdFormat::Banner, key, engine::AdPosition::Bottom);
+    bannerView =
+        engine::AdNetwork::instance().createAd(engine::AdFormat::Banner, key, engine::AdPosition::Bottom);
     m_loaded = bannerView->onLoaded.connect([this] {
         engine::Log::info("GoogleAds: Banner Loaded");
         bannerLoaded = true;
@@ -104,13 +105,14 @@ void Manager::MFInterstitial::Create(const std::string& key) {
     if (interstitial) interstitial->destroy();
     interstitial = engine::AdNetwork::instance().createAd(engine::AdFormat::Interstitial, key);
     interRequest = Manager::BuildRequest();
-    engine::Log::info(
-        Manager::Diagnostic("GoogleAds: MF_ADVERT INTERSTITIAL CREATED  | MAX CONTENT RATING = ", *interRequest));
+    engine::Log::info(Manager::Diagnostic(
+        "GoogleAds: MF_ADVERT INTERSTITIAL CREATED  | MAX CONTENT RATING = ", *interRequest));
     interstitial->load(*interRequest);
     m_loaded = interstitial->onLoaded.connect([this] {
         m_retry.Reset();
-        engine::Log::info(Manager::Diagnostic("GoogleAds: MF_ADVERT INTERSTITIAL LOADED  | MAX CONTENT RATING = ",
-                                              interRequest ? *interRequest : engine::AdRequest{}));
+        engine::Log::info(
+            Manager::Diagnostic("GoogleAds: MF_ADVERT INTERSTITIAL LOADED  | MAX CONTENT RATING = ",
+                                interRequest ? *interRequest : engine::AdRequest{}));
     });
     m_failed = interstitial->onFailedToLoad.connect([this](const engine::AdEvent& e) {
         engine::Log::infof("GoogleAds: MF_ADVERT Interstital Failed to Load: {}", e.message);

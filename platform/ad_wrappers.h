@@ -2,8 +2,8 @@
 // ->Interstitial() and ->Rewarded(). Screens ask IsReady before Show.
 #pragma once
 
-#include "platform/mossfen_ad_manager.h"
 #include "platform/backoff.h"
+#include "platform/mossfen_ad_manager.h"
 #include "platform/reward_type.h"
 
 #include "engine/core/routine.h"

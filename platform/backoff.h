@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
-struct Backoff {
-    double first = 1.0;
-    double cap = 60.0;
-    double factor = 2.0;
+class Backoff {
+public:
+    Backoff(double first_, double cap_, double factor_) : first(first_), cap(cap_), factor(factor_) {}
+
+    double first;
+    double cap;
+    double factor;
 
     // The wait before the next attempt; each call lengthens the one after it.
     double Next() {

@@ -31,7 +31,8 @@ engine::Widget* Panel(const char* name, engine::Transform* parent, engine::Vec2 
     return w;
 }
 
-engine::Label* Text(const char* name, engine::Transform* parent, const char* text, float size, engine::Vec2 box) {
+engine::Label* Text(const char* name, engine::Transform* parent, const char* text, float size,
+                    engine::Vec2 box) {
     engine::GameObject* go = engine::GameObject::create(name, parent);
     engine::Label* label = go->addComponent<engine::Label>();
     go->getComponent<engine::Widget>()->setSize(box);

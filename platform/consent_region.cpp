@@ -1,6 +1,6 @@
 #include "platform/consent_region.h"
 
-#include "platform/mossfen_ad_manager.h"
+#include "platform/ad_wrappers.h"
 #include "platform/plugin_interface.h"
 #include "platform/privacy_settings.h"
 #include "platform/zx_house_ad_manager.h"

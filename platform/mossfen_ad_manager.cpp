@@ -90,7 +90,8 @@ engine::AdRequest PluginInterface::MossfenAdManager::BuildRequest() {
     return request;
 }
 
-std::string PluginInterface::MossfenAdManager::Diagnostic(const char* head, const engine::AdRequest& request) {
+std::string PluginInterface::MossfenAdManager::Diagnostic(const char* head,
+                                                          const engine::AdRequest& request) {
     privacy::AdRequestExtras extras;
     extras.npa = request.get(engine::AdRequest::NonPersonalised);
     extras.maxAdContentRating = request.get(engine::AdRequest::MaxAdContentRating);

@@ -19,9 +19,18 @@ void PluginInterface::NativeManagerAndroid::SetNotification(int id, const engine
     engine::Log::info("Start Notification code");
     if (when <= engine::Clock::now().addSeconds(60)) return;
     engine::Log::info("Call Native Notification code");
-    CallPlugin("startNotification", {std::to_string(id), std::to_string(SecondsSince1970(when)), title, contents});
+    CallPlugin("startNotification", {engine::BridgeValue{static_cast<int64_t>(id)},
+                                     engine::BridgeValue{std::to_string(SecondsSince1970(when))},
+                                     engine::BridgeValue{title}, engine::BridgeValue{contents}});
 }
 
 void PluginInterface::NativeManagerAndroid::OpenStoreToApp(const std::string& appLink) {
-    CallPlugin("openStoreToApp", {appLink});
+    CallPlugin("openStoreToApp", {engine::BridgeValue{appLink}});
+}
+
+void PluginInterface::NativeManagerAndroid::CallPlugin(const char* method,
+                                                       std::initializer_list<engine::BridgeValue> args) {
+    const engine::BridgeResult result =
+        engine::AndroidBridge::instance().call(engine::android_bridge::PluginClass, method, args);
+    if (!result.ok) engine::Log::warningf("ZX game services: {} failed: {}", method, result.error);
 }

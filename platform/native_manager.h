@@ -9,7 +9,9 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/services/android_bridge.h"
 
+#include <initializer_list>
 #include <string>
 
 class PluginInterface::NativeManager : public engine::Component {
@@ -43,8 +45,9 @@ public:
     // Whole seconds from 1970-01-01 00:00 to `when` (the fraction cut off), as the plugin takes them.
     static long long SecondsSince1970(const engine::DateTime& when);
 
-    // The plugin class the manager calls.
-    static constexpr const char* PLUGIN_CLASS = "com.zentrix.plugin.NativeManager";
+private:
+    // Calls a method of the maker's plugin through the Android bridge; a failed call is logged.
+    static void CallPlugin(const char* method, std::initializer_list<engine::BridgeValue> args);
 };
 
 class PluginInterface::NativeManagerIOS : public PluginInterface::NativeManager {};

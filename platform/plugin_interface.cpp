@@ -32,8 +32,7 @@ Keys& keys() {
     return k;
 }
 
-template <typename T, typename Made = T>
-T* MakeManager(engine::Ref<T>& slot, const char* objectName) {
+template <typename T, typename Made = T> T* MakeManager(engine::Ref<T>& slot, const char* objectName) {
     T* manager = slot.get();
     if (!manager || manager->isDestroyPending()) {
         engine::GameObject* go = engine::GameObject::create(objectName);

@@ -62,11 +62,14 @@ public:
     void VideoFailed();
     engine::Routine ReactivateOKButton();
 
-    static void ResetStatics();
+    static void ResetStatics() {
+        lastVideoRewardType = RewardType::Coins;
+        StartWheelSpin = nullptr;
+    }
 
 private:
-    void Request(const char* slotName, RewardType kind, engine::GameObject* blocker, engine::GameObject* banner,
-                 bool report);
+    void Request(const char* slotName, RewardType kind, engine::GameObject* blocker,
+                 engine::GameObject* banner, bool report);
     engine::ScopedConnection m_ok, m_close, m_close2;
     bool m_wheelMissingLogged = false;
 };

@@ -47,8 +47,9 @@ TEST_F(AdManagerTest, RequestsCarryThePrivacySettingsOfTheirMoment) {
         EXPECT_EQ(loads[1].request.get(AdRequest::ChildDirectedTag), "9");
         EXPECT_EQ(loads[1].request.get(AdRequest::NonPersonalised), "0");
     }
-    EXPECT_TRUE(m_log.contains("GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = PG | CHILD DIRECTED "
-                               "TREATMENT = True | CONSENT = True | NPA = 0 | AGE = 9"));
+    EXPECT_TRUE(
+        m_log.contains("GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = PG | CHILD DIRECTED "
+                       "TREATMENT = True | CONSENT = True | NPA = 0 | AGE = 9"));
 }
 
 TEST_F(AdManagerTest, MakingTheAdsAgainReleasesTheOldOnes) {
@@ -100,7 +101,8 @@ TEST_F(AdManagerTest, InterstitialRetriesBackOffAndTellNoOneWhoDidNotAsk) {
     int closeSteps = 0;
     // Every load fails: the retries come after 7 s, then ever longer, never more than the cap.
     auto failLatest = [&] {
-        net().fire(*net().latest(AdFormat::Interstitial), AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
+        net().fire(*net().latest(AdFormat::Interstitial),
+                   AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
     };
     size_t seen = Count("load", AdFormat::Interstitial);
     double last = engine::Time::realtimeAsDouble();

@@ -24,7 +24,8 @@ protected:
     }
     void StartPolling() { m_host->startRoutine(ZXConsentRegion::PeriodicallyTryGettingEEALocation(m_host)); }
     bool StepUntilAnswered(int maxMs = 10'000) {
-        return StepUntilReal([this] { Step(); }, [] { return ZXConsentRegion::downloadedEEALocation; }, maxMs);
+        return StepUntilReal([this] { Step(); }, [] { return ZXConsentRegion::downloadedEEALocation; },
+                             maxMs);
     }
     static void StoreAdult(int age) {
         Prefs::setInt(privacy::PLAYER_AGE, age);

@@ -46,7 +46,8 @@ TEST_F(KeysTest, PackagedKeysNameTheGameAndNoThirdPartyHost) {
 }
 
 TEST_F(KeysTest, ReadsByPathAndParsesOnce) {
-    UseKeys(R"({"HouseAds":{"AndroidLink":"http://127.0.0.1:9/houseads"},"BaseLibrary":{"AndroidPackage":"a.b"},
+    UseKeys(
+        R"({"HouseAds":{"AndroidLink":"http://127.0.0.1:9/houseads"},"BaseLibrary":{"AndroidPackage":"a.b"},
                 "Lists":{"Ids":[1,2,3]}})");
     EXPECT_EQ(PluginInterface::GetKey("HouseAds/AndroidLink"), "http://127.0.0.1:9/houseads");
     // A changed file is not read again: the keys are loaded once.
@@ -58,7 +59,8 @@ TEST_F(KeysTest, ReadsByPathAndParsesOnce) {
 
 TEST_F(KeysTest, MissingPathsReadAsEmptyWithOneLine) {
     UseKeys(R"({"HouseAds":{"AndroidLink":"x"}})");
-    const char* missing[] = {"HouseAds/Nothing", "Nothing/AndroidLink", "HouseAds", "HouseAds/AndroidLink/More"};
+    const char* missing[] = {"HouseAds/Nothing", "Nothing/AndroidLink", "HouseAds",
+                             "HouseAds/AndroidLink/More"};
     for (const char* path : missing) {
         m_log.clear();
         EXPECT_EQ(PluginInterface::GetKey(path), "") << path;

@@ -83,7 +83,7 @@ TEST_F(PrivacyRules, RegionReplies) {
     const Case cases[] = {
         {R"({"is_request_in_eea_or_unknown":true})", true},
         {R"({"is_request_in_eea_or_unknown":false})", false},
-        {"{}", true},                                       // no member: the region is open
+        {"{}", true},                                          // no member: the region is open
         {R"({"is_request_in_eea_or_unknown":"false"})", true}, // not a boolean: open, not "outside"
         {R"({"is_request_in_eea_or_unknown":tr)", std::nullopt},
         {"<html>gateway</html>", std::nullopt},
@@ -101,7 +101,7 @@ TEST_F(PrivacyRules, RegionAnswerOnTheStoredSettings) {
         int allowedAfter;
     };
     const Case cases[] = {
-        {30, 0, 0, false, 1}, // outside, adult, not asked: personalised
+        {30, 0, 0, false, 1},                       // outside, adult, not asked: personalised
         {8, 0, 1, false, 0},  {12, 0, 1, false, 1}, // exactly 12 is left as it was
         {30, 0, 1, true, 0},  // in the EEA without a Yes: off, whatever a guess said before
         {30, 1, 1, true, 1},  // the player's own Yes stands
@@ -117,7 +117,7 @@ TEST_F(PrivacyRules, RegionAnswerOnTheStoredSettings) {
 }
 
 TEST_F(PrivacyRules, RatingAndRequestExtras) {
-    const std::pair<int, const char*> ratings[] = {{0, "G"},  {6, "G"}, {7, "PG"},  {11, "PG"},
+    const std::pair<int, const char*> ratings[] = {{0, "G"},  {6, "G"},  {7, "PG"},  {11, "PG"},
                                                    {12, "T"}, {15, "T"}, {16, "MA"}, {65, "MA"}};
     for (auto [age, rating] : ratings)
         EXPECT_EQ(AgeCategoryFor(age), rating) << age;
@@ -134,9 +134,10 @@ TEST_F(PrivacyRules, RatingAndRequestExtras) {
     Store(30, 1, 1, 1);
     const AdRequestExtras adult = CurrentRequestExtras("MA");
     EXPECT_EQ(adult.npa, "0");
-    EXPECT_EQ(DiagnosticLine("GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = ", adult),
-              "GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = MA | CHILD DIRECTED TREATMENT = False"
-              " | CONSENT = True | NPA = 0 | AGE = 30");
+    EXPECT_EQ(
+        DiagnosticLine("GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = ", adult),
+        "GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = MA | CHILD DIRECTED TREATMENT = False"
+        " | CONSENT = True | NPA = 0 | AGE = 30");
     EXPECT_EQ(ConsentLine(), "GoogleAds | CONSENT = True | NPA = 0");
 }
 

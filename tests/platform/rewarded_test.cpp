@@ -140,7 +140,8 @@ TEST_F(RewardedTest, ReloadsOnTheManagerAfterEachVideoAndBacksOffAfterFailures) 
             seen = n;
             gaps.push_back(engine::Time::timeAsDouble() - last);
             last = engine::Time::timeAsDouble();
-            net().fire(*net().latest(AdFormat::Rewarded), AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
+            net().fire(*net().latest(AdFormat::Rewarded),
+                       AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
         }
     }
     ASSERT_EQ(gaps.size(), 5u);
@@ -149,7 +150,8 @@ TEST_F(RewardedTest, ReloadsOnTheManagerAfterEachVideoAndBacksOffAfterFailures) 
 
     // Offline: no attempt at all until the network is back.
     engine::Reachability::setTestOverride(false);
-    net().fire(*net().latest(AdFormat::Rewarded), AdEvent::failedToLoad(engine::ad_error::Network, "offline"));
+    net().fire(*net().latest(AdFormat::Rewarded),
+               AdEvent::failedToLoad(engine::ad_error::Network, "offline"));
     StepSeconds(200);
     EXPECT_EQ(Count("create", AdFormat::Rewarded), seen);
     engine::Reachability::setTestOverride(true);
