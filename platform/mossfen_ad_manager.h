@@ -12,6 +12,7 @@
 #include "platform/plugin_interface.h"
 
 #include "engine/core/component.h"
+#include "engine/render/camera.h"
 #include "engine/services/ad_network.h"
 
 #include <memory>
@@ -76,5 +77,5 @@ class AdAdjuster : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "AdAdjuster";
     engine::Ref<engine::GameObject> holder;
-    engine::Ref<engine::Component> cam;
+    engine::Ref<engine::Camera> cam;
 };

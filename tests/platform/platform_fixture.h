@@ -51,6 +51,7 @@ protected:
 
     engine::HeadlessHarness& h() { return *m_harness; }
     engine::RecordingAdNetwork& net() { return *m_services.ads; }
+    engine::RecordingAndroidBridge& bridge() { return *m_services.bridge; }
     void Step(int frames = 1) { m_harness->step(frames); }
     void StepSeconds(double seconds) { m_harness->step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
