@@ -9,6 +9,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/sprite_image.h"
 #include "engine/ui/widget.h"
 
 using engine::AdFormat;
@@ -84,6 +85,28 @@ TEST_F(BootTest, AGameSceneThatCannotLoadEndsTheGameWithItsReason) {
         << LoadGame::FatalMessage();
     EXPECT_TRUE(m_log.contains("could not be loaded"));
     EXPECT_TRUE(engine::App::quitRequested());
+}
+
+TEST_F(BootTest, OlderLoaderFillsItsBarOverSixSecondsThenLoadsDemo) {
+    engine::SceneManager::clearRegistry();
+    engine::SceneManager::registerScene("web", [](engine::Scene&) {
+        engine::GameObject* go = engine::GameObject::create("LoadWebGame");
+        engine::GameObject* parent = engine::GameObject::create("LoaderParent");
+        engine::GameObject* bar = engine::GameObject::create("Bar");
+        bar->addComponent<engine::Widget>();
+        LoadWebGame* web = go->addComponent<LoadWebGame>();
+        web->LoaderParent = parent;
+        web->loadingBar = bar->addComponent<engine::SpriteImage>();
+    });
+    engine::SceneManager::registerScene("Demo",
+                                        [](engine::Scene&) { engine::GameObject::create("DemoMarker"); });
+    Boot(engine::HarnessOptions{}, "web");
+    Step();
+    auto* bar = engine::findObject("Bar")->getComponent<engine::SpriteImage>();
+    EXPECT_FLOAT_EQ(engine::findObject("LoaderParent")->transform()->localScale().x, 1.0f / 10000.0f);
+    StepSeconds(4.0); // 1 s of growing, then 3 s of the 6 s fill
+    EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.05f);
+    ASSERT_TRUE(h().stepUntil([] { return engine::findObject("DemoMarker") != nullptr; }, 60 * 4));
 }
 
 } // namespace
