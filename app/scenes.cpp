@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "foundation/developer_tools.h"
+#include "menus/build_menus.h"
 #include "platform/boot_scene.h"
 #include "platform/plugin_interface.h"
 #include "track/main_scene.h"
@@ -10,14 +11,16 @@
 namespace app {
 
 void registerScenes(const Options& options) {
-    MainSceneOptions main;
-    main.play = options.play;
+    // --play goes through the menus (NMenuManager.PlayGame), not the scene's developer run.
+    MenusOptions menus;
+    menus.play = options.play;
     DeveloperTools::Enabled = options.developer;
     PluginInterface::registerStatics();
     // The game opens on the boot scene, which starts the ads and then loads "main".
     engine::SceneManager::registerScene("boot", [](engine::Scene& scene) { buildBootScene(scene); });
-    engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
-        buildMainScene(scene, main);
+    engine::SceneManager::registerScene("main", [menus](engine::Scene& scene) {
+        buildMainScene(scene, MainSceneOptions{});
+        BuildMenus(menus);
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
             engine::GameObject* tools = engine::GameObject::create("DeveloperTools");

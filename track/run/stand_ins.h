@@ -12,6 +12,7 @@
 #include "player/rainbow_wall.h"
 
 class stCell;
+#include "foundation/drawing_settings.h"
 #include "foundation/zx_managed_object.h"
 #include "player/sound/audio_manager.h"
 #include "player/sound/game_audio_controller.h"
@@ -30,11 +31,6 @@ public:
     static int GlobalPowerupChance();
 };
 
-class DrawingSettings {
-public:
-    static void DetectDimensions() {}
-};
-
 // A power-up, letter or scratch card standing on a cell: its pooled model and its kind.
 class PowerUpObject {
 public:
@@ -47,4 +43,3 @@ public:
     // World z of the model; none when it is gone.
     bool ModelZ(float& z) const;
 };
-

@@ -1,0 +1,121 @@
+#include "menus/imenu.h"
+
+#include "menus/menu_manager.h"
+#include "menus/menu_services.h"
+#include "menus/menu_top_bar.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/widget.h"
+
+void IMenu::Show() {
+    if (Panel) Panel->setActive(true);
+    if (MenuTopBar* bar = topBar.get()) {
+        bar->SetShouldShow(showTopBar, showPlusButtons);
+        bar->SetMenu(this);
+    }
+    if (Banner) Banner->gameObject()->setActive(false);
+    if (AdLabel) AdLabel->setActive(false);
+    if (!MenuServices::IsInternetReachable()) {
+        if (AdLabel) AdLabel->setActive(false);
+        return;
+    }
+    if (showBanner) {
+        adPause = startRoutine(AdPause());
+        MenuServices::ShowBanner();
+        // The label marks a banner: with none on screen (no ad network) it stays away.
+        if (AdLabel) AdLabel->setActive(MenuServices::BannerShowing());
+        return;
+    }
+    if (MenuServices::BannerShowing()) {
+        adPause = startRoutine(AdPause());
+        MenuServices::HideBanner();
+        if (AdLabel) AdLabel->setActive(false);
+    }
+}
+
+void IMenu::ResetTopBar() {
+    if (MenuTopBar* bar = topBar.get()) {
+        bar->SetShouldShow(showTopBar, showPlusButtons);
+        bar->SetMenu(this);
+    }
+}
+
+void IMenu::Hide() {
+    if (Panel) Panel->setActive(false);
+}
+
+void IMenu::OnBackButtonPressed() {
+    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    engine::Log::warning("IMenu: OnBackButtonPressed Not Implemented!!!");
+}
+
+engine::Routine IMenu::AdPause() {
+    engine::Log::info("Ad pause");
+    co_await engine::nextFrame();
+}
+
+bool IMenu::IsPanelShowing() const {
+    return Panel && Panel->activeSelf();
+}
+
+void IMenu::BindButton(engine::Button* button, std::function<void()> handler) {
+    if (!button) return;
+    m_buttonConnections.emplace_back(button->onClick.connect([this, h = std::move(handler)] {
+        if (!m_Animating) h();
+    }));
+}
+
+void IMenu::BindButtonAlways(engine::Button* button, std::function<void()> handler) {
+    if (!button) return;
+    m_buttonConnections.emplace_back(button->onClick.connect(std::move(handler)));
+}
+
+void IMenu::AnimateFor(float seconds, std::function<void()> then) {
+    if (m_animation.valid()) stopRoutine(m_animation);
+    m_Animating = true;
+    m_animation = startRoutine(animateRoutine(seconds, std::move(then)));
+}
+
+engine::Routine IMenu::animateRoutine(float seconds, std::function<void()> then) {
+    // Counted in unscaled frame time, as the tweens run: a paused game still animates its menus.
+    float elapsed = 0.0f;
+    while (elapsed < seconds) {
+        co_await engine::nextFrame();
+        elapsed += engine::Time::unscaledDeltaTime();
+    }
+    m_Animating = false;
+    m_animation = {};
+    if (then) then();
+}
+
+void IMenu::RecordAdLabelStart() {
+    if (AdLabel) AdLabelStart = AdLabel->transform()->localPosition();
+}
+
+void IMenu::UpdateBannerPlaceholder() {
+    if (!IsPanelShowing() || !MenuServices::BannerShowing()) {
+        assignedPos = false;
+        return;
+    }
+    const float height = MenuServices::BannerHeight();
+    if (!assignedPos) {
+        if (Banner) {
+            Banner->gameObject()->setActive(true);
+            Banner->setSize({Banner->size().x, height});
+        }
+        if (AdLabel) AdLabel->setActive(true);
+        AdLabelEnd = AdLabelStart + engine::Vec3(0, height, 0);
+        assignedPos = true;
+    }
+    if (AdLabel) {
+        engine::Vec3 p = AdLabel->transform()->localPosition();
+        if (p.y != AdLabelEnd.y) {
+            p.y = AdLabelEnd.y;
+            AdLabel->transform()->setLocalPosition(p);
+        }
+    }
+}
