@@ -2,7 +2,9 @@
 
 #include "foundation/developer_tools.h"
 #include "menus/build_menus.h"
+#include "menus/menu_top_bar.h"
 #include "platform/boot_scene.h"
+#include "platform/platform_screens.h"
 #include "platform/plugin_interface.h"
 #include "track/main_scene.h"
 
@@ -20,7 +22,10 @@ void registerScenes(const Options& options) {
     engine::SceneManager::registerScene("boot", [](engine::Scene& scene) { buildBootScene(scene); });
     engine::SceneManager::registerScene("main", [menus](engine::Scene& scene) {
         buildMainScene(scene, MainSceneOptions{});
-        BuildMenus(menus);
+        MenuScene built = BuildMenus(menus);
+        // The consent form, the age gate and the rewarded video's box.
+        BuildPlatformScreens(built.screens, built.manager,
+                             built.topBar ? built.topBar->gameObject() : nullptr);
         // Developer shortcuts and the screenshot key, only with --developer.
         if (DeveloperTools::Enabled) {
             engine::GameObject* tools = engine::GameObject::create("DeveloperTools");
