@@ -77,7 +77,6 @@ ZXConsentForm* BuildConsentForm(engine::Transform* canvasRoot, engine::GameObjec
 
     engine::Widget* first = S::Panel("Screen1", w, {580, 640}, S::Cream);
     first->transform()->setLocalPosition({0, -60, 0});
-    first->setDepth(1);
     engine::Transform* f = first->transform();
     Body("ConsentText", f,
          "We show adverts to keep Tibbet Run free. May our ad partners use data about how you play to show "
