@@ -31,6 +31,15 @@ engine::Button* Place(engine::Button* button, float x, float y) {
     return button;
 }
 
+// A full-screen page: a dimming layer first, then what stands on it. The dimming's alpha must not fade the
+// page's own widgets, so the two are siblings.
+engine::Widget* Page(std::string_view name, engine::Transform* parent, const engine::Color& dim) {
+    engine::Widget* page = S::ScreenRoot(name, parent);
+    page->setSize({4000, 4000});
+    S::DimBackground("Dim", page->transform(), dim);
+    return page;
+}
+
 // Draws the slider: a track, a fill up to the value and a round handle that follows it.
 void DressSlider(engine::Slider* slider, Vec2 size) {
     engine::Transform* t = slider->transform();
@@ -58,7 +67,7 @@ ZXConsentForm* BuildConsentForm(engine::Transform* canvasRoot, engine::GameObjec
     engine::Widget* root = S::ScreenRoot("ZXConsentForm", canvasRoot);
     root->setDepth(40);
     ZXConsentForm* form = root->gameObject()->addComponent<ZXConsentForm>();
-    engine::Widget* panel = S::DimBackground("Panel", root->transform());
+    engine::Widget* panel = Page("Panel", root->transform(), S::Dim);
     engine::Widget* window = S::Panel("Window", panel->transform(), {580, 780}, S::Cream);
     engine::Transform* w = window->transform();
     S::Text("Title", w, "Your Privacy", {520, 70}, 46, S::Navy)->transform()->setLocalPosition({0, 320, 0});
@@ -82,7 +91,7 @@ ZXConsentForm* BuildConsentForm(engine::Transform* canvasRoot, engine::GameObjec
          "We show adverts to keep Tibbet Run free. May our ad partners use data about how you play to show "
          "you "
          "adverts you may like?",
-         {500, 220}, 170, 27);
+         {500, 220}, 200, 27);
     engine::Button* yes =
         Place(S::TextButton("YesButton", f, "Yes, that's fine", {480, 96}, S::Green, 34), 0, -10);
     engine::Button* no =
@@ -105,7 +114,7 @@ AgeVerificationManager* BuildAgeVerification(engine::Transform* canvasRoot) {
     engine::Widget* root = S::ScreenRoot("AgeVerificationManager", canvasRoot);
     root->setDepth(41);
     AgeVerificationManager* gate = root->gameObject()->addComponent<AgeVerificationManager>();
-    engine::Widget* panel = S::DimBackground("mainPanel", root->transform(), S::Blue);
+    engine::Widget* panel = Page("mainPanel", root->transform(), S::Blue);
     engine::Widget* window = S::Panel("Window", panel->transform(), {580, 700}, S::Cream);
     engine::Transform* w = window->transform();
     S::Text("Title", w, "How old are you?", {520, 70}, 46, S::Navy)
@@ -145,7 +154,7 @@ VideoRewardHelper* BuildVideoRewardHelper(engine::Transform* canvasRoot) {
     engine::Widget* root = S::ScreenRoot("VideoRewardHelper", canvasRoot);
     root->setDepth(42);
     VideoRewardHelper* helper = root->gameObject()->addComponent<VideoRewardHelper>();
-    engine::Widget* box = S::DimBackground("videoWatchedObject", root->transform());
+    engine::Widget* box = Page("videoWatchedObject", root->transform(), S::Dim);
     engine::Widget* back = S::Panel("backPanel", box->transform(), {520, 560}, S::Cream);
     engine::Transform* b = back->transform();
     S::Icon("RewardIcon", b, "icon_coin", {150, 150})->transform()->setLocalPosition({0, 120, 0});
