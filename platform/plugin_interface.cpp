@@ -1,8 +1,11 @@
 #include "platform/plugin_interface.h"
 
+#include "platform/boot_loader.h"
+#include "platform/consent_form.h"
 #include "platform/consent_region.h"
 #include "platform/mossfen_ad_manager.h"
 #include "platform/native_manager.h"
+#include "platform/video_reward_helper.h"
 #include "platform/zx_house_ad_manager.h"
 
 #include "engine/core/game_object.h"
@@ -142,4 +145,7 @@ void PluginInterface::registerStatics() {
     engine::StaticState::add("PluginInterface", &PluginInterface::ResetToLaunch);
     engine::StaticState::add("MossfenAdManager", &MossfenAdManager::ResetStatics);
     engine::StaticState::add("ZXConsentRegion", &ZXConsentRegion::ResetToLaunch);
+    engine::StaticState::add("ZXConsentForm", &ZXConsentForm::ResetStatics);
+    engine::StaticState::add("VideoRewardHelper", &VideoRewardHelper::ResetStatics);
+    engine::StaticState::add("LoadGame", &LoadGame::ResetStatics);
 }

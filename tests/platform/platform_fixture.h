@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/static_state.h"
 #include "engine/net/reachability.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/services.h"
@@ -24,11 +25,11 @@
 using Manager = PluginInterface::MossfenAdManager;
 
 inline void ResetPlatformStatics() {
-    PluginInterface::ResetToLaunch();
-    Manager::ResetStatics();
-    ZXConsentRegion::ResetToLaunch();
-    VideoRewardHelper::ResetStatics();
-    LoadGame::ResetStatics();
+    PluginInterface::registerStatics();
+    for (const char* owner : {"PluginInterface", "MossfenAdManager", "ZXConsentRegion", "ZXConsentForm",
+                              "VideoRewardHelper", "LoadGame"})
+        EXPECT_TRUE(engine::StaticState::has(owner)) << owner;
+    engine::StaticState::resetAll();
     engine::Reachability::reset();
 }
 
