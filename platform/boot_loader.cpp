@@ -116,5 +116,6 @@ engine::Routine LoadWebGame::Loading() {
     if (engine::Widget* w = loadingRotationSpriteOne.get()) w->gameObject()->setActive(true);
     if (engine::Widget* w = loadingRotationSpriteTwo.get()) w->gameObject()->setActive(true);
     std::shared_ptr<engine::AsyncOperation> demo = engine::SceneManager::loadSceneAsync("Demo");
-    co_await engine::waitUntil([demo] { return demo->progress >= 1.0f; });
+    // Its progress reaches 1 when the load is done.
+    co_await engine::waitScene(demo);
 }

@@ -84,6 +84,11 @@ engine::Routine ZXConsentForm::DisableCoinsGemsPanel() {
     HideAdBanner();
 }
 
+bool ZXConsentForm::IsShowing() const {
+    engine::GameObject* panel = Panel.get();
+    return panel && panel->activeSelf();
+}
+
 void ZXConsentForm::Hide() {
     // The form always reopens on its first page.
     if (engine::GameObject* first = Screen1.get()) first->setActive(true);

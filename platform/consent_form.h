@@ -45,8 +45,9 @@ public:
     void Show() override;
     void Hide() override;
     bool IsInEEAOrUnknown() const override { return ZXConsentRegion::isInEEAOrUnknown; }
-    bool IsShowing() const override { return showing; }
-    void SetShowing(bool value) override { showing = value; }
+    // What is on screen: a form that refused to open is never marked as showing.
+    bool IsShowing() const override;
+    void SetShowing(bool value) override { showing = value && IsShowing(); }
 
     static void ShowAgeVerification();
     static void ShowConsentForm();

@@ -111,6 +111,7 @@ TEST_F(ConsentScreens, AChildIsStoredAsAChildAndNeverAsked) {
     NMenuManager::Manager->DisplayConsentForm(); // the options' button, were it shown
     Step();
     EXPECT_FALSE(FormOpen());
+    EXPECT_FALSE(Form()->IsShowing()); // nothing holds the options' close
     Form()->YesOnClick(); // a forced Yes
     AnswerNetwork();
     EXPECT_EQ(Prefs::getInt(privacy::PERSONALISED_ADS_ALLOWED, -1), 0);
@@ -142,7 +143,9 @@ TEST_F(ConsentScreens, AnAdultWaitsForTheRegionBeforeAnythingIsPersonalised) {
         Step(3);
         EXPECT_EQ(FormOpen(), c.formOpens) << c.reply;
         EXPECT_EQ(AnyPersonalisedRequest(), !c.formOpens) << c.reply;
-        if (!c.formOpens) EXPECT_EQ(LastExtra(AdFormat::Rewarded, AdRequest::NonPersonalised), "0");
+        if (!c.formOpens) {
+            EXPECT_EQ(LastExtra(AdFormat::Rewarded, AdRequest::NonPersonalised), "0");
+        }
         m_server.ClearFaults();
     }
 }

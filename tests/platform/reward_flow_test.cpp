@@ -83,24 +83,29 @@ TEST_F(RewardFlow, NoVideoToShowSaysWhyAndStillReports) {
 
 TEST_F(RewardFlow, CompletedVideosPayAndStoreAtOnce) {
     struct Case {
-        void (VideoRewardHelper::*request)(engine::GameObject*, engine::GameObject*);
+        RewardType kind;
         int runCoins;
         int coins, gems;
         const char* text;
         const char* currency;
     };
     const Case cases[] = {
-        {&VideoRewardHelper::WatchVideoCoins, 0, 1000, 5, "You earned 1000 Coins", "coins"},
-        {&VideoRewardHelper::WatchVideoDoubleCoins, 37, 37, 5, "You earned 37 Coins", "double_coins"},
-        {&VideoRewardHelper::WatchVideoDoubleCoins, 0, 0, 5, "You earned 0 Coins", "double_coins"},
-        {&VideoRewardHelper::WatchVideoGems, 0, 0, 6, "You earned  1 Gem", "gems"},
+        {RewardType::Coins, 0, 1000, 5, "You earned 1000 Coins", "coins"},
+        {RewardType::DoubleCoins, 37, 37, 5, "You earned 37 Coins", "double_coins"},
+        {RewardType::DoubleCoins, 0, 0, 5, "You earned 0 Coins", "double_coins"},
+        {RewardType::Gems, 0, 0, 6, "You earned  1 Gem", "gems"},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
         TempData::CoinsCollectedOnRun = c.runCoins;
         LoadVideo();
-        (m_helper->*c.request)(m_blocker, m_banner);
+        if (c.kind == RewardType::Coins)
+            m_helper->WatchVideoCoins(m_blocker, m_banner);
+        else if (c.kind == RewardType::DoubleCoins)
+            m_helper->WatchVideoDoubleCoins(m_blocker, m_banner);
+        else
+            m_helper->WatchVideoGems(m_blocker, m_banner);
         EXPECT_TRUE(m_blocker->activeSelf()) << c.text;
         FinishVideo(true);
         EXPECT_FALSE(m_blocker->activeSelf()) << c.text;
