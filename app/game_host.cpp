@@ -10,12 +10,14 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
 #include "engine/net/http_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
 #include "engine/render/scene_render.h"
 #include "engine/render/window.h"
+#include "engine/script/script.h"
 #include "engine/services/services.h"
 #include "engine/services/settings.h"
 #include "engine/standard/standard_types.h"
@@ -25,12 +27,15 @@
 #include "platform/boot_loader.h"
 #include "track/level/level_loader.h"
 
+#include <cstdio>
+
 namespace app {
 
 GameHost::GameHost(const Options& options) : m_options(options) {}
 
 GameHost::~GameHost() {
     if (m_engine) m_engine->shutdown();
+    if (m_scriptInput) engine::Input::state().attachScript(nullptr);
     engine::Prefs::close();
     m_engine.reset(); // its systems refer to the graphics
     if (m_graphics) m_graphics->shutdown();
@@ -42,6 +47,18 @@ bool GameHost::startUp() {
     if (!m_options.resourcesDir.empty()) App::setResourcesPath(m_options.resourcesDir);
 
     Settings::load(m_options.settingsFile);
+    // A script that cannot be used stops the run before anything starts.
+    ScriptParseResult script;
+    if (!m_options.script.empty()) {
+        ScriptCommands::addBuiltins();
+        addGameScriptCommands();
+        script = loadScript(m_options.script);
+        if (!script) {
+            std::fprintf(stderr, "tibbet-run: %s\n", script.error.c_str());
+            m_startFailure = 2;
+            return false;
+        }
+    }
     registerStandardTypes();
     EngineOptions eo;
     eo.headless = m_options.headless;
@@ -52,7 +69,7 @@ bool GameHost::startUp() {
     App::setScreenSize(m_options.width, m_options.height);
 
     Prefs::openDefault();
-    Services::installDesktop({.headless = m_options.headless});
+    Services::installDesktop({.headless = m_options.headless, .scripted = !m_options.script.empty()});
     // The store saves when the game loses focus, goes to the background and quits.
     m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
 
@@ -89,6 +106,15 @@ bool GameHost::startUp() {
     m_engine->addSystem<GuiSystem>();
     if (drawing) m_engine->addSystem<PresentSystem>(*m_graphics);
 
+    if (!m_options.script.empty()) {
+        m_scriptInput = std::make_unique<ScriptedInput>();
+        Input::state().attachScript(m_scriptInput.get());
+        Graphics* g = drawing ? m_graphics.get() : nullptr;
+        m_script = m_engine->addSystem<ScriptRunner>(
+            std::move(script.lines), m_options.script, *m_scriptInput,
+            [g](const std::string& path) { return g && !g->isNull() && g->renderer().saveScreenshot(path); });
+    }
+
     registerScenes(m_options);
     std::string first = m_options.scene.empty() ? "boot" : m_options.scene;
     if (!SceneManager::hasScene(first)) {
@@ -100,7 +126,7 @@ bool GameHost::startUp() {
 }
 
 int GameHost::run() {
-    if (!m_started && !startUp()) return 1;
+    if (!m_started && !startUp()) return m_startFailure;
     int frame = 0;
     while (!engine::App::quitRequested() && (m_options.frames < 0 || frame < m_options.frames)) {
         m_engine->step(m_options.dt > 0 ? m_options.dt : -1.0f);
@@ -112,6 +138,7 @@ int GameHost::run() {
         else
             engine::Log::warning("No screenshot: nothing was drawn (headless run)");
     }
+    if (m_script && !m_script->finished()) m_script->fail("the run ended before the script did");
     // The boot scene could not open the game.
     if (!LoadGame::FatalMessage().empty()) return 1;
     // The packaged level files are part of the game: without them it cannot run, and says why.
@@ -119,6 +146,7 @@ int GameHost::run() {
         engine::Log::error(fatal);
         return 1;
     }
+    if (m_script) return m_script->exitCode().value_or(0);
     return 0;
 }
 

@@ -9,6 +9,8 @@
 namespace engine {
 class Engine;
 class Graphics;
+class ScriptedInput;
+class ScriptRunner;
 } // namespace engine
 
 namespace app {
@@ -27,8 +29,14 @@ private:
     Options m_options;
     std::unique_ptr<engine::Graphics> m_graphics;
     std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<engine::ScriptedInput> m_scriptInput;
+    engine::ScriptRunner* m_script = nullptr; // owned by the engine
+    int m_startFailure = 1;                   // exit code when start-up fails (2: the script is unusable)
     bool m_started = false;
 };
+
+// The script commands that know the game (expect-save), beside the engine's own.
+void addGameScriptCommands();
 
 // Registers the scenes of the game ("main", ...).
 void registerScenes(const Options& options);

@@ -6,6 +6,7 @@
 
 #include "engine/net/http.h"
 #include "engine/net/url.h"
+#include "engine/services/settings.h"
 
 #include <charconv>
 #include <chrono>
@@ -15,10 +16,9 @@ namespace ZXUtils {
 
 namespace {
 
-std::string envOr(const std::string& value, const char* name) {
-    if (!value.empty()) return value;
-    const char* env = std::getenv(name);
-    return env ? std::string(env) : std::string();
+// A value set in code wins; otherwise the settings (file or TIBBET_GEO_HOST / TIBBET_GEO_API_KEY).
+std::string settingOr(const std::string& value, std::string_view key) {
+    return value.empty() ? engine::Settings::getString(key) : value;
 }
 
 bool failed(const engine::HttpRequest& r) {
@@ -124,12 +124,12 @@ WebRequest::UploadData(const std::string& url, std::span<const uint8_t> bytes, T
 }
 
 std::optional<engine::HttpRequestSpec> WebRequest::GetGeoData(TextAction callback) {
-    std::string host = envOr(GeoServiceHost, "TIBBET_GEO_HOST");
+    std::string host = settingOr(GeoServiceHost, engine::settings::GeoHost);
     if (host.empty()) {
         EditorDebug::LogWarning("WebRequest.GetGeoData: no geolocation service is configured");
         return std::nullopt;
     }
-    std::string key = envOr(GeoServiceKey, "TIBBET_GEO_API_KEY");
+    std::string key = settingOr(GeoServiceKey, engine::settings::GeoApiKey);
     auto spec = engine::HttpRequestSpec::get("https://" + host + "/?api-key=" + engine::formEscape(key));
     spec.headers.set("Cookie", "");
     if (auto* i = Instance()) i->DownloadData(spec, std::move(callback));

@@ -3,7 +3,8 @@
 // flag. Shortcuts download into files. Logged addresses carry no query values.
 //
 // The IP-geolocation service's host and key are settings (GeoServiceHost, GeoServiceKey; from
-// TIBBET_GEO_HOST and TIBBET_GEO_API_KEY when unset), never built in.
+// the settings geo_host and geo_api_key, or TIBBET_GEO_HOST and TIBBET_GEO_API_KEY, when unset), never built
+// in.
 #pragma once
 
 #include "foundation/singleton.h"

@@ -44,6 +44,9 @@ std::string defaultResourcesPath() {
     if (!ec) {
         auto beside = exe.parent_path() / "resources";
         if (std::filesystem::exists(beside, ec)) return beside.string();
+        // An installed game: bin/tibbet-run with its resources in share/tibbet-run.
+        auto installed = exe.parent_path().parent_path() / "share" / "tibbet-run";
+        if (std::filesystem::exists(installed, ec)) return installed.string();
     }
     return "resources";
 }

@@ -16,7 +16,8 @@ public:
     static const std::string& persistentDataPath();
     static void setPersistentDataPath(const std::string& path);
 
-    // The folder that holds the packaged resources (--resources, else beside the executable).
+    // The folder that holds the packaged resources (--resources, TIBBET_RESOURCES, resources/ beside the
+    // executable, or ../share/tibbet-run from it when installed).
     static const std::string& resourcesPath();
     static void setResourcesPath(const std::string& path);
 

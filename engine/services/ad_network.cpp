@@ -65,7 +65,7 @@ void Ad::load(const AdRequest& request) {
 void Ad::show() {
     if (m_destroyed || !m_network) return;
     // A banner shows (and hides) at once; a full-screen ad reports its opening as an event.
-    if (m_format == AdFormat::Banner) m_showing = true;
+    if (m_format == AdFormat::Banner && isLoaded()) m_showing = true;
     m_network->onShow(*this);
 }
 

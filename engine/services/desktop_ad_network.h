@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class DesktopAdNetwork final : public AdNetwork {
 public:
     DesktopAdNetwork();
@@ -37,6 +39,10 @@ protected:
     void onFrame(float frameTime) override;
 
 private:
+    GameObject* overlay();
+    void showPanel(const Ad& ad);
+    void showBannerStrip(const Ad& ad);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -182,6 +182,7 @@ void DesktopLocalNotifications::cancel(int id) {
 void DesktopLocalNotifications::cancelAll() {
     bool had = !m_scheduled.empty();
     m_scheduled.clear();
+    if (m_sink) m_sink->closeAll();
     if (had || Files::fileExists(m_path)) saveFile();
 }
 

@@ -115,6 +115,8 @@ public:
     // False when the service cannot be reached (the entry stays scheduled).
     virtual bool available() = 0;
     virtual bool send(const LocalNotification& notification) = 0;
+    // Takes down what this sink has put on show.
+    virtual void closeAll() {}
     virtual void update() {}
 };
 

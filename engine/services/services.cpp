@@ -13,29 +13,34 @@ void Services::installDesktop(const DesktopServicesOptions& options) {
         AdNetwork::setBackend(std::make_unique<DesktopAdNetwork>());
     else
         AdNetwork::setBackend(nullptr);
-    UrlOpener::setBackend(std::make_unique<DesktopUrlOpener>(options.urlProgram, options.headless));
+    if (options.scripted)
+        UrlOpener::setBackend(std::make_unique<RecordingUrlOpener>());
+    else
+        UrlOpener::setBackend(std::make_unique<DesktopUrlOpener>(options.urlProgram, options.headless));
     AndroidBridge::setBackend(std::make_unique<DesktopAndroidBridge>());
     LocalNotifications::setBackend(DesktopLocalNotifications::inDataFolder());
     Analytics::setBackend(DesktopAnalytics::inDataFolder());
 }
 
+namespace {
+
+// Installs a new T as Base's backend and keeps a pointer for the caller.
+template <typename Base, typename T> T* install() {
+    auto backend = std::make_unique<T>();
+    T* raw = backend.get();
+    Base::setBackend(std::move(backend));
+    return raw;
+}
+
+} // namespace
+
 RecordingServices Services::installRecording() {
     RecordingServices r;
-    auto ads = std::make_unique<RecordingAdNetwork>();
-    r.ads = ads.get();
-    AdNetwork::setBackend(std::move(ads));
-    auto urls = std::make_unique<RecordingUrlOpener>();
-    r.urls = urls.get();
-    UrlOpener::setBackend(std::move(urls));
-    auto bridge = std::make_unique<RecordingAndroidBridge>();
-    r.bridge = bridge.get();
-    AndroidBridge::setBackend(std::move(bridge));
-    auto notes = std::make_unique<RecordingLocalNotifications>();
-    r.notifications = notes.get();
-    LocalNotifications::setBackend(std::move(notes));
-    auto analytics = std::make_unique<RecordingAnalytics>();
-    r.analytics = analytics.get();
-    Analytics::setBackend(std::move(analytics));
+    r.ads = install<AdNetwork, RecordingAdNetwork>();
+    r.urls = install<UrlOpener, RecordingUrlOpener>();
+    r.bridge = install<AndroidBridge, RecordingAndroidBridge>();
+    r.notifications = install<LocalNotifications, RecordingLocalNotifications>();
+    r.analytics = install<Analytics, RecordingAnalytics>();
     return r;
 }
 

@@ -23,9 +23,9 @@
 namespace engine {
 
 struct DesktopServicesOptions {
-    bool headless = false; // no process is started, no advert drawn (the ads still answer as set)
+    bool headless = false; // no process is started (adverts are still built as screens, undrawn)
+    bool scripted = false; // a scripted run: addresses are recorded and logged, never opened
     std::string urlProgram = "xdg-open";
-    bool notificationsOverDbus = true;
 };
 
 // Pointers to the installed recording backends; valid until another backend is installed.

@@ -113,6 +113,12 @@ bool UrlOpener::openStoreLink(std::string_view url) {
     return open(web);
 }
 
+bool RecordingUrlOpener::launch(const std::string& url) {
+    m_opened.push_back(url);
+    Log::infof("UrlOpener: would open {}", shortForm(url));
+    return true;
+}
+
 bool NullUrlOpener::launch(const std::string&) {
     Log::info("UrlOpener: no URL opener is installed; nothing opened");
     return false;

@@ -54,10 +54,7 @@ public:
     void clear() { m_opened.clear(); }
 
 protected:
-    bool launch(const std::string& url) override {
-        m_opened.push_back(url);
-        return true;
-    }
+    bool launch(const std::string& url) override;
 
 private:
     std::vector<std::string> m_opened;

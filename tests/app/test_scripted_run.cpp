@@ -1,0 +1,55 @@
+// Scripted runs of the whole game, headless, as the team's end-to-end checks use them.
+#include "app/command_line.h"
+#include "app/game_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+int runScript(const std::string& text) {
+    auto dir = std::filesystem::temp_directory_path() / ("tibbet-script-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "run.txt").string();
+    std::ofstream(path) << text;
+    app::Options o;
+    o.headless = true;
+    o.frames = 3000;
+    o.seed = 7;
+    o.seedGiven = true;
+    o.dataDir = (dir / "data").string();
+    o.settingsFile = (dir / "no-settings.json").string();
+    o.script = path;
+    int code = 0;
+    {
+        app::GameHost host(o);
+        code = host.run();
+    }
+    std::filesystem::remove_all(dir);
+    return code;
+}
+
+TEST(ScriptedRun, AShortScriptOverTheGameScenePasses) {
+    EXPECT_EQ(runScript("# the idle game scene takes keys and swipes\n"
+                        "wait 30\n"
+                        "key space\n"
+                        "swipe left\n"
+                        "wait 0.5s\n"
+                        "expect-save Coins \"^[0-9]+$\"\n"
+                        "quit\n"),
+              0);
+}
+
+TEST(ScriptedRun, AFailedExpectationExitsWithThree) {
+    EXPECT_EQ(runScript("wait 5\nexpect-save Coins \"^-1$\"\n"), 3);
+}
+
+TEST(ScriptedRun, AnUnreadableScriptExitsWithTwo) {
+    EXPECT_EQ(runScript("wait 5\nexpect-save Coins\n"), 2);
+}
+
+} // namespace
