@@ -29,8 +29,11 @@ engine::Button* totalPill(const char* name, engine::Transform* parent, const cha
                           const engine::Color& tint, float x, engine::Ref<engine::Label>& text,
                           std::vector<engine::Ref<engine::GameObject>>& plus) {
     engine::Widget* pill = at(engine::createWidget(name, parent, {210, 60}), x, 0);
-    Image(pill, "rounded", {0.08f, 0.1f, 0.25f, 0.55f}, true);
+    engine::Widget* back = engine::createWidget("Back", pill->transform(), {210, 60});
+    Image(back, "rounded", {0.08f, 0.1f, 0.25f, 0.55f}, true);
+    back->setRaycastTarget(false);
     engine::Button* button = pill->gameObject()->addComponent<engine::Button>();
+    button->setTargetWidget(back);
     at(Icon("Icon", pill->transform(), icon, {76, 76}, tint), -100, 0);
     text = Text("Total", pill->transform(), "0", {130, 50}, 32, White);
     at(text->getComponent<engine::Widget>(), 0, 0);
@@ -51,8 +54,8 @@ MenuTopBar* buildTopBar(engine::Transform* parent) {
     panel->setRaycastTarget(false);
     bar->panel = panel->gameObject();
     bar->CoinBtn =
-        totalPill("CoinBtn", panel->transform(), "icon_coin", Gold, -150, bar->coinsTxt, bar->plusBtns);
-    bar->GemBtn = totalPill("GemBtn", panel->transform(), "icon_gem", Gem, 110, bar->gemsTxt, bar->plusBtns);
+        totalPill("CoinBtn", panel->transform(), "icon_coin", Gold, -125, bar->coinsTxt, bar->plusBtns);
+    bar->GemBtn = totalPill("GemBtn", panel->transform(), "icon_gem", Gem, 155, bar->gemsTxt, bar->plusBtns);
     return bar;
 }
 

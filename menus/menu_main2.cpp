@@ -2,6 +2,7 @@
 
 #include "menus/build_menus.h"
 #include "menus/menu_manager.h"
+#include "menus/menu_models.h"
 #include "menus/menu_services.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
@@ -151,16 +152,8 @@ void MenuMain2::WriteShields() {
 void MenuMain2::MakeMenuModel() {
     if (m_PetObject) engine::destroy(m_PetObject.get());
     m_PetObject = nullptr;
-    BMXCharaceBikeManager* catalogue = CharacterBikeManager.get();
-    BMXCharacterAssetData* record =
-        catalogue ? catalogue->GetCharacter(SaveData::CurrentCharacter(), 0) : nullptr;
-    if (!record) return;
-    if (!record->IsLoaded()) {
-        catalogue->ClearCharacters();
-        record->Load();
-    }
-    std::shared_ptr<engine::Template> data = record->ObjectData();
-    engine::GameObject* model = data ? engine::instantiate(*data) : nullptr;
+    engine::GameObject* model =
+        InstantiateMenuCharacter(CharacterBikeManager.get(), SaveData::CurrentCharacter());
     if (!model) return;
     m_PetObject = model;
     if (auto* hats = model->getComponent<HatController>())

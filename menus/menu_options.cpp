@@ -17,6 +17,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/net/url.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/services/analytics.h"
@@ -96,20 +97,10 @@ void MenuOptions::ConsentClick() {
 }
 
 std::string MenuOptions::MyEscapeURL(std::string_view url) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : url) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += "%20";
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
+    // Form escaping writes spaces as "+"; a mail program wants "%20" (a real "+" is escaped already).
+    std::string out = engine::formEscape(url);
+    for (size_t at = out.find('+'); at != std::string::npos; at = out.find('+', at + 3))
+        out.replace(at, 1, "%20");
     return out;
 }
 
@@ -163,22 +154,22 @@ MenuOptions* BuildOptionsMenu(const MenuScene& scene) {
                                       {0.62f, 0.62f, 0.68f, 1}, 36, "icon_sound_off");
     menu->SoundOffGO = off->gameObject();
 
-    engine::Widget* holder = at(engine::createWidget("ConsentBtnHolder", w, {440, 96}), 0, 110);
+    engine::Widget* holder = at(engine::createWidget("ConsentBtnHolder", w, {440, 96}), 0, -210);
     Image(holder, "rounded", {0.9f, 0.85f, 0.78f, 1}, true);
     holder->setRaycastTarget(false);
     menu->ConsentBtnHolder = holder->gameObject();
     engine::Button* consent = TextButton("ConsentBtn", w, "PRIVACY SETTINGS", {420, 80}, Teal, 30);
-    at(consent->getComponent<engine::Widget>(), 0, 110);
+    at(consent->getComponent<engine::Widget>(), 0, -210);
     menu->ConsentBtn = consent;
 
     engine::Button* terms = TextButton("TermsBtn", w, "TERMS OF SERVICE", {440, 84}, Blue, 30, "icon_doc");
-    at(terms->getComponent<engine::Widget>(), 0, -10);
+    at(terms->getComponent<engine::Widget>(), 0, 110);
     menu->TermsBtn = terms;
     engine::Button* privacy = TextButton("PrivacyBtn", w, "PRIVACY POLICY", {440, 84}, Blue, 30, "icon_doc");
-    at(privacy->getComponent<engine::Widget>(), 0, -110);
+    at(privacy->getComponent<engine::Widget>(), 0, 10);
     menu->PrivacyBtn = privacy;
     engine::Button* mail = TextButton("EmailBtn", w, "SEND FEEDBACK", {440, 84}, Orange, 30, "icon_mail");
-    at(mail->getComponent<engine::Widget>(), 0, -210);
+    at(mail->getComponent<engine::Widget>(), 0, -90);
     menu->EmailBtn = mail;
 
     engine::Label* version = Text("versionText", w, "v", {440, 40}, 24, {0.55f, 0.52f, 0.6f, 1});

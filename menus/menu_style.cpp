@@ -88,7 +88,7 @@ engine::Button* makeButton(engine::Widget* w) {
 }
 // Text on buttons carries a darker copy a little below it, so white captions read on bright colours.
 void caption(engine::Transform* parent, std::string_view text, Vec2 size, float fontSize, float x, float y) {
-    engine::Label* shadow = Text("CaptionShadow", parent, text, size, fontSize, {0, 0, 0, 0.22f});
+    engine::Label* shadow = Text("CaptionShadow", parent, text, size, fontSize, {0, 0, 0, 0.35f});
     at(shadow->getComponent<engine::Widget>(), x, y - 3);
     engine::Label* label = Text("Caption", parent, text, size, fontSize, White);
     at(label->getComponent<engine::Widget>(), x, y);
@@ -124,8 +124,11 @@ engine::Button* IconButton(std::string_view name, engine::Transform* parent, std
 }
 
 engine::Widget* DimBackground(std::string_view name, engine::Transform* parent, const engine::Color& color) {
+    // The shade is a child: colour alphas multiply down the tree, and what stands on the dim stays solid.
     engine::Widget* w = engine::createWidget(name, parent, {4000, 4000});
-    Image(w, "white", color);
+    engine::Widget* shade = engine::createWidget("Shade", w->transform(), {1400, 1400});
+    Image(shade, "white", color);
+    shade->setRaycastTarget(false);
     return w;
 }
 

@@ -3,6 +3,7 @@
 #include "player/hat_controller.h"
 #include "player/input_manager.h"
 #include "player/player_sounds.h"
+#include "player/runner_menus.h"
 #include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
@@ -324,7 +325,7 @@ void GamePlayer::OnUpdate() {
     if (!playerMovement || !playerAnim || !gameCamera || !playerPowerups) return; // no run built yet
     csSmoothFollow* follow = m_CameraSmoothFollow.get();
     if (TempData::DistanceThisRun >= 30) {
-        NMenuManager::OnHideStartingConsumables();
+        RunnerMenus::seam().OnHideStartingConsumables();
         if (follow) follow->rotationDamping = 5;
     }
     if (follow) follow->distanceDamping = 6;

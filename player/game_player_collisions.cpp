@@ -3,6 +3,7 @@
 #include "player/game_player.h"
 
 #include "player/player_sounds.h"
+#include "player/runner_menus.h"
 #include "player/stand_ins.h"
 
 #include "track/run/cell.h"
@@ -341,7 +342,7 @@ engine::Routine GamePlayer::EndSuperBoost() {
 
 void GamePlayer::OpenResurrectionPrompt() {
     m_IsInResurrectionMenu = true;
-    NMenuManager::OpenResurrectionMenu();
+    RunnerMenus::seam().OpenResurrectionMenu();
 }
 
 void GamePlayer::OnMenuResurrect() {
@@ -370,7 +371,7 @@ void GamePlayer::ActivatePaidResurrection() {
     if (stCell* cell = TempData::PlayerCurrentCell.get()) m_PlayerDirection = cell->CellDirection;
     resetHeight();
     if (playerAnim) playerAnim->m_playerAnimationState = PlayerAnimation::AnimationState::RUNNING;
-    NMenuManager::OnResurrectionUsed();
+    RunnerMenus::seam().OnResurrectionUsed();
 }
 
 void GamePlayer::OnUsedResurrection() {
@@ -416,7 +417,7 @@ void GamePlayer::SendToDeathMenu() {
     Mission::AddProgressToMissions(MissionType::PlayGame, 1);
     SavePlayerData();
     SaveData::SaveAll();
-    NMenuManager::OnDeathMenuShow();
+    RunnerMenus::seam().OnDeathMenuShow();
 }
 
 void GamePlayer::ResetPlayerData() {

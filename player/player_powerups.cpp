@@ -1,6 +1,7 @@
 #include "player/player_powerups.h"
 
 #include "player/player_sounds.h"
+#include "player/runner_menus.h"
 #include "player/stand_ins.h"
 #include "player/tutorial_gate.h"
 
@@ -125,7 +126,7 @@ void PlayerPowerups::UpdatePowerUpCollisions(const engine::Vec3& p) {
             PlayerSounds::PowerUp();
             TempData::ScoreMultiplierTimeRemaining = LengthOf(static_cast<int>(PowerUpType::ScoreMultiplier));
             TempData::InnerScoreMultiplier = 2;
-            NMenuManager::UpdateMultiplyerDisplay();
+            RunnerMenus::seam().UpdateMultiplyerDisplay();
             Mission::AddProgressToMissions(MissionType::PickupDoubleScore, 1);
             break;
         case PowerUpType::DailyTaskLetter:
@@ -134,7 +135,7 @@ void PlayerPowerups::UpdatePowerUpCollisions(const engine::Vec3& p) {
             break;
         case PowerUpType::MysteryBox:
             SaveData::SetUnopenedBoxes(SaveData::UnopenedBoxes() + 1);
-            NMenuManager::SendNotification("you got a gift box!", "");
+            RunnerMenus::seam().SendNotification("you got a gift box!", "");
             Mission::AddProgressToMissions(MissionType::CollectMysteryBoxes, 1);
             break;
         case PowerUpType::DoubleJump:
@@ -193,7 +194,7 @@ void PlayerPowerups::UpdatePowerups(float dT) {
         TempData::ScoreMultiplierTimeRemaining -= dT;
     } else if (TempData::ScoreMultiplier() >= 2) {
         TempData::InnerScoreMultiplier = 1;
-        NMenuManager::UpdateMultiplyerDisplay();
+        RunnerMenus::seam().UpdateMultiplyerDisplay();
     }
 
     if (TempData::DoubleJumpTimeRemaining > 0)
@@ -246,7 +247,7 @@ void PlayerPickups::CheckCoins(const engine::Vec3& p, bool inAir, stCell* cell, 
         if (std::fabs(p.x - c.x) <= COIN_PICKUP_DISTANCE && std::fabs(p.z - c.z) <= COIN_PICKUP_DISTANCE &&
             std::fabs(p.y - c.y) <= COIN_PICKUP_DISTANCE_Y && (inAir || p.y <= c.y)) {
             TempData::AddCoinsToRun(coin->MonetaryValue, coin->isShiny);
-            NMenuManager::UpdateCoinDisplay();
+            RunnerMenus::seam().UpdateCoinDisplay();
             if (PlayerHooks::PlayCoinsBar) PlayerHooks::PlayCoinsBar();
             TempData::CoinHUDString = std::to_string(TempData::CoinsCollectedOnRun);
             TempData::AddScoreToRun(static_cast<float>(TempData::ScoreMultiplier() * 10));

@@ -4,6 +4,8 @@
 // OnOpenResurrectionMenu (empty: the offer stays open until someone calls the player).
 #pragma once
 
+#include "player/runner_menus.h"
+
 #include <functional>
 #include <string>
 
@@ -32,13 +34,36 @@ public:
         LastNotification = text;
     }
 
-    static void Reset() {
-        CoinDisplayUpdates = MultiplyerDisplayUpdates = ResurrectionMenusOpened = ResurrectionsUsed = 0;
-        DeathMenusShown = StartingConsumablesHidden = 0;
-        LastNotification.clear();
-        OnOpenResurrectionMenu = nullptr;
+    static void Reset();
+};
+
+// The runner calls the menus through RunnerMenus; where no menus are installed (the runner's own tests),
+// Reset installs this recorder so the counts above still see the calls.
+struct StandInRunnerMenus final : RunnerMenus {
+    // The counts are written here, not through the stand-in's functions: the real menu manager has
+    // members of those names.
+    void UpdateCoinDisplay() override { ++NMenuManager::CoinDisplayUpdates; }
+    void UpdateMultiplyerDisplay() override { ++NMenuManager::MultiplyerDisplayUpdates; }
+    void OnHideStartingConsumables() override { ++NMenuManager::StartingConsumablesHidden; }
+    void OpenResurrectionMenu() override {
+        ++NMenuManager::ResurrectionMenusOpened;
+        if (NMenuManager::OnOpenResurrectionMenu) NMenuManager::OnOpenResurrectionMenu();
+    }
+    void OnResurrectionUsed() override { ++NMenuManager::ResurrectionsUsed; }
+    void OnDeathMenuShow() override { ++NMenuManager::DeathMenusShown; }
+    void SendNotification(const std::string& title, const std::string&) override {
+        NMenuManager::LastNotification = title;
     }
 };
+
+inline void NMenuManager::Reset() {
+    CoinDisplayUpdates = MultiplyerDisplayUpdates = ResurrectionMenusOpened = ResurrectionsUsed = 0;
+    DeathMenusShown = StartingConsumablesHidden = 0;
+    LastNotification.clear();
+    OnOpenResurrectionMenu = nullptr;
+    static StandInRunnerMenus recorder;
+    engine::Seam<RunnerMenus>::install(&recorder);
+}
 
 // The HUD's coin bar ("coinsBar" state) and the daily word, reached through hooks their owners set.
 struct PlayerHooks {

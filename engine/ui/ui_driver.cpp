@@ -49,7 +49,16 @@ GameObject* UiDriver::find(std::string_view path) const {
     if (screen.empty()) return nullptr;
     Transform* t = findNamed(SceneManager::activeScene(), screen);
     if (!t) t = findNamed(SceneManager::persistentScene(), screen);
-    if (t && slash != std::string_view::npos) t = t->find(path.substr(slash + 1));
+    if (!t || slash == std::string_view::npos) return t ? t->gameObject() : nullptr;
+    std::string_view rest = path.substr(slash + 1);
+    // "Screen//name/child": name is a descendant of the screen at any depth.
+    while (t && rest.starts_with('/')) {
+        rest.remove_prefix(1);
+        const size_t next = rest.find('/');
+        t = t->findRecursive(rest.substr(0, next));
+        rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    if (t && !rest.empty()) t = t->find(rest);
     return t ? t->gameObject() : nullptr;
 }
 

@@ -1,9 +1,10 @@
 // UiDriver: drives the UI from tests and headless runs the way a finger would.
 //
 // Paths start with the screen object, found anywhere in the active or persistent scene (inactive ones
-// too), then name children: "MenuDeath/PlayButton". Presses go through the real hit test at the widget's
-// centre; an action fails, saying why, when the widget is missing, inactive, disabled, off the screen,
-// clipped by a scroll view or covered by another widget.
+// too), then name children: "MenuDeath/PlayButton"; "Screen//name" finds a descendant at any depth.
+// Presses go through the real hit test at the widget's centre; an action fails, saying why, when the
+// widget is missing, inactive, disabled, off the screen, clipped by a scroll view or covered by another
+// widget.
 //
 //   UiDriver ui;
 //   UiResult r = ui.click("MenuDeath/PlayButton");
