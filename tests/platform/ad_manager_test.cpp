@@ -100,23 +100,7 @@ TEST_F(AdManagerTest, InterstitialRetriesBackOffAndTellNoOneWhoDidNotAsk) {
     Manager* ads = MakeAds();
     int closeSteps = 0;
     // Every load fails: the retries come after 7 s, then ever longer, never more than the cap.
-    auto failLatest = [&] {
-        net().fire(*net().latest(AdFormat::Interstitial),
-                   AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
-    };
-    size_t seen = Count("load", AdFormat::Interstitial);
-    double last = engine::Time::realtimeAsDouble();
-    std::vector<double> gaps;
-    failLatest();
-    for (int i = 0; i < 60 * 900 && gaps.size() < 7; ++i) {
-        Step();
-        if (const size_t n = Count("load", AdFormat::Interstitial); n > seen) {
-            seen = n;
-            gaps.push_back(engine::Time::realtimeAsDouble() - last);
-            last = engine::Time::realtimeAsDouble();
-            failLatest();
-        }
-    }
+    const std::vector<double> gaps = RetryGaps(AdFormat::Interstitial, "load", 7, true);
     ASSERT_EQ(gaps.size(), 7u);
     EXPECT_NEAR(gaps[0], 7.0, 0.1);
     EXPECT_NEAR(gaps[1], 14.0, 0.1);

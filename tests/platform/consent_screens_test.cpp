@@ -112,7 +112,7 @@ TEST_F(ConsentScreens, AChildIsStoredAsAChildAndNeverAsked) {
     Step();
     EXPECT_FALSE(FormOpen());
     EXPECT_FALSE(Form()->IsShowing()); // nothing holds the options' close
-    Form()->YesOnClick(); // a forced Yes
+    Form()->YesOnClick();              // a forced Yes
     AnswerNetwork();
     EXPECT_EQ(Prefs::getInt(privacy::PERSONALISED_ADS_ALLOWED, -1), 0);
     EXPECT_FALSE(AnyPersonalisedRequest());

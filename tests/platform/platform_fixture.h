@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
+#include "engine/core/time.h"
 #include "engine/net/reachability.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/services.h"
@@ -77,6 +78,31 @@ protected:
         return out;
     }
     size_t Count(const char* what, engine::AdFormat format) const { return Calls(what, format).size(); }
+    // Lets every load of the format fail and returns the waits between one attempt (a `what` call) and the
+    // next, in real or in game seconds.
+    std::vector<double> RetryGaps(engine::AdFormat format, const char* what, size_t count, bool realTime) {
+        const auto now = [realTime] {
+            return realTime ? engine::Time::realtimeAsDouble() : engine::Time::timeAsDouble();
+        };
+        const auto failLatest = [&] {
+            net().fire(*net().latest(format),
+                       engine::AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
+        };
+        size_t seen = Count(what, format);
+        double last = now();
+        std::vector<double> gaps;
+        failLatest();
+        for (int i = 0; i < 60 * 900 && gaps.size() < count; ++i) {
+            Step();
+            if (const size_t n = Count(what, format); n > seen) {
+                seen = n;
+                gaps.push_back(now() - last);
+                last = now();
+                failLatest();
+            }
+        }
+        return gaps;
+    }
 
     engine::LogCapture m_log;
 

@@ -130,21 +130,9 @@ TEST_F(RewardedTest, ReloadsOnTheManagerAfterEachVideoAndBacksOffAfterFailures) 
     EXPECT_EQ(Count("create", AdFormat::Rewarded), 2u); // a new video as soon as the old one closed
 
     // Failed loads: the first retry waits at least 1 s, the later ones longer.
-    std::vector<double> gaps;
-    size_t seen = Count("create", AdFormat::Rewarded);
-    double last = engine::Time::timeAsDouble();
-    net().fire(*net().latest(AdFormat::Rewarded), AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
-    for (int i = 0; i < 60 * 300 && gaps.size() < 5; ++i) {
-        Step();
-        if (const size_t n = Count("create", AdFormat::Rewarded); n > seen) {
-            seen = n;
-            gaps.push_back(engine::Time::timeAsDouble() - last);
-            last = engine::Time::timeAsDouble();
-            net().fire(*net().latest(AdFormat::Rewarded),
-                       AdEvent::failedToLoad(engine::ad_error::NoFill, "no fill"));
-        }
-    }
+    const std::vector<double> gaps = RetryGaps(AdFormat::Rewarded, "create", 5, false);
     ASSERT_EQ(gaps.size(), 5u);
+    const size_t seen = Count("create", AdFormat::Rewarded);
     EXPECT_GE(gaps[0], 1.0);
     EXPECT_GT(gaps[4], gaps[0] * 4);
 
