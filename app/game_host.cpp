@@ -24,6 +24,7 @@
 #include "engine/tween/tween_engine_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "platform/boot_loader.h"
 #include "track/level/level_loader.h"
 
 #include <fmt/format.h>
@@ -143,7 +144,7 @@ bool GameHost::startUp() {
     }
 
     registerScenes(m_options);
-    std::string first = m_options.scene.empty() ? "main" : m_options.scene;
+    std::string first = m_options.scene.empty() ? "boot" : m_options.scene;
     if (!SceneManager::hasScene(first)) {
         Log::errorf("There is no scene called '{}'", first);
         return false;
@@ -177,6 +178,8 @@ int GameHost::run() {
         exitCode = 1;
     }
     if (m_script && !m_script->finished()) m_script->fail("the run ended before the script did");
+    // The boot scene could not open the game.
+    if (!LoadGame::FatalMessage().empty()) return 1;
     // The packaged level files are part of the game: without them it cannot run, and says why.
     if (const std::string& fatal = LevelLoadFailure::FatalMessage(); !fatal.empty()) {
         engine::Log::error(fatal);

@@ -3,6 +3,7 @@
 #include "editor/re_main.h"
 #include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
+#include "platform/plugin_interface.h"
 #include "player/player_statics.h"
 #include "progression_ui/progression_scene.h"
 
@@ -12,5 +13,6 @@ void registerGameStatics() {
     registerMenusStatics();
     registerInRunMenusStatics();
     registerProgressionUi();
+    PluginInterface::registerStatics();
     REMain::registerStatics();
 }

@@ -20,6 +20,8 @@
 
 #include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
+#include "menus/menu_top_bar.h"
+#include "platform/platform_screens.h"
 #include "progression_ui/progression_scene.h"
 
 #include "foundation/pooling_manager.h"
@@ -127,6 +129,8 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
         const MenuScene scene = BuildMenus(menus);
         BuildInRunMenus(scene);
         buildProgression(scene);
+        // The consent form, the age gate and the rewarded video's box.
+        BuildPlatformScreens(scene.screens, scene.manager, scene.topBar ? scene.topBar->gameObject() : nullptr);
     }
     // ---- end of the upper folders' builders -------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "app/main_scene.h"
 #include "editor/editor_scene.h"
 #include "foundation/developer_tools.h"
+#include "platform/boot_scene.h"
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -15,6 +16,8 @@ void registerScenes(const Options& options) {
     main.play = options.play;
     main.menus = true;
     DeveloperTools::Enabled = options.developer;
+    // The game opens on the boot scene, which starts the ads and then loads "main".
+    engine::SceneManager::registerScene("boot", [](engine::Scene& scene) { buildBootScene(scene); });
     engine::SceneManager::registerScene("main", [main](engine::Scene& scene) {
         engine::Input::state().setDesktopEmulation(true); // the editor turns it off for its own keys
         buildMainScene(scene, main);

@@ -88,7 +88,7 @@ TEST_F(ExitCodeTest, HelpListsTheRegisteredScenes) {
     RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
     // Every scene the game registers, and nothing else.
-    EXPECT_NE(r.output.find("first scene (Editor, main)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("first scene (Editor, boot, main)"), std::string::npos) << r.output;
 }
 
 TEST_F(ExitCodeTest, ASecondGameOnOneDataFolderSaysWhichAndStops) {

@@ -1,0 +1,177 @@
+#include "platform/video_reward_helper.h"
+
+#include "platform/ad_wrappers.h"
+#include "platform/plugin_interface.h"
+
+#include "menus/msg_box.h"
+#include "player/sound/audio_manager.h"
+
+#include "foundation/save_data.h"
+#include "foundation/scene_services.h"
+#include "foundation/temp_data.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/services/analytics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+
+namespace {
+
+void SetActive(engine::GameObject* go, bool active) {
+    if (go) go->setActive(active);
+}
+
+} // namespace
+
+bool VideoRewardHelper::GetAdd() {
+    return PluginInterface::AdsInstance()->Rewarded().IsReady();
+}
+
+void VideoRewardHelper::Start() {
+    if (engine::Button* b = closeButton.get())
+        m_close = b->onClick.connect([this] { CloseVideoWatchedBox(); });
+    if (engine::Button* b = closeButton2.get())
+        m_close2 = b->onClick.connect([this] { CloseVideoWatchedBox(); });
+}
+
+void VideoRewardHelper::CloseVideoWatchedBox() {
+    SetActive(videoWatchedObject.get(), false);
+}
+
+void VideoRewardHelper::WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* banner) {
+    Request("coins", RewardType::Coins, blocker, banner, true);
+}
+void VideoRewardHelper::WatchVideoDoubleCoins(engine::GameObject* blocker, engine::GameObject* banner) {
+    Request("coins", RewardType::DoubleCoins, blocker, banner, true);
+}
+void VideoRewardHelper::WatchVideoGems(engine::GameObject* blocker, engine::GameObject* banner) {
+    Request("gems", RewardType::Gems, blocker, banner, true);
+}
+void VideoRewardHelper::WatchVideoSpinWheel(engine::GameObject* blocker, engine::GameObject* banner) {
+    Request("wheel_spin", RewardType::SpinWheel, blocker, banner, true);
+}
+void VideoRewardHelper::WatchLastVideoAgain(engine::GameObject* blocker, engine::GameObject* banner) {
+    engine::Log::info("VideoAds: Watch Last Video");
+    Request(nullptr, lastVideoRewardType, blocker, banner, false);
+}
+
+void VideoRewardHelper::Request(const char* slotName, RewardType kind, engine::GameObject* blocker,
+                                engine::GameObject* banner, bool report) {
+    const engine::Ref<engine::GameObject> blockerRef(blocker);
+    const engine::Ref<engine::GameObject> bannerRef(banner);
+    if (report) {
+        engine::Analytics::instance().logEvent("RewardedVideo", {{"slot_name", slotName}});
+        if (engine::Button* ok = okButton.get())
+            m_ok = ok->onClick.connect(
+                [this, blockerRef, bannerRef] { WatchLastVideoAgain(blockerRef.get(), bannerRef.get()); });
+    }
+    const char* message = nullptr;
+    if (!InternetConnectionHandler::HasInternet())
+        message = "No Internet Connection";
+    else if (!GetAdd())
+        message = "No Video Available";
+    if (message) {
+        if (!ZXMsgBox::IsShowingDialog()) ZXMsgBox::Show("Video Advert", message, ZXMsgBoxType::OK);
+        return;
+    }
+    PluginInterface::MossfenAdManager* ads = PluginInterface::AdsInstance();
+    ads->Banner().Hide();
+    SetActive(blocker, true);
+    SetActive(banner, false);
+    const engine::Ref<VideoRewardHelper> self(this);
+    ads->Rewarded().Show(
+        kind,
+        [self, blockerRef, bannerRef, kind] {
+            if (VideoRewardHelper* h = self.get()) h->VideoWatched(blockerRef.get(), bannerRef.get(), kind);
+        },
+        [self, blockerRef] {
+            if (VideoRewardHelper* h = self.get()) h->VideoFailed();
+            SetActive(blockerRef.get(), false);
+        });
+}
+
+void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameObject* banner) {
+    VideoWatched(blocker, banner, lastVideoRewardType);
+}
+
+void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
+                                     RewardType kind) {
+    SetActive(blocker, false);
+    auto placeBackPanel = [this] {
+        if (engine::Widget* panel = backPanel.get()) {
+            engine::Vec3 p = panel->transform()->localPosition();
+            panel->transform()->setLocalPosition({p.x, 458.0f, 0.0f});
+            engine::Vec2 size = panel->size();
+            size.y = 750.0f;
+            panel->setSize(size);
+        }
+    };
+    if (kind == RewardType::Coins || kind == RewardType::Gems || kind == RewardType::DoubleCoins) {
+        SetActive(videoWatchedObject.get(), true);
+        PluginInterface::AdsInstance()->Banner().Show(engine::AdPosition::Bottom);
+        SetActive(banner, true);
+        engine::Log::infof("Video reward: {}", RewardTypeName(kind));
+        if (AudioManager* audio = audioManager.get())
+            audio->PlayVideoRewardSound();
+        else if (AudioManager::Manager)
+            AudioManager::Manager->PlayVideoRewardSound();
+
+        std::string amountText;
+        std::string currency;
+        std::string value;
+        if (kind == RewardType::Coins) {
+            SaveData::SetCoins(SaveData::Coins() + 1000);
+            SaveData::SaveCoins();
+            amountText = "1000 Coins";
+            currency = "coins";
+            value = "1000";
+        } else if (kind == RewardType::DoubleCoins) {
+            const int runCoins = TempData::CoinsCollectedOnRun;
+            SaveData::SetCoins(SaveData::Coins() + runCoins);
+            SaveData::SaveCoins();
+            amountText = std::to_string(runCoins) + " Coins";
+            currency = "double_coins";
+            value = std::to_string(runCoins);
+        } else {
+            SaveData::SetGems(SaveData::Gems() + 1);
+            amountText = " 1 Gem";
+            currency = "gems";
+            value = "1";
+        }
+        placeBackPanel();
+        engine::Analytics::instance().earnVirtualCurrency(currency, value);
+        SaveData::SaveAll();
+        if (engine::Label* text = rewardText.get()) text->setText("You earned " + amountText);
+    } else if (kind == RewardType::SpinWheel) {
+        placeBackPanel();
+        if (StartWheelSpin) {
+            StartWheelSpin();
+        } else if (!m_wheelMissingLogged) {
+            m_wheelMissingLogged = true;
+            engine::Log::warning(
+                "Video reward: the prize wheel is not part of this build; the spin is not paid");
+        }
+    }
+    if (engine::Button* ok = okButton.get()) ok->gameObject()->setActive(false);
+}
+
+void VideoRewardHelper::VideoFailed() {
+    engine::Log::info("Rewarded failed");
+}
+
+engine::Routine VideoRewardHelper::ReactivateOKButton() {
+    engine::Button* ok = okButton.get();
+    engine::Label* text = okButtonText.get();
+    if (text) text->gameObject()->setActive(true);
+    if (ok) ok->gameObject()->setActive(false);
+    if (text) text->setText("Video Loading.");
+    co_await engine::waitSeconds(1.0);
+    if ((text = okButtonText.get())) text->setText("Video Loading..");
+    co_await engine::waitSeconds(1.5);
+    if ((text = okButtonText.get())) text->setText("Video Loading...");
+    co_await engine::waitSeconds(2.0);
+    if ((text = okButtonText.get())) text->gameObject()->setActive(false);
+    if ((ok = okButton.get())) ok->gameObject()->setActive(true);
+}
