@@ -29,9 +29,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <cstdio>
 
 namespace app {
 namespace {

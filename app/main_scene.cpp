@@ -130,7 +130,8 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
         BuildInRunMenus(scene);
         buildProgression(scene);
         // The consent form, the age gate and the rewarded video's box.
-        BuildPlatformScreens(scene.screens, scene.manager, scene.topBar ? scene.topBar->gameObject() : nullptr);
+        BuildPlatformScreens(scene.screens, scene.manager,
+                             scene.topBar ? scene.topBar->gameObject() : nullptr);
     }
     // ---- end of the upper folders' builders -------------------------------------------------------------
 

@@ -42,9 +42,12 @@ constexpr SavedValue kSaved[] = {
 std::string savedValue(const std::string& name) {
     for (const auto& s : kSaved)
         if (name == s.name) return s.read();
-    // Any other key: a scrambled integer when it has one, else the plain stored text.
+    // Any other key: a scrambled integer or boolean when it has one, else the plain stored text.
     int secure = SaveData::GetIntSecure(name, INT_MIN);
     if (secure != INT_MIN) return std::to_string(secure);
+    // A scrambled boolean reads the same whatever the default when it is stored and valid.
+    if (SaveData::GetBoolSecure(name, false) == SaveData::GetBoolSecure(name, true))
+        return SaveData::GetBoolSecure(name, false) ? "true" : "false";
     if (!engine::Prefs::hasKey(name)) return {};
     std::string plain = engine::Prefs::getString(name);
     return plain.empty() ? std::to_string(engine::Prefs::getInt(name)) : plain;

@@ -11,14 +11,14 @@
 
 namespace {
 
-int runScript(const std::string& text) {
-    auto dir = std::filesystem::temp_directory_path() / ("tibbet-script-" + std::to_string(getpid()));
+// Runs a script file over the whole game, from its first scene, on a fresh data folder.
+int runScriptFile(const std::string& path, int frames = 3000) {
+    auto dir = std::filesystem::temp_directory_path() / ("tibbet-script-data-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::string path = (dir / "run.txt").string();
-    std::ofstream(path) << text;
     app::Options o;
     o.headless = true;
-    o.frames = 3000;
+    o.frames = frames;
     o.seed = 7;
     o.seedGiven = true;
     o.dataDir = (dir / "data").string();
@@ -31,6 +31,21 @@ int runScript(const std::string& text) {
     }
     std::filesystem::remove_all(dir);
     return code;
+}
+
+int runScript(const std::string& text) {
+    auto dir = std::filesystem::temp_directory_path() / ("tibbet-script-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "run.txt").string();
+    std::ofstream(path) << text;
+    int code = runScriptFile(path);
+    std::filesystem::remove_all(dir);
+    return code;
+}
+
+// The team's whole-game flows, kept as scripts a player's path can be read from (tests/app/scripts).
+TEST(ScriptedRun, FirstLaunchThroughTheAgeGateTheOptionsAndTheFirstRun) {
+    EXPECT_EQ(runScriptFile(std::string(TIBBET_SOURCE_DIR) + "/tests/app/scripts/first_launch.txt", 6000), 0);
 }
 
 TEST(ScriptedRun, AShortScriptOverTheGameScenePasses) {
