@@ -130,7 +130,7 @@ void RESegmentInstance::RemoveTileFromList(const std::shared_ptr<RETileInstance>
     int i = indexOf(m_Tiles, t);
     if (i < 0) return;
     m_Tiles.erase(m_Tiles.begin() + i);
-    if (REMain* main = REMain::Instance) main->UnselectObjectIfSelected(t);
+    if (REMain* main = REMain::Instance) main->UnselectObjectAndChildren(t.get());
     t->_RemoveFromScene();
     _RefreshPositions();
     m_IsDirty = true;
