@@ -89,7 +89,7 @@ bool ClickSelect(engine::Vec2 screenPoint) {
 }
 
 engine::GameObject* InstantiateModel(std::string_view path, engine::Transform* parent) {
-    auto tmpl = engine::Resources::load<engine::Template>(path);
+    auto tmpl = engine::Template::load(path);
     if (!tmpl) {
         engine::Log::warning("Editor: no model at \"" + std::string(path) + "\"");
         return nullptr;
