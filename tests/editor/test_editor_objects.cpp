@@ -5,6 +5,7 @@
 
 #include "editor/re_coin_instances.h"
 #include "editor/re_dialogs.h"
+#include "editor/re_editor_windows.h"
 #include "editor/re_explorer_windows.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_obstacle_instance.h"
@@ -51,6 +52,13 @@ protected:
         const int64_t now = harness->frame();
         harness->input().keyDown(now + 1, key).keyUp(now + 1 + frames, key);
         harness->step(frames + 2);
+    }
+    // A new editor session (as after a test run), once its download is in.
+    void reload() {
+        engine::SceneManager::loadScene("Editor");
+        harness->step(2);
+        ASSERT_TRUE(downloaded());
+        harness->step(2);
     }
     void press(engine::Key key) {
         harness->input().keyPress(harness->frame() + 1, key);
@@ -134,4 +142,172 @@ TEST_F(EditorObjects, ASegmentMadeFromScratchIsSavedPlayedAndFoundAsLeft) {
     EXPECT_EQ(again->ConstructJSONString(), savedS1);
     ASSERT_TRUE(main()->GetTileByName("A"));
     EXPECT_EQ(main()->GetTileByName("A")->ConstructJSONString(), savedA);
+}
+
+TEST_F(EditorObjects, ATileRenameKeepsItsSegmentsAndRefusedNamesChangeNothing) {
+    boot();
+    REEditorWindows::OpenRenameDialog("A", true);
+    harness->step(2);
+    type("RenameName", "A2");
+    click("Rename");
+    ASSERT_TRUE(requestsDone());
+    harness->step(2);
+    ASSERT_TRUE(requestsDone());
+    EXPECT_NE(serverText(true, "A2").find(R"("Name":"A2")"), std::string::npos)
+        << "the tile went up again under its new name";
+
+    // A fresh download: S1 still names the tile.
+    reload();
+    auto s1 = segment("S1");
+    ASSERT_TRUE(s1);
+    ASSERT_EQ(s1->m_Tiles.size(), 3u);
+    EXPECT_EQ(s1->m_Tiles[0]->data->Name, "A2");
+    EXPECT_EQ(s1->m_Tiles[2]->data->Name, "A2");
+
+    // A name in use here: refused before anything is sent.
+    server->resetHits();
+    REEditorWindows::OpenRenameDialog("B", true);
+    harness->step(2);
+    type("RenameName", "A2");
+    EXPECT_TRUE(shows("Name already in use."));
+    click("Rename");
+    harness->step(5);
+    EXPECT_EQ(server->hits("/kz/api"), 0);
+    EXPECT_TRUE(main()->GetTileByName("B"));
+
+    // A name only the server knows: its name_in_use leaves the local names as they were.
+    server->records().add(true, "Taken", SEED_TILE);
+    type("RenameName", "Taken");
+    click("Rename");
+    ASSERT_TRUE(requestsDone());
+    harness->step(2);
+    EXPECT_TRUE(main()->GetTileByName("B"));
+    EXPECT_FALSE(main()->GetTileByName("Taken"));
+    EXPECT_EQ(s1->m_Tiles[1]->data->Name, "B");
+}
+
+TEST_F(EditorObjects, ADeletedSegmentLeavesListsSelectionAndSceneAndATileInUseStays) {
+    boot();
+    auto s1 = segment("S1");
+    ASSERT_TRUE(s1);
+    main()->AddToWorkspace(s1);
+    harness->step(40); // the camera settles on it
+    ASSERT_TRUE(main()->IsObjectSelected(s1));
+    engine::Ref<engine::GameObject> mesh = s1->m_Tiles[0]->TileMesh;
+    ASSERT_TRUE(mesh);
+
+    click("Segments");
+    // The hierarchy shows "S1" too: the explorer's row is picked as a click on it would.
+    RunEdit::BaseWindow::GetWindow<RunEdit::SegmentExplorerWindow>()->m_SelectedSegment = s1;
+    click("Delete");
+    ASSERT_TRUE(requestsDone());
+    harness->step(3);
+    EXPECT_FALSE(segment("S1"));
+    EXPECT_TRUE(main()->m_WorkspaceSegments.empty());
+    EXPECT_TRUE(main()->m_SelectedHierarchyObjects.empty());
+    EXPECT_FALSE(s1->RenderParent);
+    EXPECT_FALSE(mesh) << "its models left the scene";
+    EXPECT_FALSE(REModelTools::ClickSelect(engine::Vec2(320, 568))) << "where it stood selects nothing";
+    EXPECT_TRUE(main()->m_SelectedHierarchyObjects.empty());
+    EXPECT_TRUE(serverText(false, "S1").empty());
+    // A record no longer listed is not added again.
+    main()->AddToWorkspace(s1);
+    EXPECT_TRUE(main()->m_WorkspaceSegments.empty());
+
+    // A tile that a segment still uses is not deleted: the game would refuse the test file.
+    server->records().add(false, "S2", SEGMENT_S1.substr(0, 10) + "2" + SEGMENT_S1.substr(11));
+    reload();
+    server->resetHits();
+    click("Tiles");
+    click("A");
+    click("Delete");
+    harness->step(5);
+    EXPECT_EQ(server->hits("/kz/api"), 0);
+    EXPECT_TRUE(statusMentions("Tile 'A' is used by 'S2'"));
+    EXPECT_TRUE(main()->GetTileByName("A"));
+    click("Test");
+    harness->step(120);
+    EXPECT_TRUE(GamePlayer::m_GamePlayer) << "the next test run loads";
+}
+
+TEST_F(EditorObjects, KeyboardEditingMovesSnapsAndCopiesTheSelection) {
+    boot();
+    auto a = main()->GetTileByName("A");
+    main()->AddToWorkspace(a);
+    auto tile = main()->m_WorkspaceTiles.at(0);
+    a->CreateNewObstacle();
+    ASSERT_EQ(tile->EditorObstacles.size(), 1u);
+    auto obstacle = tile->EditorObstacles[0];
+    obstacle->Data->SetStartPosition(engine::Vec3(1.5f, 0, 0));
+    obstacle->Data->SetEndPosition(engine::Vec3(1.5f, 0, 0));
+    main()->SetSelectedHeirarchyObject(obstacle);
+    main()->Save(REMain::TempFileName, true);
+    ASSERT_TRUE(requestsDone());
+    ASSERT_FALSE(a->IsDirty());
+
+    hold(engine::Key::W, 30); // 0.5 s
+    EXPECT_NEAR(obstacle->Data->StartPosition().z, 4.0f, 1e-3f);
+    EXPECT_NEAR(obstacle->Data->EndPosition().z, 4.0f, 1e-3f);
+    EXPECT_TRUE(a->IsDirty());
+
+    const int64_t now = harness->frame();
+    harness->input().keyDown(now + 1, engine::Key::LeftShift).keyDown(now + 1, engine::Key::W);
+    harness->input().keyUp(now + 31, engine::Key::W).keyUp(now + 32, engine::Key::LeftShift);
+    harness->step(34);
+    EXPECT_NEAR(obstacle->Data->StartPosition().z, 4.0f, 1e-3f) << "Shift moves the end node alone";
+    EXPECT_NEAR(obstacle->Data->EndPosition().z, 8.0f, 1e-3f);
+    EXPECT_TRUE(obstacle->ObstacleEndMesh) << "the end node shows while the nodes are apart";
+
+    press(engine::Key::LeftBracket);
+    EXPECT_FLOAT_EQ(obstacle->Data->StartPosition().x, 0.0f) << "from 1.5 one lane left is 0";
+    press(engine::Key::LeftBracket);
+    EXPECT_FLOAT_EQ(obstacle->Data->StartPosition().x, -1.5f);
+
+    const int64_t d = harness->frame();
+    harness->input().keyDown(d + 1, engine::Key::LeftCtrl).keyPress(d + 2, engine::Key::D, 3);
+    harness->input().keyUp(d + 6, engine::Key::LeftCtrl);
+    harness->step(8);
+    ASSERT_EQ(a->Obstacles->size(), 2u) << "Ctrl+D makes one copy";
+    EXPECT_FLOAT_EQ(obstacle->Data->StartPosition().x, -1.5f) << "D with Ctrl moves nothing";
+
+    // Typing into a dialog: the keys are the field's.
+    click("New Seg.");
+    click("Create SegmentName");
+    const engine::Vec3 before = obstacle->Data->StartPosition();
+    hold(engine::Key::W, 10);
+    EXPECT_EQ(obstacle->Data->StartPosition(), before);
+
+    main()->Save(REMain::TempFileName, true);
+    ASSERT_TRUE(requestsDone());
+    harness->step(2);
+    const std::string saved = serverText(true, "A");
+    EXPECT_NE(saved.find(R"("type":"BARRICADE")"), saved.rfind(R"("type":"BARRICADE")")) << saved;
+}
+
+TEST_F(EditorObjects, PositionObjectsStepLanesAndCopy) {
+    boot();
+    auto a = main()->GetTileByName("A");
+    main()->AddToWorkspace(a);
+    auto tile = main()->m_WorkspaceTiles.at(0);
+    a->CreateNewPowerup();
+    auto powerup = tile->EditorPowerups.at(0);
+    main()->SetSelectedHeirarchyObject(powerup);
+    struct Case {
+        float from;
+        engine::Key key;
+        float to;
+    };
+    const Case cases[] = {{1.5f, engine::Key::LeftBracket, 0},     {0, engine::Key::LeftBracket, -1.5f},
+                          {-1.5f, engine::Key::LeftBracket, -1.5f}, {0.7f, engine::Key::LeftBracket, 0},
+                          {-1.5f, engine::Key::RightBracket, 0},    {0, engine::Key::RightBracket, 1.5f},
+                          {-0.2f, engine::Key::RightBracket, 0}};
+    for (const Case& c : cases) {
+        powerup->Data->SetPosition(engine::Vec3(c.from, 0, 3));
+        press(c.key);
+        EXPECT_FLOAT_EQ(powerup->Data->Position().x, c.to) << c.from;
+        EXPECT_FLOAT_EQ(powerup->Data->Position().z, 3.0f);
+    }
+    hold(engine::Key::A, 30);
+    EXPECT_NEAR(powerup->Data->Position().x, -2.0f, 1e-3f);
+    EXPECT_TRUE(powerup->PowerupMesh);
 }
