@@ -311,3 +311,124 @@ TEST_F(EditorObjects, PositionObjectsStepLanesAndCopy) {
     EXPECT_NEAR(powerup->Data->Position().x, -2.0f, 1e-3f);
     EXPECT_TRUE(powerup->PowerupMesh);
 }
+
+TEST_F(EditorObjects, HostileRecordsAreNamedShownLiterallyAndPlayStillRuns) {
+    struct Record {
+        bool tile;
+        const char* name;
+        std::string text;
+    };
+    const Record records[] = {
+        {true, "Broken", "{not json"},
+        {true, "../escape",
+         R"({"Name":"../escape","Type":"Run","Powerups":[],"Obstacles":[],"CoinLocations":[],"CoinSetData":[],"CoinCurveData":[],"CameraEffect":""})"},
+        {true, "BadCoins", R"({"Name":"BadCoins","Type":"Run","CoinSetData":[{"Position":"x,y"}]})"},
+        {false, "%s%n", R"({"Name":"%s%n","location":"Nowhere","Tiles":["../escape","Missing","B"]})"},
+        {false, "Array", "[1,2,3]"},
+    };
+    for (const Record& r : records)
+        server->records().add(r.tile, r.name, r.text);
+    boot();
+    EXPECT_FALSE(REDataStore::IsDownloadingNewData);
+    EXPECT_TRUE(statusMentions("Tile record 'Broken' could not be read"));
+    EXPECT_TRUE(statusMentions("BadCoins"));
+    EXPECT_TRUE(statusMentions("Segment record 'Array' could not be read"));
+    auto odd = segment("%s%n");
+    ASSERT_TRUE(odd);
+    ASSERT_EQ(odd->m_Tiles.size(), 2u) << "the missing tile is skipped";
+    EXPECT_EQ(odd->m_Tiles[0]->data->Name, "../escape");
+
+    click("Tiles");
+    EXPECT_TRUE(shows("../escape"));
+    click("Segments");
+    EXPECT_TRUE(shows("%s%n"));
+    main()->AddToWorkspace(odd);
+    harness->step(2);
+    EXPECT_TRUE(odd->m_Tiles[0]->TileMesh);
+
+    click("Test");
+    harness->step(120);
+    EXPECT_TRUE(GamePlayer::m_GamePlayer);
+    for (const char* stray : {"escape", "data/../escape", "records/../escape"})
+        EXPECT_FALSE(std::filesystem::exists(m_dir / stray)) << stray;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.parent_path() / "escape"));
+}
+
+TEST_F(EditorObjects, TileModelsFollowTypeAndAreaAndFallBackWhereTheAreaNamesNone) {
+    boot();
+    auto seg = std::make_shared<RESegmentInstance>();
+    struct Case {
+        enCellType type;
+        bool inSegment;
+        SegmentSpawnLoc loc;
+        const char* path;
+    };
+    const Case cases[] = {
+        {enCellType::Run, false, SegmentSpawnLoc::Anywhere, "Env/City 1/Island1"},
+        {enCellType::Run, true, SegmentSpawnLoc::Park2, "Env/Park 2/Island19"},
+        {enCellType::Run5, false, SegmentSpawnLoc::Anywhere, "Env/City 1/Island6"},
+        {enCellType::Run5, true, SegmentSpawnLoc::City, "Env/City 1/Island5"},
+        {enCellType::AreaTransition, true, SegmentSpawnLoc::FromPark2, "Env/Park 2/Island24"},
+        {enCellType::StartTile, true, SegmentSpawnLoc::Park, "Env/PetPark1/Pet_Park_Var1_Tile_to_City1"},
+        {enCellType::CoinBurst, false, SegmentSpawnLoc::Anywhere, "Env/PetPark1/Pet_Park_Var1_Tile_to_City1"},
+        {enCellType::Run, true, SegmentSpawnLoc::Anywhere, ""},
+        {enCellType::AreaTransition, true, SegmentSpawnLoc::City, ""},
+    };
+    for (const Case& c : cases) {
+        seg->SetSegmentLocation(c.loc);
+        EXPECT_EQ(RETileInstance::ModelPath(c.type, c.inSegment ? seg.get() : nullptr), c.path)
+            << enumName(c.type) << " in " << enumName(c.loc);
+    }
+
+    // A Run tile in an Anywhere segment: no model of its own, so the one it has outside a segment; its
+    // children stand on it all the same.
+    auto a = main()->GetTileByName("A");
+    a->CreateNewObstacle();
+    a->CreateNewCoinSet();
+    auto loose = std::make_shared<RETileInstance>(a);
+    loose->_AddToScene(nullptr, engine::Vec3(0, 0, 0));
+    auto inAnywhere = std::make_shared<RETileInstance>(a);
+    inAnywhere->CurrentParent = seg.get();
+    seg->SetSegmentLocation(SegmentSpawnLoc::Anywhere);
+    inAnywhere->_AddToScene(nullptr, engine::Vec3(0, 0, 0));
+    ASSERT_TRUE(inAnywhere->TileMesh);
+    EXPECT_GT(inAnywhere->_PolyCount, 0);
+    EXPECT_EQ(inAnywhere->_PolyCount, loose->_PolyCount);
+    EXPECT_TRUE(inAnywhere->EditorObstacles.at(0)->ObstacleMesh);
+    EXPECT_GT(inAnywhere->EditorCoinSets.at(0)->_PolyCount, 0);
+    EXPECT_EQ(inAnywhere->m_PolyCounts.front().first, "Scenery");
+
+    // A tile without a model still takes children (they wait for one).
+    auto outside = std::make_shared<RETileInstance>(a);
+    a->CreateNewPowerup();
+    EXPECT_EQ(outside->EditorPowerups.size(), 1u);
+    EXPECT_FALSE(outside->EditorPowerups[0]->PowerupMesh);
+    EXPECT_EQ(outside->GetCurrentTransform(), nullptr);
+
+    // The grid: 27 lines each way at the start step, none past the tile.
+    std::vector<std::pair<engine::Vec3, engine::Vec3>> lines;
+    REModelTools::LineSink = [&lines](const engine::Vec3& f, const engine::Vec3& t, const engine::Color&) {
+        lines.emplace_back(f, t);
+    };
+    loose->_OnPostRender();
+    REModelTools::LineSink = nullptr;
+    EXPECT_EQ(lines.size(), 54u);
+    EXPECT_NEAR(lines.back().first.z, -19.995f + 39.0f, 1e-3f);
+}
+
+TEST_F(EditorObjects, CoinsPerSetKeepsEverySetAtLeastOneCoin) {
+    boot();
+    auto a = main()->GetTileByName("A");
+    a->CreateNewCoinSet();
+    auto set = a->CoinSetData->at(0);
+    set->SetCoinNumOffset(-2); // 4 - 2 = 2 coins
+    ASSERT_EQ(set->CoinPositions().size(), 2u);
+    click("Coin Sett.");
+    auto window = RunEdit::BaseWindow::GetWindow<RunEdit::GlobalCoinSettingsWindow>();
+    type(window->m_CoinsPerSet.ControlName().c_str(), "0");
+    EXPECT_EQ(RESettings::CoinNumberPerSpawn, 3) << "the set with offset -2 keeps one coin";
+    EXPECT_EQ(set->CoinPositions().size(), 1u);
+    type(window->m_CoinsPerSet.ControlName().c_str(), "5.9");
+    EXPECT_EQ(RESettings::CoinNumberPerSpawn, 5);
+    EXPECT_EQ(set->CoinPositions().size(), 3u);
+}
