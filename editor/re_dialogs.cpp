@@ -26,7 +26,8 @@ void centred(engine::GuiRect& window, engine::GuiRect& drag, float width, float 
     drag = engine::GuiRect{0, 0, width - 25, 28};
 }
 
-template <typename List, typename Name> bool nameInList(const List& list, const std::string& name, Name nameOf) {
+template <typename List, typename Name>
+bool nameInList(const List& list, const std::string& name, Name nameOf) {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return nameOf(*e) == name; });
 }
 
@@ -71,7 +72,8 @@ void NameDialog::_DrawWindow(int index) {
 CreateSegmentDialog::CreateSegmentDialog() : NameDialog("Create Segment", "Create") {}
 
 void CreateSegmentDialog::Open() {
-    m_Text = "New Segment " + std::to_string(REMain::Instance ? REMain::Instance->m_MasterSegments.size() : 0);
+    m_Text =
+        "New Segment " + std::to_string(REMain::Instance ? REMain::Instance->m_MasterSegments.size() : 0);
     BaseWindow::Open();
 }
 void CreateSegmentDialog::RunDuplicateCheck(const std::string& name) {
@@ -130,7 +132,8 @@ void DebugLogWindow::_DrawWindow(int index) {
     for (const RELog& log : REMain::DebugLogs) {
         engine::Color colour = engine::Color::white();
         if (log.LType == RELogType::Warning) colour = engine::Color(1, 0.92f, 0.016f, 1);
-        if (log.LType == RELogType::Error || log.LType == RELogType::Exception) colour = engine::Color(1, 0, 0, 1);
+        if (log.LType == RELogType::Error || log.LType == RELogType::Exception)
+            colour = engine::Color(1, 0, 0, 1);
         REUtility::Label(log.Message, colour); // drawn as text: a logged text is never a format
     }
     engine::gui::endScrollView();
@@ -141,7 +144,8 @@ void DebugLogWindow::_DrawWindow(int index) {
 // --- Global coin settings ------------------------------------------------------------------------------
 
 GlobalCoinSettingsWindow::GlobalCoinSettingsWindow()
-    : m_CoinHeightCurve("Curve Height", RESettings::CoinHeightCurve), m_CoinLength("Length", RESettings::CoinLength),
+    : m_CoinHeightCurve("Curve Height", RESettings::CoinHeightCurve),
+      m_CoinLength("Length", RESettings::CoinLength),
       m_CoinsPerSet("Coins Per Set", static_cast<float>(RESettings::CoinNumberPerSpawn)) {
     m_WindowName = "Global Coin Settings";
     centred(m_WindowRect, m_DragAreaRect, RESettings::CoinDialogWidth, RESettings::DialogHeight);
@@ -178,7 +182,8 @@ void GlobalCoinSettingsWindow::_DrawWindow(int index) {
         RESettings::OnCoinSettingsChanged.Raise();
     }
     float typed = m_CoinsPerSet.OnDraw();
-    int perSet = std::isfinite(typed) ? static_cast<int>(std::fmax(-1e9f, std::fmin(std::trunc(typed), 1e9f))) : 0;
+    int perSet =
+        std::isfinite(typed) ? static_cast<int>(std::fmax(-1e9f, std::fmin(std::trunc(typed), 1e9f))) : 0;
     if (perSet != RESettings::CoinNumberPerSpawn) {
         // Every set keeps at least one coin: the game's coin layouts expect one.
         perSet = std::max(perSet, FewestCoinsPerSet());

@@ -19,8 +19,8 @@ constexpr float BUTTON_ROWS_HEIGHT = -64;
 
 void explorerGeometry(engine::GuiRect& window, engine::GuiRect& drag) {
     const float H = static_cast<float>(engine::App::screenHeight());
-    window = engine::GuiRect{RESettings::ToolboxWidth, H - RESettings::ExplorerHeight, RESettings::ExplorerWidth,
-                             RESettings::ExplorerHeight};
+    window = engine::GuiRect{RESettings::ToolboxWidth, H - RESettings::ExplorerHeight,
+                             RESettings::ExplorerWidth, RESettings::ExplorerHeight};
     drag = engine::GuiRect{0, 0, 245, 28};
 }
 

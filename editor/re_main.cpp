@@ -1,9 +1,9 @@
 #include "editor/re_main.h"
 
 #include "editor/base_window.h"
-#include "editor/re_editor_windows.h"
 #include "editor/re_coin_instances.h"
 #include "editor/re_dialogs.h"
+#include "editor/re_editor_windows.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_obstacle_instance.h"
 #include "editor/re_powerup_instance.h"
@@ -496,7 +496,8 @@ bool standsUnder(const REBaseInstance* obj, const REBaseInstance* root) {
     }
     if (auto* tile = dynamic_cast<const RETileInstance*>(root)) {
         auto in = [obj](const auto& list) {
-            return std::any_of(list.begin(), list.end(), [obj](const auto& c) { return standsUnder(obj, c.get()); });
+            return std::any_of(list.begin(), list.end(),
+                               [obj](const auto& c) { return standsUnder(obj, c.get()); });
         };
         return in(tile->EditorPowerups) || in(tile->EditorObstacles) || in(tile->EditorCoins) ||
                in(tile->EditorCoinSets) || in(tile->EditorCoinCurves);
@@ -526,7 +527,8 @@ bool REMain::IsInMasterList(const std::shared_ptr<RETileData>& record) const {
 std::string REMain::SegmentsUsingTile(const std::shared_ptr<RETileData>& record) const {
     std::string names;
     for (const auto& s : m_MasterSegments)
-        if (std::any_of(s->m_Tiles.begin(), s->m_Tiles.end(), [&](const auto& t) { return t->data == record; })) {
+        if (std::any_of(s->m_Tiles.begin(), s->m_Tiles.end(),
+                        [&](const auto& t) { return t->data == record; })) {
             if (!names.empty()) names += ", ";
             names += "'" + s->m_Name + "'";
         }
@@ -710,7 +712,8 @@ void REMain::OnGUI() {
     // (their "Test" plays the levels as "Play! " does).
     const bool editing = !m_WorkspaceSegments.empty() || !m_WorkspaceTiles.empty();
     if (!editing || REDataStore::IsDownloadingNewData || !m_HasEverDownloaded) DrawTester();
-    if ((m_HasEverDownloaded || m_DownloadSucceeded) && !REDataStore::IsDownloadingNewData) DrawEditingPanels();
+    if ((m_HasEverDownloaded || m_DownloadSucceeded) && !REDataStore::IsDownloadingNewData)
+        DrawEditingPanels();
 }
 
 std::string REMain::SpeedLabel() {

@@ -25,9 +25,9 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/ref.h"
-#include "engine/render/camera.h"
 #include "engine/core/signal.h"
 #include "engine/gui/gui.h"
+#include "engine/render/camera.h"
 
 #include <deque>
 #include <functional>

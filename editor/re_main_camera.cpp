@@ -66,7 +66,8 @@ void REMain::UpdateCamera(float dt) {
     const bool keys = !engine::Gui::editingText();
     // 3. Orbit.
     if (target && keys) {
-        if (Input::getKey(Key::Left)) target->transform()->rotate(engine::Vec3(0, RESettings::CameraRotationSpeed * dt, 0));
+        if (Input::getKey(Key::Left))
+            target->transform()->rotate(engine::Vec3(0, RESettings::CameraRotationSpeed * dt, 0));
         if (Input::getKey(Key::Right))
             target->transform()->rotate(engine::Vec3(0, -RESettings::CameraRotationSpeed * dt, 0));
     }
@@ -151,7 +152,8 @@ bool REMain::DrawHierarchy() {
             t->_DrawGUIInHierarchy(0);
         }
     } else {
-        REUtility::Label("Add a new Segment / Tile to the workspace to get started. Use the toolbar to do so.");
+        REUtility::Label(
+            "Add a new Segment / Tile to the workspace to get started. Use the toolbar to do so.");
     }
     engine::gui::endScrollView();
     engine::gui::endArea();
@@ -167,12 +169,16 @@ void REMain::DrawPolyCountWarning() {
         m_PolyWarning = true;
         if (!any) {
             any = true;
-            engine::gui::beginArea(engine::GuiRect{RESettings::ToolboxWidth + 8, 8, 420, 200}, "PolyWarning", false);
-            REUtility::Label("####### Poly counts high on following segments ####### ", engine::Color::white());
+            engine::gui::beginArea(engine::GuiRect{RESettings::ToolboxWidth + 8, 8, 420, 200}, "PolyWarning",
+                                   false);
+            REUtility::Label("####### Poly counts high on following segments ####### ",
+                             engine::Color::white());
         }
-        const engine::Color colour = s->m_MaxPolyCount > RESettings::PolyCountError ? engine::Color(1, 0, 0, 1)
-                                                                                    : engine::Color(1, 0.92f, 0.016f, 1);
-        REUtility::Label("'" + s->m_Name + "' Sequential Poly Count: " + std::to_string(s->m_MaxPolyCount), colour);
+        const engine::Color colour = s->m_MaxPolyCount > RESettings::PolyCountError
+                                         ? engine::Color(1, 0, 0, 1)
+                                         : engine::Color(1, 0.92f, 0.016f, 1);
+        REUtility::Label("'" + s->m_Name + "' Sequential Poly Count: " + std::to_string(s->m_MaxPolyCount),
+                         colour);
     }
     if (any) engine::gui::endArea();
 }

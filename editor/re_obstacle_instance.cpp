@@ -325,13 +325,16 @@ bool REObstacleInstance::_DrawInspectorWindow() {
         return chosen >= 0 && chosen < static_cast<int>(items.size()) ? chosen : -1;
     };
     int type = dropdown("Type:", m_TypeDropDown, m_ObstacleTypeDropdownContent());
-    if (type >= 0 && type != static_cast<int>(Data->ObsType())) Data->SetObsType(static_cast<YBObstacleType>(type));
+    if (type >= 0 && type != static_cast<int>(Data->ObsType()))
+        Data->SetObsType(static_cast<YBObstacleType>(type));
     int hit = dropdown("Hit Sound:", m_HitSoundDropDown, m_HitSoundDropdownContent());
-    if (hit >= 0 && hit != static_cast<int>(Data->HitSound())) Data->SetHitSound(static_cast<ObstacleHitSound>(hit));
+    if (hit >= 0 && hit != static_cast<int>(Data->HitSound()))
+        Data->SetHitSound(static_cast<ObstacleHitSound>(hit));
     int idle = dropdown("Idle Sound:", m_IdleSoundDropDown, m_IdleSoundDropdownContent());
     if (idle >= 0 && idle != static_cast<int>(Data->IdleSound()))
         Data->SetIdleSound(static_cast<ObstacleIdleSound>(idle));
-    int anim = dropdown("Animation Override:", m_AnimationOverrideDropDown, m_AnimationOverrideDropDownContent());
+    int anim =
+        dropdown("Animation Override:", m_AnimationOverrideDropDown, m_AnimationOverrideDropDownContent());
     if (anim >= 0 && anim != static_cast<int>(Data->AnimationOverride()))
         Data->SetAnimationOverride(static_cast<ObstacleAnimationType>(anim));
 

@@ -165,7 +165,8 @@ bool REPowerupInstance::_DrawInspectorWindow() {
     engine::gui::textArea("SpawnChance", m_SpawnChanceStr, 46);
     engine::gui::endHorizontal();
     float chance = 0;
-    if (REParseNumber(m_SpawnChanceStr, chance) && chance != Data->SpawnChance()) Data->SetSpawnChance(chance);
+    if (REParseNumber(m_SpawnChanceStr, chance) && chance != Data->SpawnChance())
+        Data->SetSpawnChance(chance);
     engine::gui::space(8);
     bool useGlobal = Data->UseGlobalChance();
     engine::gui::toggle("Use Global Spawn Chance", useGlobal);

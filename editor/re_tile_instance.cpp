@@ -137,8 +137,8 @@ std::string RETileInstance::ModelPath(enCellType type, const RESegmentInstance* 
 
 // --- Record callbacks ----------------------------------------------------------------------------------
 
-template <typename Child> void RETileInstance::Created(std::vector<std::shared_ptr<Child>>& list,
-                                                       std::shared_ptr<Child> c) {
+template <typename Child>
+void RETileInstance::Created(std::vector<std::shared_ptr<Child>>& list, std::shared_ptr<Child> c) {
     list.push_back(c);
     if (TileMesh) c->_AddToScene(TileMesh.get(), c->Data->Position());
     if (m_SelectNextCreatedObject) SelectChildObject(c);
@@ -257,7 +257,8 @@ void RETileInstance::RemoveChild(const std::shared_ptr<REBaseInstance>& obj) {
 
 engine::Transform* RETileInstance::GetCurrentTransform() {
     if (engine::GameObject* m = TileMesh.get()) return m->transform();
-    ZXDebug::Log("Bad Transform for RETileInstance[" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "]");
+    ZXDebug::Log("Bad Transform for RETileInstance[" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
+                 "]");
     return nullptr;
 }
 

@@ -109,7 +109,8 @@ public:
     static inline engine::GuiRect m_InspectorWindowRect;
 
 protected:
-    template <typename Child> void Created(std::vector<std::shared_ptr<Child>>& list, std::shared_ptr<Child> c);
+    template <typename Child>
+    void Created(std::vector<std::shared_ptr<Child>>& list, std::shared_ptr<Child> c);
     engine::Ref<engine::GameObject> m_Parent;
     engine::Vec3 m_Position{0, 0, 0};
     bool m_Subscribed = false;

@@ -297,7 +297,7 @@ TEST_F(EditorObjects, PositionObjectsStepLanesAndCopy) {
         engine::Key key;
         float to;
     };
-    const Case cases[] = {{1.5f, engine::Key::LeftBracket, 0},     {0, engine::Key::LeftBracket, -1.5f},
+    const Case cases[] = {{1.5f, engine::Key::LeftBracket, 0},      {0, engine::Key::LeftBracket, -1.5f},
                           {-1.5f, engine::Key::LeftBracket, -1.5f}, {0.7f, engine::Key::LeftBracket, 0},
                           {-1.5f, engine::Key::RightBracket, 0},    {0, engine::Key::RightBracket, 1.5f},
                           {-0.2f, engine::Key::RightBracket, 0}};
