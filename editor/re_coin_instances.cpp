@@ -83,32 +83,80 @@ bool RECoinMeshes::MeanWorldPosition(Vec3& out) const {
     return true;
 }
 
+// --- What coin sets and curves share ------------------------------------------------------------------
+
+template <typename R, typename S>
+RECoinGroupInstance<R, S>::RECoinGroupInstance(REBaseInstance* parent, std::shared_ptr<R> data)
+    : Data(std::move(data)), Parent(parent) {
+    Data->SubscribedEditorCoinSets.push_back(this);
+    m_PositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetPosition(v); });
+}
+
+template <typename R, typename S> RECoinGroupInstance<R, S>::~RECoinGroupInstance() {
+    std::erase(Data->SubscribedEditorCoinSets, static_cast<S*>(this));
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::Changed() {
+    _SetPosition(Data->Position());
+    this->_UpdateGUIWidgets();
+    if (Parent) Parent->_SetDirty();
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::_OnClickedInHeirarchy() {
+    this->_UpdateGUIWidgets();
+    REBaseInstance::_OnClickedInHeirarchy();
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::_AddToScene(engine::GameObject*, Vec3) {
+    engine::Transform* parent = Parent ? Parent->GetCurrentTransform() : nullptr;
+    _PolyCount = CoinMeshes.Make(Data->CoinPositions(), parent, shared_from_this());
+    _SetPosition(Data->Position());
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::_SetPosition(Vec3) {
+    CoinMeshes.Place(Data->CoinPositions());
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::_RemoveFromScene() {
+    CoinMeshes.Clear();
+    _PolyCount = 0;
+}
+
+template <typename R, typename S> Vec3 RECoinGroupInstance<R, S>::_GetWorldPosition() {
+    Vec3 p;
+    return CoinMeshes.MeanWorldPosition(p) ? p : parentWorldPosition(Parent);
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::_OnPostRender() {
+    if (Parent) Parent->_OnPostRender();
+}
+
+template <typename R, typename S> void RECoinGroupInstance<R, S>::_Update(float dt) {
+    if (!REKeyboardEditing::KeysActive()) return;
+    REKeyboardEditing::EditPosition(
+        dt, [this] { return Data->Position(); }, [this](Vec3 p) { Data->SetPosition(p); },
+        [this] {
+            if (Parent) Parent->Duplicate(*Data);
+        });
+}
+
+template class RECoinGroupInstance<RECoinSetData, IRECoinSetSubscriber>;
+template class RECoinGroupInstance<RECoinCurveData, IRECoinCurveSubscriber>;
+
 // --- RECoinSetInstance ---------------------------------------------------------------------------------
 
 RECoinSetInstance::RECoinSetInstance(REBaseInstance* parent, std::shared_ptr<RECoinSetData> data)
-    : Data(std::move(data)), Parent(parent) {
-    Data->SubscribedEditorCoinSets.push_back(this);
+    : RECoinGroupInstance(parent, std::move(data)) {
     static bool rectMade = false;
     if (!rectMade) {
         UpdateInspectorRect();
         rectMade = true;
     }
-    m_PositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetPosition(v); });
     _UpdateGUIWidgets();
-}
-
-RECoinSetInstance::~RECoinSetInstance() {
-    std::erase(Data->SubscribedEditorCoinSets, static_cast<IRECoinSetSubscriber*>(this));
 }
 
 void RECoinSetInstance::UpdateInspectorRect() {
     m_InspectorWindowRect = InspectorBodyRect();
-}
-
-void RECoinSetInstance::Changed() {
-    _SetPosition(Data->Position());
-    _UpdateGUIWidgets();
-    if (Parent) Parent->_SetDirty();
 }
 
 void RECoinSetInstance::_UpdateGUIWidgets() {
@@ -117,35 +165,6 @@ void RECoinSetInstance::_UpdateGUIWidgets() {
     m_YOffsetArea.SetValue(Data->YOffset());
     m_ZOffsetArea.SetValue(Data->ZOffset());
     m_CoinNumOffset.SetValue(static_cast<float>(Data->CoinNumOffset()));
-}
-
-void RECoinSetInstance::_OnClickedInHeirarchy() {
-    _UpdateGUIWidgets();
-    REBaseInstance::_OnClickedInHeirarchy();
-}
-
-void RECoinSetInstance::_AddToScene(engine::GameObject*, Vec3) {
-    engine::Transform* parent = Parent ? Parent->GetCurrentTransform() : nullptr;
-    _PolyCount = CoinMeshes.Make(Data->CoinPositions(), parent, shared_from_this());
-    _SetPosition(Data->Position());
-}
-
-void RECoinSetInstance::_SetPosition(Vec3) {
-    CoinMeshes.Place(Data->CoinPositions());
-}
-
-void RECoinSetInstance::_RemoveFromScene() {
-    CoinMeshes.Clear();
-    _PolyCount = 0;
-}
-
-Vec3 RECoinSetInstance::_GetWorldPosition() {
-    Vec3 p;
-    return CoinMeshes.MeanWorldPosition(p) ? p : parentWorldPosition(Parent);
-}
-
-void RECoinSetInstance::_OnPostRender() {
-    if (Parent) Parent->_OnPostRender();
 }
 
 bool RECoinSetInstance::_DrawInspectorWindow() {
@@ -167,15 +186,6 @@ bool RECoinSetInstance::_DrawInspectorWindow() {
     return EndInspector(r);
 }
 
-void RECoinSetInstance::_Update(float dt) {
-    if (!REKeyboardEditing::KeysActive()) return;
-    REKeyboardEditing::EditPosition(
-        dt, [this] { return Data->Position(); }, [this](Vec3 p) { Data->SetPosition(p); },
-        [this] {
-            if (Parent) Parent->Duplicate(*Data);
-        });
-}
-
 // --- RECoinCurveInstance -------------------------------------------------------------------------------
 
 const std::vector<std::string>& RECoinCurveInstance::m_JumpTypeDropdownContent() {
@@ -189,29 +199,17 @@ const std::vector<std::string>& RECoinCurveInstance::m_JumpTypeDropdownContent()
 }
 
 RECoinCurveInstance::RECoinCurveInstance(REBaseInstance* parent, std::shared_ptr<RECoinCurveData> data)
-    : Data(std::move(data)), Parent(parent) {
-    Data->SubscribedEditorCoinSets.push_back(this);
+    : RECoinGroupInstance(parent, std::move(data)) {
     static bool rectMade = false;
     if (!rectMade) {
         UpdateInspectorRect();
         rectMade = true;
     }
-    m_PositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetPosition(v); });
     _UpdateGUIWidgets();
-}
-
-RECoinCurveInstance::~RECoinCurveInstance() {
-    std::erase(Data->SubscribedEditorCoinSets, static_cast<IRECoinCurveSubscriber*>(this));
 }
 
 void RECoinCurveInstance::UpdateInspectorRect() {
     m_InspectorWindowRect = InspectorBodyRect();
-}
-
-void RECoinCurveInstance::Changed() {
-    _SetPosition(Data->Position());
-    _UpdateGUIWidgets();
-    if (Parent) Parent->_SetDirty();
 }
 
 void RECoinCurveInstance::_UpdateGUIWidgets() {
@@ -220,35 +218,6 @@ void RECoinCurveInstance::_UpdateGUIWidgets() {
     m_MinCoin.SetValue(static_cast<float>(Data->MinCoins()));
     m_MaxCoin.SetValue(static_cast<float>(Data->MaxCoins()));
     m_JumpTypeDropdown.SetSelectedItemIndex(static_cast<int>(Data->JumpType()));
-}
-
-void RECoinCurveInstance::_OnClickedInHeirarchy() {
-    _UpdateGUIWidgets();
-    REBaseInstance::_OnClickedInHeirarchy();
-}
-
-void RECoinCurveInstance::_AddToScene(engine::GameObject*, Vec3) {
-    engine::Transform* parent = Parent ? Parent->GetCurrentTransform() : nullptr;
-    _PolyCount = CoinMeshes.Make(Data->CoinPositions(), parent, shared_from_this());
-    _SetPosition(Data->Position());
-}
-
-void RECoinCurveInstance::_SetPosition(Vec3) {
-    CoinMeshes.Place(Data->CoinPositions());
-}
-
-void RECoinCurveInstance::_RemoveFromScene() {
-    CoinMeshes.Clear();
-    _PolyCount = 0;
-}
-
-Vec3 RECoinCurveInstance::_GetWorldPosition() {
-    Vec3 p;
-    return CoinMeshes.MeanWorldPosition(p) ? p : parentWorldPosition(Parent);
-}
-
-void RECoinCurveInstance::_OnPostRender() {
-    if (Parent) Parent->_OnPostRender();
 }
 
 void RECoinCurveInstance::DrawJumpType() {
@@ -279,15 +248,6 @@ bool RECoinCurveInstance::_DrawInspectorWindow() {
     engine::gui::space(8);
     if (engine::gui::layoutButton("Remove Coin") && Parent) Parent->RemoveChild(shared_from_this());
     return EndInspector(r);
-}
-
-void RECoinCurveInstance::_Update(float dt) {
-    if (!REKeyboardEditing::KeysActive()) return;
-    REKeyboardEditing::EditPosition(
-        dt, [this] { return Data->Position(); }, [this](Vec3 p) { Data->SetPosition(p); },
-        [this] {
-            if (Parent) Parent->Duplicate(*Data);
-        });
 }
 
 // --- RECoinInstance ------------------------------------------------------------------------------------

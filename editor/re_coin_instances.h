@@ -39,27 +39,49 @@ private:
 // "(x.x, y.y, z.z)"
 std::string REPositionText(const engine::Vec3& p);
 
-class RECoinSetInstance : public REBaseInstance, public IRECoinSetSubscriber {
+// What a coin set and a coin curve share: coin models at the record's positions under the parent's
+// current transform, a position field, the parent's guides, and keyboard moves of the record.
+template <typename Record, typename Subscriber>
+class RECoinGroupInstance : public REBaseInstance, public Subscriber {
 public:
-    RECoinSetInstance(REBaseInstance* parent, std::shared_ptr<RECoinSetData> data);
-    ~RECoinSetInstance() override;
-    RECoinSetInstance(const RECoinSetInstance&) = delete;
-    RECoinSetInstance& operator=(const RECoinSetInstance&) = delete;
+    RECoinGroupInstance(REBaseInstance* parent, std::shared_ptr<Record> data);
+    ~RECoinGroupInstance() override;
+    RECoinGroupInstance(const RECoinGroupInstance&) = delete;
+    RECoinGroupInstance& operator=(const RECoinGroupInstance&) = delete;
 
-    std::shared_ptr<RECoinSetData> Data;
-    REBaseInstance* Parent = nullptr; // the owning tile or obstacle
+    std::shared_ptr<Record> Data;
+    REBaseInstance* Parent = nullptr; // the owning tile (or, for a coin set, obstacle)
     RECoinMeshes CoinMeshes;
-    REGUIFloatWidget m_XOffsetArea{"X Offset", 0}, m_YOffsetArea{"Y Offset", 0}, m_ZOffsetArea{"Z Offset", 0};
-    REGUIFloatWidget m_CoinNumOffset{"Coin Num Offset", 0};
     REGUIVector3Widget m_PositionWidget;
-    static inline engine::GuiRect m_InspectorWindowRect;
-    static void UpdateInspectorRect();
 
-    // IRECoinSetSubscriber
     bool HasCoinMeshes() const override { return CoinMeshes.Exists(); }
     void _AddToScene(void*, engine::Vec3 position) override {
         _AddToScene(static_cast<engine::GameObject*>(nullptr), position);
     }
+    void _DrawGUIInHierarchy(int level) override { DrawHierarchyRow(level, false); }
+    void _OnClickedInHeirarchy() override;
+    // Both arguments are ignored: the coins stand where the record puts them, under the parent.
+    void _AddToScene(engine::GameObject* parent, engine::Vec3 position) override;
+    void _SetPosition(engine::Vec3 position) override;
+    void _RemoveFromScene() override;
+    engine::Vec3 _GetWorldPosition() override;
+    void _OnPostRender() override;
+    void _Update(float dt) override;
+
+protected:
+    // Every change of the record: the coins move, the fields follow, the parent's tile is marked.
+    void Changed();
+};
+
+class RECoinSetInstance : public RECoinGroupInstance<RECoinSetData, IRECoinSetSubscriber> {
+public:
+    RECoinSetInstance(REBaseInstance* parent, std::shared_ptr<RECoinSetData> data);
+
+    REGUIFloatWidget m_XOffsetArea{"X Offset", 0}, m_YOffsetArea{"Y Offset", 0}, m_ZOffsetArea{"Z Offset", 0};
+    REGUIFloatWidget m_CoinNumOffset{"Coin Num Offset", 0};
+    static inline engine::GuiRect m_InspectorWindowRect;
+    static void UpdateInspectorRect();
+
     void OnCoinSetDataPositionChanged(engine::Vec3) override { Changed(); }
     void OnCoinSetDataCurveChanged(bool) override { Changed(); }
     void OnCoinSetDataLaneOffsetChanged(float) override { Changed(); }
@@ -67,64 +89,31 @@ public:
     void OnCoinSetDataZOffsetChanged(float) override { Changed(); }
     void OnCoinSetDataCoinNumOffsetChanged(int) override { Changed(); }
 
-    void _DrawGUIInHierarchy(int level) override { DrawHierarchyRow(level, false); }
     bool _DrawInspectorWindow() override;
     void _OnScreenSizeChanged() override { UpdateInspectorRect(); }
     std::string _GetHeirarchyName() override { return "Coin Set " + REPositionText(Data->Position()); }
     void _UpdateGUIWidgets() override;
-    void _OnClickedInHeirarchy() override;
-    void _AddToScene(engine::GameObject* parent, engine::Vec3 position) override;
-    void _SetPosition(engine::Vec3 position) override;
-    void _RemoveFromScene() override;
-    engine::Vec3 _GetWorldPosition() override;
-    void _OnPostRender() override;
-    void _Update(float dt) override;
-
-private:
-    void Changed();
 };
 
-class RECoinCurveInstance : public REBaseInstance, public IRECoinCurveSubscriber {
+class RECoinCurveInstance : public RECoinGroupInstance<RECoinCurveData, IRECoinCurveSubscriber> {
 public:
     RECoinCurveInstance(REBaseInstance* parent, std::shared_ptr<RECoinCurveData> data);
-    ~RECoinCurveInstance() override;
-    RECoinCurveInstance(const RECoinCurveInstance&) = delete;
-    RECoinCurveInstance& operator=(const RECoinCurveInstance&) = delete;
 
-    std::shared_ptr<RECoinCurveData> Data;
-    REBaseInstance* Parent = nullptr; // the owning tile
-    RECoinMeshes CoinMeshes;
     REGUIFloatWidget m_CurrentSpeed{"Current Speed", 0}, m_MinCoin{"Min Coins", 0}, m_MaxCoin{"Max Coins", 0};
-    REGUIVector3Widget m_PositionWidget;
     GUIPopup m_JumpTypeDropdown;
     static const std::vector<std::string>& m_JumpTypeDropdownContent();
     static inline engine::GuiRect m_InspectorWindowRect;
     static void UpdateInspectorRect();
     void DrawJumpType();
 
-    bool HasCoinMeshes() const override { return CoinMeshes.Exists(); }
-    void _AddToScene(void*, engine::Vec3 position) override {
-        _AddToScene(static_cast<engine::GameObject*>(nullptr), position);
-    }
     void OnCoinSetDataPositionChanged(engine::Vec3) override { Changed(); }
     void OnJumpTypeChanged(CoinCurveGenerator::JumpType) override { Changed(); }
     void OnFromCenterChanged(bool) override { Changed(); }
 
-    void _DrawGUIInHierarchy(int level) override { DrawHierarchyRow(level, false); }
     bool _DrawInspectorWindow() override;
     void _OnScreenSizeChanged() override { UpdateInspectorRect(); }
     std::string _GetHeirarchyName() override { return "Coin Curve " + REPositionText(Data->Position()); }
     void _UpdateGUIWidgets() override;
-    void _OnClickedInHeirarchy() override;
-    void _AddToScene(engine::GameObject* parent, engine::Vec3 position) override;
-    void _SetPosition(engine::Vec3 position) override;
-    void _RemoveFromScene() override;
-    engine::Vec3 _GetWorldPosition() override;
-    void _OnPostRender() override;
-    void _Update(float dt) override;
-
-private:
-    void Changed();
 };
 
 class RECoinInstance : public REBaseInstance, public IRECoinSubscriber {

@@ -180,16 +180,7 @@ void RESegmentInstance::_UpdateGUIWidgets() {
 }
 
 void RESegmentInstance::_DrawGUIInHierarchy(int level) {
-    engine::gui::beginHorizontal();
-    engine::gui::space(static_cast<float>(level) * RESettings::HeirarchyTabSize);
-    if (engine::gui::layoutButton(_Expanded ? "-" : "+", 20, 20)) _Expanded = !_Expanded;
-    std::string name = _GetHeirarchyName();
-    if (_Selected)
-        REUtility::Label(name, RESettings::LabelSelectedStyle());
-    else
-        REUtility::Label(name);
-    REUtility::CheckLastGUIObjectMouseDown([this] { _OnClickedInHeirarchy(); });
-    engine::gui::endHorizontal();
+    DrawHierarchyRow(level, true);
     _DrawExpandedGUI(level + 1);
 }
 
