@@ -41,6 +41,29 @@ std::weak_ptr<BaseWindow> weakSelf(BaseWindow* w) {
     return w->weak_from_this();
 }
 
+// The search row: a changed text takes effect at the start of the next frame, when the list of matches
+// (exact, letter case included, in master-list order) is made again; an emptied text keeps the last list.
+template <typename W, typename Master, typename NameOf>
+void drawSearchRow(W* window, const char* id, Master master, NameOf nameOf) {
+    engine::gui::beginHorizontal();
+    REUtility::Label("Search:");
+    if (window->m_TypedSearch != window->m_SearchTerm && !engine::Gui::editingText())
+        window->m_TypedSearch = window->m_SearchTerm;
+    engine::gui::textArea(id, window->m_TypedSearch, 200);
+    engine::gui::endHorizontal();
+    if (window->m_TypedSearch == window->m_SearchTerm) return;
+    queue([self = weakSelf(window), typed = window->m_TypedSearch, master, nameOf] {
+        auto w = self.lock();
+        if (!w) return;
+        W& me = *static_cast<W*>(w.get());
+        me.m_SearchTerm = typed;
+        if (typed.empty() || !master(me)) return;
+        me.m_SearchList.clear();
+        for (const auto& entry : *master(me))
+            if (nameOf(*entry).find(typed) != std::string::npos) me.m_SearchList.push_back(entry);
+    });
+}
+
 engine::GuiRect toWindow(engine::GuiRect r, const engine::GuiRect& window) {
     r.x -= window.x;
     r.y -= window.y;
@@ -78,25 +101,9 @@ void SegmentExplorerWindow::OnDeleteResponse(const std::string& name, bool isTil
 void SegmentExplorerWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
     if (!REMain::Instance || REMain::Instance != m_MainInstance || !m_CachedMasterSegments) return;
-    engine::gui::beginHorizontal();
-    REUtility::Label("Search:");
-    if (m_TypedSearch != m_SearchTerm && !engine::Gui::editingText()) m_TypedSearch = m_SearchTerm;
-    engine::gui::textArea("SegmentSearch", m_TypedSearch, 200);
-    engine::gui::endHorizontal();
-    if (m_TypedSearch != m_SearchTerm) {
-        std::string typed = m_TypedSearch;
-        queue([self = weakSelf(this), typed] {
-            auto w = self.lock();
-            if (!w) return;
-            auto* me = static_cast<decltype(this)>(w.get());
-            me->m_SearchTerm = typed;
-            if (typed.empty() || !me->m_CachedMasterSegments) return;
-            me->m_SearchList.clear();
-            for (const auto& s : *me->m_CachedMasterSegments)
-                if (s->_GetHeirarchyName().find(typed) != std::string::npos) me->m_SearchList.push_back(s);
-        });
-    }
-
+    drawSearchRow(
+        this, "SegmentSearch", [](SegmentExplorerWindow& w) { return w.m_CachedMasterSegments; },
+        [](RESegmentInstance& seg) { return seg._GetHeirarchyName(); });
     const auto& shown = m_SearchTerm.empty() ? *m_CachedMasterSegments : m_SearchList;
     engine::gui::beginScrollView("SegmentList", m_ScrollVector, BUTTON_ROWS_HEIGHT);
     const engine::Vec2 pressAt = m_CurrentMousePos;
@@ -160,25 +167,9 @@ void TileExplorerWindow::OnDeleteResponse(const std::string& name, bool isTile) 
 void TileExplorerWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
     if (!REMain::Instance || REMain::Instance != m_MainInstance || !m_CachedMasterTiles) return;
-    engine::gui::beginHorizontal();
-    REUtility::Label("Search:");
-    if (m_TypedSearch != m_SearchTerm && !engine::Gui::editingText()) m_TypedSearch = m_SearchTerm;
-    engine::gui::textArea("TileSearch", m_TypedSearch, 200);
-    engine::gui::endHorizontal();
-    if (m_TypedSearch != m_SearchTerm) {
-        std::string typed = m_TypedSearch;
-        queue([self = weakSelf(this), typed] {
-            auto w = self.lock();
-            if (!w) return;
-            auto* me = static_cast<decltype(this)>(w.get());
-            me->m_SearchTerm = typed;
-            if (typed.empty() || !me->m_CachedMasterTiles) return;
-            me->m_SearchList.clear();
-            for (const auto& t : *me->m_CachedMasterTiles)
-                if (t->Name.find(typed) != std::string::npos) me->m_SearchList.push_back(t);
-        });
-    }
-
+    drawSearchRow(
+        this, "TileSearch", [](TileExplorerWindow& w) { return w.m_CachedMasterTiles; },
+        [](const RETileData& tile) { return tile.Name; });
     const auto& shown = m_SearchTerm.empty() ? *m_CachedMasterTiles : m_SearchList;
     engine::gui::beginScrollView("TileList", m_ScrollVector, BUTTON_ROWS_HEIGHT);
     const engine::Vec2 pressAt = m_CurrentMousePos;

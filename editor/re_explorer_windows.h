@@ -30,8 +30,9 @@ public:
     // The controller's master list itself, not a copy.
     const std::vector<std::shared_ptr<RESegmentInstance>>* m_CachedMasterSegments = nullptr;
 
+    std::string m_TypedSearch; // what the search field holds while it is being edited
+
 private:
-    std::string m_TypedSearch;
     engine::ScopedConnection m_DeleteConnection;
 };
 
@@ -47,8 +48,9 @@ public:
     std::vector<std::shared_ptr<RETileData>> m_SearchList;
     const std::vector<std::shared_ptr<RETileData>>* m_CachedMasterTiles = nullptr;
 
+    std::string m_TypedSearch; // what the search field holds while it is being edited
+
 private:
-    std::string m_TypedSearch;
     engine::ScopedConnection m_DeleteConnection;
 };
 

@@ -432,3 +432,24 @@ TEST_F(EditorObjects, CoinsPerSetKeepsEverySetAtLeastOneCoin) {
     EXPECT_EQ(RESettings::CoinNumberPerSpawn, 5);
     EXPECT_EQ(set->CoinPositions().size(), 3u);
 }
+
+TEST_F(EditorObjects, TheSegmentSearchRespectsLetterCaseAndFindsEditorOnlySegments) {
+    server->records().add(false, "Park Run",
+                          R"({"Name":"Park Run","EditorDev":"True","location":"Park","Tiles":["A"]})");
+    boot();
+    click("Segments");
+    auto explorer = RunEdit::BaseWindow::GetWindow<RunEdit::SegmentExplorerWindow>();
+    struct Case {
+        const char* text;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {{"Park", {"Park Run"}}, {"park", {}}, {"DEV", {"Park Run"}}, {"S", {"S1"}}};
+    for (const Case& c : cases) {
+        type("SegmentSearch", c.text);
+        std::vector<std::string> names;
+        for (const auto& s : explorer->m_SearchList)
+            names.push_back(s->m_Name);
+        EXPECT_EQ(names, c.found) << c.text;
+        if (std::string_view(c.text) == "DEV") EXPECT_TRUE(shows("Park Run [DEV]"));
+    }
+}
