@@ -453,3 +453,66 @@ TEST_F(EditorObjects, TheSegmentSearchRespectsLetterCaseAndFindsEditorOnlySegmen
         if (std::string_view(c.text) == "DEV") EXPECT_TRUE(shows("Park Run [DEV]"));
     }
 }
+
+TEST_F(EditorObjects, ARecordDeletedMeanwhileIsNoTargetAnyMore) {
+    boot();
+    auto s1 = segment("S1");
+    auto b = main()->GetTileByName("B");
+    REEditorWindows::OpenCreateTileDialog(s1);
+    harness->step(2);
+    main()->DeleteSegment(s1); // the server confirmed its deletion meanwhile
+    type("Create TileName", "Fresh");
+    click("Create");
+    EXPECT_EQ(s1->m_Tiles.size(), 3u) << "nothing joins a deleted segment";
+    ASSERT_EQ(main()->m_WorkspaceTiles.size(), 1u);
+    EXPECT_EQ(main()->m_WorkspaceTiles[0]->data->Name, "Fresh");
+
+    main()->DeleteTile(b);
+    main()->AddToWorkspace(b);
+    EXPECT_EQ(main()->m_WorkspaceTiles.size(), 1u);
+    main()->SetSelectedHeirarchyObject(s1);
+    main()->AddToSegment(b);
+    EXPECT_EQ(s1->m_Tiles.size(), 3u);
+}
+
+TEST_F(EditorObjects, TheCameraFollowsTheSelectionAndZoomStopsAtItsFloor) {
+    boot();
+    auto a = main()->GetTileByName("A");
+    a->CreateNewPowerup();
+    a->CreateNewPowerup();
+    main()->AddToWorkspace(a);
+    auto tile = main()->m_WorkspaceTiles.at(0);
+    tile->EditorPowerups[0]->Data->SetPosition(engine::Vec3(0, 0, 0));
+    tile->EditorPowerups[1]->Data->SetPosition(engine::Vec3(10, 0, 0));
+    main()->SetSelectedHeirarchyObject(tile->EditorPowerups[0]);
+    harness->input().keyDown(harness->frame() + 1, engine::Key::LeftCtrl);
+    harness->step(2);
+    main()->SetSelectedHeirarchyObject(tile->EditorPowerups[1]);
+    harness->input().keyUp(harness->frame() + 1, engine::Key::LeftCtrl);
+    harness->step(60);
+    const float x0 = tile->_GetWorldPosition().x;
+    EXPECT_NEAR(main()->m_CameraTargetPosition.x, x0 + 5.0f, 0.05f);
+
+    hold(engine::Key::Up, 600);
+    EXPECT_FLOAT_EQ(main()->m_CameraZoom, 0.01f);
+    EXPECT_FLOAT_EQ(main()->m_CameraHeight, 0.01f);
+    // With Ctrl the Down arrow raises the camera without moving it back.
+    const int64_t now = harness->frame();
+    harness->input().keyDown(now + 1, engine::Key::LeftCtrl).keyDown(now + 1, engine::Key::Down);
+    harness->input().keyUp(now + 31, engine::Key::Down).keyUp(now + 32, engine::Key::LeftCtrl);
+    harness->step(34);
+    EXPECT_FLOAT_EQ(main()->m_CameraZoom, 0.01f);
+    EXPECT_GT(main()->m_CameraHeight, 0.05f);
+}
+
+TEST_F(EditorObjects, AnErrorOpensTheLogWindowAndAWarningDoesNot) {
+    boot();
+    engine::Log::warning("just a warning");
+    harness->step(2);
+    auto logs = RunEdit::BaseWindow::GetWindow<RunEdit::DebugLogWindow>();
+    EXPECT_FALSE(logs->IsOpen());
+    engine::Log::error("something broke");
+    harness->step(2);
+    EXPECT_TRUE(logs->IsOpen());
+    EXPECT_TRUE(shows("something broke"));
+}
