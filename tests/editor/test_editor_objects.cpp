@@ -450,7 +450,9 @@ TEST_F(EditorObjects, TheSegmentSearchRespectsLetterCaseAndFindsEditorOnlySegmen
         for (const auto& s : explorer->m_SearchList)
             names.push_back(s->m_Name);
         EXPECT_EQ(names, c.found) << c.text;
-        if (std::string_view(c.text) == "DEV") EXPECT_TRUE(shows("Park Run [DEV]"));
+        if (std::string_view(c.text) == "DEV") {
+            EXPECT_TRUE(shows("Park Run [DEV]"));
+        }
     }
 }
 
