@@ -41,3 +41,43 @@ bool REBaseInstance::_IsSelectedInHierarchy() {
     REMain* main = REMain::Instance;
     return main && main->IsObjectSelected(shared_from_this());
 }
+
+engine::GuiRect REBaseInstance::InspectorBodyRect() {
+    const float W = static_cast<float>(engine::App::screenWidth());
+    const float H = static_cast<float>(engine::App::screenHeight());
+    const float bodyHeight = RESettings::InspectorHeight - RESettings::WindowHeaderHeight;
+    return engine::GuiRect{W - (RESettings::HierarchyWidth + RESettings::InspectorWidth), H - bodyHeight,
+                           RESettings::InspectorWidth, bodyHeight};
+}
+
+void REBaseInstance::Queue(std::function<void()> op) {
+    if (REMain* main = REMain::Instance)
+        main->PendingGUIOperations.push_back(std::move(op));
+    else if (op)
+        op();
+}
+
+void REBaseInstance::DrawHierarchyRow(int level, bool expandable) {
+    engine::gui::beginHorizontal();
+    engine::gui::space(static_cast<float>(level) * RESettings::HeirarchyTabSize);
+    if (expandable && engine::gui::layoutButton(_Expanded ? "-" : "+", 20, 20)) _Expanded = !_Expanded;
+    const std::string name = _GetHeirarchyName();
+    if (_Selected)
+        REUtility::Label(name, RESettings::LabelSelectedStyle());
+    else
+        REUtility::Label(name);
+    REUtility::CheckLastGUIObjectMouseDown([this] { _OnClickedInHeirarchy(); });
+    engine::gui::endHorizontal();
+}
+
+void REBaseInstance::BeginInspector(const std::string& title, const engine::GuiRect& body) {
+    _DrawInspectorHeader(title);
+    engine::gui::beginArea(body, title);
+    engine::gui::beginScrollView(title + "Scroll", _InspectorScrollVector);
+}
+
+bool REBaseInstance::EndInspector(const engine::GuiRect& body) {
+    engine::gui::endScrollView();
+    engine::gui::endArea();
+    return body.contains(engine::gui::mousePosition());
+}

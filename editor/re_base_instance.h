@@ -7,6 +7,9 @@
 
 #include "engine/core/math.h"
 
+#include "engine/gui/gui.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,4 +61,19 @@ public:
 
     bool _IsSelectedInHierarchy();
     std::weak_ptr<REBaseInstance> Handle() { return weak_from_this(); }
+
+    // Where every inspector's body stands, from the current screen size: below the title bar, left of
+    // the hierarchy.
+    static engine::GuiRect InspectorBodyRect();
+    // Runs op at the start of the next frame (at once when no controller runs).
+    static void Queue(std::function<void()> op);
+
+protected:
+    // One hierarchy row: the indent, a "+"/"-" button when expandable, the name (heavy while selected);
+    // a press on the name selects the object at the start of the next frame.
+    void DrawHierarchyRow(int level, bool expandable);
+    // The inspector's title bar and its body area with a scroll view; EndInspector closes them and says
+    // whether the pointer is over the body.
+    void BeginInspector(const std::string& title, const engine::GuiRect& body);
+    bool EndInspector(const engine::GuiRect& body);
 };

@@ -111,7 +111,8 @@ int GUIPopup::List(const engine::GuiRect&, const std::vector<std::string>& items
         int before = selectedItemIndex;
         int chosen = engine::gui::selectionGrid("popup", items.data(), static_cast<int>(items.size()),
                                                 selectedItemIndex, 1);
-        if (chosen != before || engine::gui::mouseButtonsPressedOverLast() > 0) {
+        // Closes on a choice (a press alone would close it before the item's click lands).
+        if (chosen != before) {
             selectedItemIndex = chosen;
             current = nullptr;
         }

@@ -1,8 +1,12 @@
 #include "editor/re_main.h"
 
 #include "editor/base_window.h"
+#include "editor/re_coin_instances.h"
+#include "editor/re_dialogs.h"
 #include "editor/re_editor_windows.h"
 #include "editor/re_model_tools.h"
+#include "editor/re_obstacle_instance.h"
+#include "editor/re_powerup_instance.h"
 #include "editor/re_segment_record.h"
 #include "editor/re_server_settings.h"
 #include "editor/re_settings.h"
@@ -17,6 +21,7 @@
 #include "engine/core/static_state.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,11 +74,17 @@ void REMain::Awake() {
         [this](const std::string& what, const std::string& why) { Warn(what + " refused: " + why); }));
     // The editor's keys are its own: no swipes or taps made up from the arrows and the mouse.
     engine::Input::state().setDesktopEmulation(false);
+    RunEdit::InstallEditorWindows();
 }
 
 void REMain::Start() {
     Instance = this;
     InitCameraSettings();
+    // The guides of the selection are drawn after the main camera has drawn the scene.
+    if (engine::Renderer* r = engine::Renderer::current())
+        m_PostRenderHook = r->addPostRenderHook([this](const engine::CameraView&, const void* camera) {
+            if (camera == engine::Camera::main()) OnPostRender();
+        });
     // Uploads the server never confirmed (a test run left before they came back, or they failed): the
     // download below keeps their texts, and they show as not saved.
     for (const std::string& line : REDataStore::Instance().DescribeUnsaved())
@@ -85,6 +96,9 @@ void REMain::Start() {
 
 void REMain::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (m_PostRenderHook)
+        if (engine::Renderer* r = engine::Renderer::current()) r->removePostRenderHook(m_PostRenderHook);
+    m_PostRenderHook = 0;
     m_Connections.clear();
 }
 
@@ -310,7 +324,7 @@ void REMain::CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& se
 }
 
 void REMain::AddToWorkspace(const std::shared_ptr<RESegmentInstance>& segment) {
-    if (!segment) return;
+    if (!segment || !IsInMasterList(segment)) return; // deleted meanwhile
     if (contains(m_WorkspaceSegments, segment)) {
         ZXDebug::Log("Workspace already contains this segment: " + segment->m_Name);
     } else {
@@ -336,10 +350,11 @@ void REMain::AddToWorkspace(const std::shared_ptr<RETileInstance>& tile) {
 }
 
 void REMain::AddToWorkspace(const std::shared_ptr<RETileData>& record) {
-    if (record) AddToWorkspace(std::make_shared<RETileInstance>(record));
+    if (record && IsInMasterList(record)) AddToWorkspace(std::make_shared<RETileInstance>(record));
 }
 
 void REMain::AddToSegment(const std::shared_ptr<RETileData>& record) {
+    if (!record || !IsInMasterList(record)) return; // deleted meanwhile
     if (m_SelectedHierarchyObjects.size() != 1) return;
     if (auto seg = std::dynamic_pointer_cast<RESegmentInstance>(m_SelectedHierarchyObjects.front()))
         AddNewTileWithDataToSegment(record, seg);
@@ -361,20 +376,25 @@ template <typename T> void takeOut(std::vector<std::shared_ptr<T>>& list, const 
 } // namespace
 
 void REMain::RemoveFromWorkspace(const std::shared_ptr<RESegmentInstance>& segment) {
+    UnselectObjectAndChildren(segment.get());
     takeOut(m_WorkspaceSegments, segment);
-    UnselectObjectIfSelected(segment);
     RequiresRefresh = true;
 }
 
 void REMain::RemoveFromWorkspace(const std::shared_ptr<RETileInstance>& tile) {
+    UnselectObjectAndChildren(tile.get());
     takeOut(m_WorkspaceTiles, tile);
-    UnselectObjectIfSelected(tile);
     RequiresRefresh = true;
 }
 
 void REMain::DeleteSegment(const std::shared_ptr<RESegmentInstance>& segment) {
     if (!segment) return;
-    UnselectObjectIfSelected(segment);
+    UnselectObjectAndChildren(segment.get());
+    // Its models go too (as Remove From Workspace does), so nothing in the scene selects what was dropped.
+    if (contains(m_WorkspaceSegments, segment)) {
+        segment->_RemoveFromScene();
+        RequiresRefresh = true;
+    }
     std::erase(m_WorkspaceSegments, segment);
     std::erase(m_MasterSegments, segment);
 }
@@ -385,7 +405,9 @@ void REMain::DeleteTile(const std::shared_ptr<RETileData>& record) {
         auto t = m_WorkspaceTiles[i];
         if (t->data != record) continue;
         m_WorkspaceTiles.erase(m_WorkspaceTiles.begin() + static_cast<long>(i));
-        UnselectObjectIfSelected(t);
+        UnselectObjectAndChildren(t.get());
+        t->_RemoveFromScene();
+        RequiresRefresh = true;
     }
     std::erase(m_MasterTiles, record);
 }
@@ -463,6 +485,56 @@ void REMain::UnselectAllObjects() {
     }
 }
 
+namespace {
+// Whether obj is root or stands under it (a segment's tiles, a tile's children, an obstacle's coin sets).
+bool standsUnder(const REBaseInstance* obj, const REBaseInstance* root) {
+    if (obj == root) return true;
+    if (auto* seg = dynamic_cast<const RESegmentInstance*>(root)) {
+        for (const auto& t : seg->m_Tiles)
+            if (standsUnder(obj, t.get())) return true;
+        return false;
+    }
+    if (auto* tile = dynamic_cast<const RETileInstance*>(root)) {
+        auto in = [obj](const auto& list) {
+            return std::any_of(list.begin(), list.end(),
+                               [obj](const auto& c) { return standsUnder(obj, c.get()); });
+        };
+        return in(tile->EditorPowerups) || in(tile->EditorObstacles) || in(tile->EditorCoins) ||
+               in(tile->EditorCoinSets) || in(tile->EditorCoinCurves);
+    }
+    if (auto* obstacle = dynamic_cast<const REObstacleInstance*>(root))
+        return std::any_of(obstacle->EditorCoinSets.begin(), obstacle->EditorCoinSets.end(),
+                           [obj](const auto& c) { return c.get() == obj; });
+    return false;
+}
+} // namespace
+
+void REMain::UnselectObjectAndChildren(const REBaseInstance* root) {
+    if (!root) return;
+    auto selected = m_SelectedHierarchyObjects;
+    for (const auto& o : selected)
+        if (standsUnder(o.get(), root)) UnselectObjectIfSelected(o);
+}
+
+bool REMain::IsInMasterList(const std::shared_ptr<RESegmentInstance>& segment) const {
+    return contains(m_MasterSegments, segment);
+}
+
+bool REMain::IsInMasterList(const std::shared_ptr<RETileData>& record) const {
+    return contains(m_MasterTiles, record);
+}
+
+std::string REMain::SegmentsUsingTile(const std::shared_ptr<RETileData>& record) const {
+    std::string names;
+    for (const auto& s : m_MasterSegments)
+        if (std::any_of(s->m_Tiles.begin(), s->m_Tiles.end(),
+                        [&](const auto& t) { return t->data == record; })) {
+            if (!names.empty()) names += ", ";
+            names += "'" + s->m_Name + "'";
+        }
+    return names;
+}
+
 // --- Level-server handlers ------------------------------------------------------------------------------
 
 void REMain::OnTileLoad(const std::string& name, const std::string& tileData) {
@@ -500,6 +572,9 @@ void REMain::OnRenameSuccess(const std::string& src, const std::string& dest, bo
         auto tile = GetTileByName(src);
         if (!tile) return;
         tile->Name = dest;
+        // The record holds its name: it goes up again under the new one, else the server keeps the old
+        // name inside it and the next download drops the tile from every segment naming it.
+        tile->SetIsDirty(true);
         for (const auto& s : m_MasterSegments)
             for (const auto& t : s->m_Tiles)
                 if (t->data == tile) s->SetIsDirty(true);
@@ -633,7 +708,12 @@ void REMain::registerStatics() {
 // --- The live-device tester -----------------------------------------------------------------------------
 
 void REMain::OnGUI() {
-    DrawTester();
+    // The tester while there is nothing to edit; once a download has succeeded, the editing panels
+    // (their "Test" plays the levels as "Play! " does).
+    const bool editing = !m_WorkspaceSegments.empty() || !m_WorkspaceTiles.empty();
+    if (!editing || REDataStore::IsDownloadingNewData || !m_HasEverDownloaded) DrawTester();
+    if ((m_HasEverDownloaded || m_DownloadSucceeded) && !REDataStore::IsDownloadingNewData)
+        DrawEditingPanels();
 }
 
 std::string REMain::SpeedLabel() {

@@ -21,9 +21,13 @@
 #include "editor/re_tile_instance.h"
 #include "foundation/test_run_switches.h"
 
+#include "track/camera/smooth_follow.h"
+
 #include "engine/core/clock.h"
+#include "engine/core/ref.h"
 #include "engine/core/signal.h"
 #include "engine/gui/gui.h"
+#include "engine/render/camera.h"
 
 #include <deque>
 #include <functional>
@@ -114,6 +118,12 @@ public:
     bool IsObjectSelected(const std::shared_ptr<REBaseInstance>& obj) const;
     void UnselectObjectIfSelected(const std::shared_ptr<REBaseInstance>& obj);
     void UnselectAllObjects();
+    // Unselects root and whatever stands under it (before it leaves the scene or the lists).
+    void UnselectObjectAndChildren(const REBaseInstance* root);
+    bool IsInMasterList(const std::shared_ptr<RESegmentInstance>& segment) const;
+    bool IsInMasterList(const std::shared_ptr<RETileData>& record) const;
+    // The segments of the master list that use the tile record, as "'S1', 'S2'" (empty: none).
+    std::string SegmentsUsingTile(const std::shared_ptr<RETileData>& record) const;
     void ScheduleSelectHeirarchyObject(std::weak_ptr<REBaseInstance> obj) {
         m_ScheduledSelectableObj = std::move(obj);
     }
@@ -129,10 +139,25 @@ public:
     // Moves what the log hook queued (from any thread) into DebugLogs; the main thread only.
     static void DrainDebugLogs();
 
-    // --- Camera, keys and panels (the orbit camera and the desktop panels build on these) --------------
+    // --- Camera, keys and panels --------------------------------------------------------------------------
+    engine::Ref<engine::Camera> m_MainCamera;
+    engine::Ref<csSmoothFollow> m_SmoothFollowCamera;
+    engine::Ref<engine::GameObject> m_CameraTarget;
+    engine::Vec3 m_CameraTargetPosition{0, 0, 0};
+    engine::Vec3 m_CameraTargetTargetPosition{0, 0, 0};
+    float m_CameraZoom = 1;
+    float m_CameraHeight = 1;
     void InitCameraSettings();
     void UpdateCamera(float dt);
     void UpdateGrid(float dt);
+    void SetCameraTarget(engine::Vec3 position);
+    // Each true while the pointer is over the panel's column.
+    bool DrawToolbox();
+    bool DrawHierarchy();
+    void DrawPolyCountWarning();
+    void DrawInspectorWindow(const std::shared_ptr<REBaseInstance>& object);
+    // The desktop editing panels and the editor windows, once a download has succeeded.
+    void DrawEditingPanels();
 
     // A warning line in the log and on screen.
     void Warn(const std::string& text);
@@ -149,6 +174,7 @@ private:
     std::string SpeedLabel();
 
     std::vector<engine::ScopedConnection> m_Connections;
+    int m_PostRenderHook = 0;
     bool m_QuitWarned = false;
     std::string m_SpeedText;
     std::string m_PlayText;

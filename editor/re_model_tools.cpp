@@ -11,6 +11,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/template.h"
 
 #include <algorithm>
 #include <vector>
@@ -83,6 +86,22 @@ bool ClickSelect(engine::Vec2 screenPoint) {
     if (!s) return false;
     s->OnClicked();
     return true;
+}
+
+engine::GameObject* InstantiateModel(std::string_view path, engine::Transform* parent) {
+    auto tmpl = engine::Template::load(path);
+    if (!tmpl) {
+        engine::Log::warning("Editor: no model at \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    return engine::instantiate(*tmpl, parent);
+}
+
+void DrawLine(const engine::Vec3& from, const engine::Vec3& to, const engine::Color& colour) {
+    if (LineSink)
+        LineSink(from, to, colour);
+    else
+        engine::drawLine(from, to, colour);
 }
 
 } // namespace REModelTools

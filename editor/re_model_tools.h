@@ -8,11 +8,14 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 class GameObject;
+class Transform;
 class Material;
 class Texture;
 } // namespace engine
@@ -30,6 +33,13 @@ int CalculateObjectTriangleCount(engine::GameObject* model);
 // A click at the screen point (pixels, origin bottom left) through the main camera: the selector hit, or
 // none.
 bool ClickSelect(engine::Vec2 screenPoint);
+// A new instance of the object template at the path under parent (none: the scene root); none (with a
+// log line naming the path) when the path names no template.
+engine::GameObject* InstantiateModel(std::string_view path, engine::Transform* parent = nullptr);
+// The editor's guide lines (grids, node lines, bounds boxes), in world space, drawn after the camera
+// renders. Tests put a recorder in LineSink; unset, lines go to the renderer.
+void DrawLine(const engine::Vec3& from, const engine::Vec3& to, const engine::Color& colour);
+inline std::function<void(const engine::Vec3&, const engine::Vec3&, const engine::Color&)> LineSink;
 } // namespace REModelTools
 
 // Turns a click on the collider it sits on into a selection of its editor object. The object is held

@@ -130,7 +130,7 @@ void RESegmentInstance::RemoveTileFromList(const std::shared_ptr<RETileInstance>
     int i = indexOf(m_Tiles, t);
     if (i < 0) return;
     m_Tiles.erase(m_Tiles.begin() + i);
-    if (REMain* main = REMain::Instance) main->UnselectObjectIfSelected(t);
+    if (REMain* main = REMain::Instance) main->UnselectObjectAndChildren(t.get());
     t->_RemoveFromScene();
     _RefreshPositions();
     m_IsDirty = true;
@@ -180,16 +180,7 @@ void RESegmentInstance::_UpdateGUIWidgets() {
 }
 
 void RESegmentInstance::_DrawGUIInHierarchy(int level) {
-    engine::gui::beginHorizontal();
-    engine::gui::space(static_cast<float>(level) * RESettings::HeirarchyTabSize);
-    if (engine::gui::layoutButton(_Expanded ? "-" : "+", 20, 20)) _Expanded = !_Expanded;
-    std::string name = _GetHeirarchyName();
-    if (_Selected)
-        REUtility::Label(name, RESettings::LabelSelectedStyle());
-    else
-        REUtility::Label(name);
-    REUtility::CheckLastGUIObjectMouseDown([this] { _OnClickedInHeirarchy(); });
-    engine::gui::endHorizontal();
+    DrawHierarchyRow(level, true);
     _DrawExpandedGUI(level + 1);
 }
 

@@ -1,14 +1,16 @@
 // The level editor: downloading and building 1,000 records (tiles and segments) from the in-process level
-// server, and one headless editor frame with a ten-tile segment in the workspace, selected, its inspector
-// drawn.
+// server, one headless editor frame with a ten-tile segment in the workspace, selected, its inspector
+// drawn, and frames of dragging an obstacle by the keyboard on a 200-object tile.
 #include "editor/editor_scene.h"
 #include "editor/re_data_store.h"
 #include "editor/re_main.h"
+#include "editor/re_obstacle_instance.h"
 #include "tools/testserver/test_server.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/gui/gui.h"
+#include "engine/input/key.h"
 #include "engine/testing/headless_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -107,24 +109,42 @@ void BM_Build1000RecordsFromTheirTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_Build1000RecordsFromTheirTexts)->Unit(benchmark::kMillisecond);
 
-struct InspectorPanel : engine::GuiBehaviour {
-    std::shared_ptr<RESegmentInstance> segment;
-    void OnGUI() override {
-        if (segment) segment->_DrawInspectorWindow();
-    }
-};
-
 void BM_EditorFrameWithATenTileSegment(benchmark::State& state) {
     EditorSession session;
     REMain& main = *REMain::Instance;
     auto segment = main.m_MasterSegments.front();
-    main.AddToWorkspace(segment);
-    engine::GameObject::create("Inspector")->addComponent<InspectorPanel>()->segment = segment;
+    main.AddToWorkspace(segment); // selected: the editor draws its inspector
     session.harness->step(10);
     for (auto _ : state)
         session.harness->step(1);
     state.counters["tiles"] = static_cast<double>(segment->m_Tiles.size());
 }
 BENCHMARK(BM_EditorFrameWithATenTileSegment)->Unit(benchmark::kMicrosecond);
+
+// Keyboard editing of a 200-object tile: one of its obstacles selected and W held, so every frame moves
+// both its nodes, its model and the camera, with the panels and the inspector drawn.
+void BM_DraggingAnObstacleOnA200ObjectTile(benchmark::State& state) {
+    EditorSession session;
+    REMain& main = *REMain::Instance;
+    auto tile = main.m_MasterTiles.front();
+    for (int i = 0; i < 50; ++i) {
+        tile->CreateNewObstacle();
+        tile->CreateNewPowerup();
+        tile->CreateNewCoinSet();
+        tile->CreateNewCoinCurve();
+    }
+    main.AddToWorkspace(tile);
+    auto instance = main.m_WorkspaceTiles.back();
+    main.SetSelectedHeirarchyObject(instance->EditorObstacles.front());
+    session.harness->step(10);
+    session.harness->input().keyDown(session.harness->frame() + 1, engine::Key::W);
+    session.harness->step(2);
+    for (auto _ : state)
+        session.harness->step(1);
+    state.counters["objects"] = static_cast<double>(tile->Obstacles->size() + tile->Powerups->size() +
+                                                    tile->CoinSetData->size() + tile->CoinCurveData->size());
+    state.counters["z"] = instance->EditorObstacles.front()->Data->StartPosition().z;
+}
+BENCHMARK(BM_DraggingAnObstacleOnA200ObjectTile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -423,9 +423,9 @@ void space(float pixels) {
     }
 }
 
-void beginScrollView(std::string_view id, Vec2& scroll) {
+void beginScrollView(std::string_view id, Vec2& scroll, float height) {
     beforeItem();
-    ImGui::BeginChild(cstr(id), ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild(cstr(id), ImVec2(0, height), false, ImGuiWindowFlags_HorizontalScrollbar);
     if (ImGui::GetScrollX() != scroll.x) ImGui::SetScrollX(scroll.x);
     if (ImGui::GetScrollY() != scroll.y) ImGui::SetScrollY(scroll.y);
     scroll = Vec2(ImGui::GetScrollX(), ImGui::GetScrollY());

@@ -88,8 +88,9 @@ void endArea();
 void beginHorizontal();
 void endHorizontal();
 void space(float pixels); // a gap along the current direction
-// A scrolled region filling the rest of the area; scroll is read and written back.
-void beginScrollView(std::string_view id, Vec2& scroll);
+// A scrolled region filling the rest of the area (height > 0: that tall; below 0: leaving that much
+// below it); scroll is read and written back.
+void beginScrollView(std::string_view id, Vec2& scroll, float height = 0);
 void endScrollView();
 bool layoutButton(std::string_view label, float width = 0, float height = 0);
 void layoutLabel(std::string_view text, const Color& colour = Color::white());
