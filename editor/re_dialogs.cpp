@@ -174,12 +174,12 @@ void GlobalCoinSettingsWindow::_DrawWindow(int index) {
     float height = m_CoinHeightCurve.OnDraw();
     if (height != RESettings::CoinHeightCurve) {
         RESettings::CoinHeightCurve = height;
-        RESettings::OnCoinSettingsChanged.Raise();
+        RESettings::OnCoinSettingsChanged.emit();
     }
     float length = m_CoinLength.OnDraw();
     if (length != RESettings::CoinLength) {
         RESettings::CoinLength = length;
-        RESettings::OnCoinSettingsChanged.Raise();
+        RESettings::OnCoinSettingsChanged.emit();
     }
     float typed = m_CoinsPerSet.OnDraw();
     int perSet =
@@ -190,7 +190,7 @@ void GlobalCoinSettingsWindow::_DrawWindow(int index) {
         m_CoinsPerSet.SetValue(static_cast<float>(perSet));
         if (perSet != RESettings::CoinNumberPerSpawn) {
             RESettings::CoinNumberPerSpawn = perSet;
-            RESettings::OnCoinSettingsChanged.Raise();
+            RESettings::OnCoinSettingsChanged.emit();
         }
     }
 }
