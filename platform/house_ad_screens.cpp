@@ -35,8 +35,10 @@ engine::GameObject* MakeTile(engine::Transform* parent, bool first) {
     engine::GameObject* tile = engine::GameObject::create(first ? "houseAdNew" : "houseAd", parent);
     engine::Widget* w = tile->addComponent<engine::Widget>();
     w->setSize({130, 130});
-    engine::Button* button = S::TextButton("adButton", tile->transform(), "", {130, 130}, first ? S::Orange : S::Cream);
-    engine::SpriteImage* image = Picture(button->transform(), {112, 112});
+    engine::Widget* card = S::Panel("adButton", tile->transform(), {130, 130}, first ? S::Orange : S::White);
+    card->setRaycastTarget(true);
+    engine::Button* button = card->gameObject()->addComponent<engine::Button>();
+    engine::SpriteImage* image = Picture(card->transform(), {112, 112});
     auto* r = tile->addComponent<MossfenMoreGamesRenderer>();
     r->adButton = button;
     r->adImage = image;
@@ -45,7 +47,8 @@ engine::GameObject* MakeTile(engine::Transform* parent, bool first) {
         S::Image(badge, "rounded", S::Red, true);
         badge->transform()->setLocalPosition({42, 56, 0});
         badge->setDepth(3);
-        S::Text("NewTag", badge->transform(), "NEW", {60, 24}, 16, S::White);
+        // A star, not a caption: tiles are made while the page is hidden, where labels cannot start.
+        S::Icon("NewTag", badge->transform(), "star", {22, 22}, S::Gold)->setDepth(4);
     }
     return tile;
 }

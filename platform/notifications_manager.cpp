@@ -23,10 +23,14 @@ struct Prefs {
     ZXPrefListClean<int> ids{"ZXNotificationIDs", false};
     ZXPrefBool mute{"ZXNotificationMute", false};
 };
-std::unique_ptr<Prefs>& prefs() {
+std::unique_ptr<Prefs>& prefsSlot() {
     static std::unique_ptr<Prefs> p;
-    if (!p) p = std::make_unique<Prefs>();
     return p;
+}
+// Made when the class is first used, as the stored list and flag always were.
+std::unique_ptr<Prefs>& prefs() {
+    if (!prefsSlot()) prefsSlot() = std::make_unique<Prefs>();
+    return prefsSlot();
 }
 
 } // namespace
@@ -68,7 +72,7 @@ void NotificationsManager::SetNotificationsMute(bool mute) {
 }
 
 void NotificationsManager::ResetStatics() {
-    prefs().reset();
+    prefsSlot().reset();
     ResetForTests();
 }
 

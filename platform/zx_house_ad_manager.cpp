@@ -65,6 +65,7 @@ int PluginInterface::ZXHouseAdManager::ImageFetches(const ZXHouseAd& ad) const {
 }
 
 void PluginInterface::ZXHouseAdManager::GetXMLFromServer(bool force) {
+    ++downloadRequests;
     LoadXmlFromCache();
     if (force || (RequiresXmlUpdate() && !HouseAdUrls::GetUrlForCurrentPlatform().empty()))
         startRoutine(DownloadXmlFromServer());

@@ -50,6 +50,7 @@ public:
     std::string xmlCacheFilePath;
     bool downloaded = false;
     std::string m_CountryCode = "XX";
+    int downloadRequests = 0; // GetXMLFromServer calls in this run
 
     virtual void AdvertDataUpdated();
     virtual void AdvertImageDownloaded(const std::string& slotId);
