@@ -78,11 +78,12 @@ HouseAdCarousel* BuildCarousel(std::string_view name, engine::Transform* parent,
     auto* carousel = window->gameObject()->addComponent<HouseAdCarousel>();
     carousel->adHolder = holder->transform();
     carousel->verticalScrolling = false;
-    carousel->slideStepLength = -size.x; // each step brings the next renderer into the window
+    const float spacing = size.x + 20.0f; // the frames of neighbours stay outside the window
+    carousel->slideStepLength = -spacing; // each step brings the next renderer into the window
     for (size_t i = 0; i < slots.size(); ++i) {
         ZXAdRenderer* r = BuildAdRenderer("ad" + std::to_string(i), holder->transform(), size, slots[i],
                                           AdvertType::Small);
-        r->transform()->setLocalPosition({size.x * static_cast<float>(i), 0, 0});
+        r->transform()->setLocalPosition({spacing * static_cast<float>(i), 0, 0});
         carousel->Ads.push_back(r);
     }
     return carousel;
