@@ -9,6 +9,7 @@
 #include "engine/ui/sprite_atlas.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 void ZXHouseAd::AdvertPressed() const {
     ZXHouseAdInterface::OpenHouseAdUrl(adURL, slotId);
@@ -90,16 +91,19 @@ std::optional<std::vector<HouseAdPtr>> ParseList(std::string_view xml, const Ins
 }
 
 void Merge(std::vector<HouseAdPtr>& list, const std::vector<HouseAdPtr>& read) {
+    // The list holds each slot id once (only this merge adds to it), so an index by slot id finds the one
+    // entry the walk in list order would: a large list merges in one pass.
+    std::unordered_map<std::string, size_t> bySlot;
+    bySlot.reserve(list.size() + read.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        bySlot.try_emplace(list[i]->slotId, i);
     for (const HouseAdPtr& ad : read) {
-        bool found = false;
-        for (HouseAdPtr& entry : list) {
-            if (entry->slotId != ad->slotId) continue;
-            found = true;
-            if (entry->updateTime == ad->updateTime) continue;
-            entry = ad;
-            break;
+        auto [it, fresh] = bySlot.try_emplace(ad->slotId, list.size());
+        if (fresh) {
+            list.push_back(ad);
+        } else if (list[it->second]->updateTime != ad->updateTime) {
+            list[it->second] = ad;
         }
-        if (!found) list.push_back(ad);
     }
 }
 
