@@ -55,8 +55,8 @@ engine::GameObject* MakeTile(engine::Transform* parent, bool first) {
 
 } // namespace
 
-ZXAdRenderer* BuildAdRenderer(std::string_view name, engine::Transform* parent, Vec2 size, const std::string& slot,
-                              AdvertType type) {
+ZXAdRenderer* BuildAdRenderer(std::string_view name, engine::Transform* parent, Vec2 size,
+                              const std::string& slot, AdvertType type) {
     engine::Widget* root = engine::createWidget(name, parent, size);
     engine::Button* click = root->gameObject()->addComponent<engine::Button>();
     (void)click;
@@ -81,8 +81,8 @@ HouseAdCarousel* BuildCarousel(std::string_view name, engine::Transform* parent,
     const float spacing = size.x + 20.0f; // the frames of neighbours stay outside the window
     carousel->slideStepLength = -spacing; // each step brings the next renderer into the window
     for (size_t i = 0; i < slots.size(); ++i) {
-        ZXAdRenderer* r = BuildAdRenderer("ad" + std::to_string(i), holder->transform(), size, slots[i],
-                                          AdvertType::Small);
+        ZXAdRenderer* r =
+            BuildAdRenderer("ad" + std::to_string(i), holder->transform(), size, slots[i], AdvertType::Small);
         r->transform()->setLocalPosition({spacing * static_cast<float>(i), 0, 0});
         carousel->Ads.push_back(r);
     }
@@ -103,7 +103,8 @@ MossfenMoreGamesManager* BuildMoreGamesPage(engine::Transform* canvasRoot) {
     view->transform()->setLocalPosition({0, -40, 0});
     view->setClipsChildren(true);
     view->setRaycastTarget(true);
-    engine::Widget* content = engine::createWidget("adParent", view->transform(), {580, 800}, engine::Anchor::Top);
+    engine::Widget* content =
+        engine::createWidget("adParent", view->transform(), {580, 800}, engine::Anchor::Top);
     content->setPivot({0.5f, 1.0f});
     engine::GameObject* tiles = engine::GameObject::create("Tiles", content->transform());
     // The tiles stand 380 and 1050 across and 680 apart at 4.5 times their size: scaled to the page.
@@ -131,8 +132,12 @@ Rate1* BuildRatePrompt(engine::Transform* canvasRoot) {
     S::DimBackground("Dim", root->transform(), S::Dim);
     engine::Widget* window = S::Panel("Window", root->transform(), {580, 560}, S::Cream);
     engine::Transform* w = window->transform();
-    S::Text("Title", w, "Enjoying Tibbet Run?", {520, 70}, 42, S::Navy)->transform()->setLocalPosition({0, 200, 0});
-    S::Text("Ask", w, "Tap a star to rate the game", {520, 50}, 26, S::Ink)->transform()->setLocalPosition({0, 130, 0});
+    S::Text("Title", w, "Enjoying Tibbet Run?", {520, 70}, 42, S::Navy)
+        ->transform()
+        ->setLocalPosition({0, 200, 0});
+    S::Text("Ask", w, "Tap a star to rate the game", {520, 50}, 26, S::Ink)
+        ->transform()
+        ->setLocalPosition({0, 130, 0});
 
     auto* rate = root->gameObject()->addComponent<Rate1>();
     engine::Ref<engine::Button>* buttons[5] = {&rate->Stars1Btn, &rate->Stars2Btn, &rate->Stars3Btn,
@@ -165,7 +170,9 @@ Rate2* BuildRate2(engine::Transform* canvasRoot) {
     S::DimBackground("Dim", root->transform(), S::Dim);
     engine::Widget* window = S::Panel("Window", root->transform(), {560, 440}, S::Cream);
     engine::Transform* w = window->transform();
-    S::Text("Title", w, "Tell us what you think", {520, 70}, 38, S::Navy)->transform()->setLocalPosition({0, 140, 0});
+    S::Text("Title", w, "Tell us what you think", {520, 70}, 38, S::Navy)
+        ->transform()
+        ->setLocalPosition({0, 140, 0});
     engine::Button* mail = S::TextButton("EmailUsBtn", w, "Email us", {360, 92}, S::Blue, 34, "icon_mail");
     mail->transform()->setLocalPosition({0, 10, 0});
     engine::Button* later = S::TextButton("NotNowBtn", w, "Not now", {300, 80}, S::Orange, 30);

@@ -172,7 +172,8 @@ engine::Routine MossfenMoreGamesManager::PeriodicallyTryGettingJSON() {
             if (gotImages) co_return;
             const double now = engine::Time::realtimeAsDouble();
             for (const HouseAdPtr& ad : adverts)
-                if (!ad->image && !isDownloadingImg && m_imageTries.MayTry(house_ads::ImageFileName(*ad), now))
+                if (!ad->image && !isDownloadingImg &&
+                    m_imageTries.MayTry(house_ads::ImageFileName(*ad), now))
                     startRoutine(DownloadImageForAdvert(ad));
         } else if (!gotImages && engine::Reachability::isReachable() && !settingUp) {
             GetMoreGames(true);
@@ -354,6 +355,7 @@ HouseAdImage MossfenMoreGamesManager::GetLocalImage(const std::string& path) {
     std::string why;
     HouseAdImage image = house_ads::LoadImageFile(path, &why);
     if (!image)
-        engine::Log::errorf("MFMGManager: MFMGManager.GetLocalImage() - Error loading image: {} ({})", path, why);
+        engine::Log::errorf("MFMGManager: MFMGManager.GetLocalImage() - Error loading image: {} ({})", path,
+                            why);
     return image;
 }

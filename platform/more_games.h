@@ -51,7 +51,8 @@ struct MFHelpers {
         if (oldIndex < 0 || newIndex < 0 || static_cast<size_t>(oldIndex) >= list.size()) return;
         T item = std::move(list[static_cast<size_t>(oldIndex)]);
         list.erase(list.begin() + oldIndex);
-        list.insert(list.begin() + std::min<size_t>(static_cast<size_t>(newIndex), list.size()), std::move(item));
+        list.insert(list.begin() + std::min<size_t>(static_cast<size_t>(newIndex), list.size()),
+                    std::move(item));
     }
 };
 } // namespace Mossfen

@@ -105,7 +105,8 @@ void NotificationsManager::SetNotifications() {
         if (t < now) continue;
         const auto& texts = notificationDictionary[type];
         if (texts.empty()) continue;
-        const NotificationJson& text = texts[static_cast<size_t>(engine::Random::range(0, static_cast<int>(texts.size())))];
+        const NotificationJson& text =
+            texts[static_cast<size_t>(engine::Random::range(0, static_cast<int>(texts.size())))];
         engine::LocalNotification n;
         n.fireTimeUtc = t.addSeconds(-offset);
         n.title = text.header;
@@ -156,7 +157,8 @@ engine::DateTime NotificationsManager::GetNotificationTime(int type) const {
 void NotificationsManager::LoadNotifications() {
     auto text = engine::Resources::loadText("Notifications/Notifications");
     if (!text) {
-        engine::Log::error("NotificationManager:/ the texts resource \"Notifications/Notifications\" is missing");
+        engine::Log::error(
+            "NotificationManager:/ the texts resource \"Notifications/Notifications\" is missing");
         return;
     }
     LoadNotificationsFrom(text->text);
@@ -164,8 +166,8 @@ void NotificationsManager::LoadNotifications() {
 
 void NotificationsManager::LoadNotificationsFrom(const std::string& json) {
     engine::Log::infof("NotificationManager:/ notification json:\n{}", json);
-    const std::vector<NotificationJson> records = JsonHelper::FromJson<NotificationJson>(json).value_or(
-        std::vector<NotificationJson>{});
+    const std::vector<NotificationJson> records =
+        JsonHelper::FromJson<NotificationJson>(json).value_or(std::vector<NotificationJson>{});
     engine::Log::infof("NotificationManager:/ notifications count: {}", records.size());
     notificationDictionary.clear();
     typeOrder.clear();
@@ -180,9 +182,8 @@ void NotificationsManager::LoadNotificationsFrom(const std::string& json) {
 void NotificationsManager::SetUpNotificationChannels() {
     engine::LocalNotifications& service = engine::LocalNotifications::instance();
     const std::vector<engine::NotificationChannel> existing = service.channels();
-    m_received = service.onReceived.connect([this](const engine::LocalNotification& n) {
-        NotificationReceivedCallback(n);
-    });
+    m_received = service.onReceived.connect(
+        [this](const engine::LocalNotification& n) { NotificationReceivedCallback(n); });
     for (NotificationType type : ALL_TYPES) {
         const std::string name = TypeName(type);
         bool found = false;
@@ -216,8 +217,8 @@ std::string NotificationsManager::StripEmoji(const std::string& words) {
     size_t start = 0;
     for (;;) {
         const size_t space = words.find(' ', start);
-        const std::string_view word =
-            std::string_view(words).substr(start, space == std::string::npos ? std::string::npos : space - start);
+        const std::string_view word = std::string_view(words).substr(
+            start, space == std::string::npos ? std::string::npos : space - start);
         if (start > 0) out += ' ';
         for (char c : word) {
             const auto u = static_cast<unsigned char>(c);
@@ -231,7 +232,8 @@ std::string NotificationsManager::StripEmoji(const std::string& words) {
 }
 
 void NotificationsManager::SendFromNotification() {
-    if (auto opened = engine::LocalNotifications::instance().openedFrom()) SendFromNotification(opened->channel);
+    if (auto opened = engine::LocalNotifications::instance().openedFrom())
+        SendFromNotification(opened->channel);
 }
 
 void NotificationsManager::SendFromNotification(NotificationType type) {
@@ -244,8 +246,9 @@ void NotificationsManager::SendFromNotification(const std::string& type) {
 }
 
 void NotificationsManager::NotificationReceivedCallback(const engine::LocalNotification& data) {
-    engine::Log::infof("NotificationManager:/ Notification Received Callback: \nid={}\nnotification={}\nchannel={}",
-                       data.id, data.title, data.channel);
+    engine::Log::infof(
+        "NotificationManager:/ Notification Received Callback: \nid={}\nnotification={}\nchannel={}", data.id,
+        data.title, data.channel);
 }
 
 } // namespace ZXPlugins
@@ -267,8 +270,9 @@ void ShowNotification::SetTimedNotification(int id, double hoursDelay, const std
         id, engine::Clock::now().addSeconds(static_cast<int64_t>(hoursDelay * 3600.0)), title, content);
 }
 
-void ShowNotification::SetRepeatingNotification(int id, int hoursDelay, int hoursRepeat, const std::string& title,
-                                                const std::string& content) {
+void ShowNotification::SetRepeatingNotification(int id, int hoursDelay, int hoursRepeat,
+                                                const std::string& title, const std::string& content) {
     PluginInterface::NativeInstance()->SetNotificationRepeating(
-        id, engine::Clock::now().addSeconds(static_cast<int64_t>(hoursDelay) * 3600), hoursRepeat, title, content);
+        id, engine::Clock::now().addSeconds(static_cast<int64_t>(hoursDelay) * 3600), hoursRepeat, title,
+        content);
 }

@@ -87,10 +87,12 @@ public:
     std::string notifTitle = "Wavoria";
     std::vector<std::string> notifTexts = {"The waves are calling! Come back and ride again.",
                                            "Your board misses you. Time for a new high score?",
-                                           "New waves are up. Jump back in!", "New waves are up. Jump back in!"};
+                                           "New waves are up. Jump back in!",
+                                           "New waves are up. Jump back in!"};
 
     void SetUpNotifications();
-    void SetTimedNotification(int id, double hoursDelay, const std::string& title, const std::string& content);
+    void SetTimedNotification(int id, double hoursDelay, const std::string& title,
+                              const std::string& content);
     void SetRepeatingNotification(int id, int hoursDelay, int hoursRepeat, const std::string& title,
                                   const std::string& content);
 };

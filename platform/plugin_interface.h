@@ -13,9 +13,9 @@
 #include "engine/data/json.h"
 #include "engine/services/android_bridge.h"
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <type_traits>
 
 class PluginInterfaceAndroid;
@@ -74,10 +74,14 @@ public:
 
 private:
     template <typename T> static T As(const engine::BridgeResult& r) {
-        if constexpr (std::is_same_v<T, bool>) return r.asBool();
-        else if constexpr (std::is_integral_v<T>) return static_cast<T>(r.asInt());
-        else if constexpr (std::is_same_v<T, std::string>) return r.asString();
-        else return T{};
+        if constexpr (std::is_same_v<T, bool>)
+            return r.asBool();
+        else if constexpr (std::is_integral_v<T>)
+            return static_cast<T>(r.asInt());
+        else if constexpr (std::is_same_v<T, std::string>)
+            return r.asString();
+        else
+            return T{};
     }
 };
 

@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 
 engine::BridgeResult PluginInterfaceAndroid::CallNativeCode(std::string_view javaClass,
-                                                           std::string_view functionName,
-                                                           std::span<const engine::BridgeValue> args) {
+                                                            std::string_view functionName,
+                                                            std::span<const engine::BridgeValue> args) {
     engine::AndroidBridge& bridge = engine::AndroidBridge::instance();
     // The Android side hands out its one object through a static "instance"; without it there is nothing
     // to call the method on.
@@ -14,8 +14,8 @@ engine::BridgeResult PluginInterfaceAndroid::CallNativeCode(std::string_view jav
 }
 
 engine::BridgeResult PluginInterfaceAndroid::CallStaticNativeCode(std::string_view javaClass,
-                                                                 std::string_view functionName,
-                                                                 std::span<const engine::BridgeValue> args) {
+                                                                  std::string_view functionName,
+                                                                  std::span<const engine::BridgeValue> args) {
     return engine::AndroidBridge::instance().call(javaClass, functionName, args);
 }
 

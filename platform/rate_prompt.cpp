@@ -54,7 +54,8 @@ void Rate1::ConfirmClick() {
     SaveData::SetAskedToRate(1);
     // Written through now: a rating given just before the game is closed must not be asked for again.
     engine::Prefs::save();
-    if (starsChosen > 3) engine::UrlOpener::openStoreLink("market://details?id=" + PluginInterface::GetPackageName());
+    if (starsChosen > 3)
+        engine::UrlOpener::openStoreLink("market://details?id=" + PluginInterface::GetPackageName());
     engine::Analytics::instance().logEvent("Rate_Me", {{"Stars", starsChosen}});
     gameObject()->setActive(false);
 }
@@ -64,7 +65,8 @@ void Rate1::ExitClick() {
 }
 
 void Rate2::Start() {
-    if (engine::Button* b = EmailUsBtn.get()) m_clicks.push_back(b->onClick.connect([this] { EmailClick(); }));
+    if (engine::Button* b = EmailUsBtn.get())
+        m_clicks.push_back(b->onClick.connect([this] { EmailClick(); }));
     if (engine::Button* b = NotNowBtn.get()) m_clicks.push_back(b->onClick.connect([this] { CloseClick(); }));
 }
 
@@ -83,8 +85,8 @@ std::string Rate2::FeedbackMailAddress() {
         model = u.machine;
         os = std::string(u.sysname) + " " + u.release;
     }
-    const std::string body = MyEscapeURL("\n\n\n\n\n\n\nmodel:" + model + "\nversion:" + engine::App::version() +
-                                         "\nOS: " + os);
+    const std::string body =
+        MyEscapeURL("\n\n\n\n\n\n\nmodel:" + model + "\nversion:" + engine::App::version() + "\nOS: " + os);
     return "mailto:" + engine::Settings::getString(engine::settings::SupportMail) + "?subject=" + subject +
            "&body=" + body;
 }

@@ -60,7 +60,8 @@ void ZXAdRenderer::Close() {
 bool ZXHouseAdInterface::OpenHouseAdUrl(const std::string& urlLink, const std::string& /*fromSlotId*/) {
     // The id comes from a downloaded list: anything but a package id would make some other address.
     if (!engine::UrlOpener::isValidPackageId(urlLink)) {
-        engine::Log::warningf("ZXHouseAdInterface: not a package id, nothing opened: {}", urlLink.substr(0, 80));
+        engine::Log::warningf("ZXHouseAdInterface: not a package id, nothing opened: {}",
+                              urlLink.substr(0, 80));
         return false;
     }
     return engine::UrlOpener::openStoreLink("market://details?id=" + urlLink);

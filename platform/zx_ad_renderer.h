@@ -83,7 +83,8 @@ private:
 class ZXHouseAdInterface {
 public:
     // The publisher's page of games in the store.
-    static constexpr const char* MORE_GAMES_PAGE = "https://play.google.com/store/apps/developer?id=Tibbet+Run";
+    static constexpr const char* MORE_GAMES_PAGE =
+        "https://play.google.com/store/apps/developer?id=Tibbet+Run";
 
     // Opens "market://details?id=" + urlLink when urlLink is a valid package id; anything else opens
     // nothing. False when nothing was opened.

@@ -136,7 +136,8 @@ HouseAdImage DecodeImage(const std::vector<std::uint8_t>& bytes, std::string* wh
         return nullptr;
     }
     if (image->width <= 20 || image->height <= 20) {
-        if (why) *why = "the picture is " + std::to_string(image->width) + "x" + std::to_string(image->height);
+        if (why)
+            *why = "the picture is " + std::to_string(image->width) + "x" + std::to_string(image->height);
         return nullptr;
     }
     auto atlas = std::make_shared<engine::SpriteAtlas>("HouseAd", image->width, image->height);

@@ -214,7 +214,8 @@ HouseAdImage PluginInterface::ZXHouseAdManager::GetLocalImage(const std::string&
     if (path.empty() || !engine::Files::fileExists(path)) return nullptr;
     std::string why;
     HouseAdImage image = house_ads::LoadImageFile(path, &why);
-    if (!image) engine::Log::errorf("ZXHouseAdManager.GetLocalImage() - Error loading image: {} ({})", path, why);
+    if (!image)
+        engine::Log::errorf("ZXHouseAdManager.GetLocalImage() - Error loading image: {} ({})", path, why);
     return image;
 }
 
@@ -228,7 +229,9 @@ void PluginInterface::ZXHouseAdManager::ImageFailed(const ZXHouseAd& ad, const s
 void PluginInterface::ZXHouseAdManager::Update() {
     if (m_IsDownloadingNewXML || m_IsDownloadingImage || !m_AdvertListExists) return;
     for (const HouseAdPtr& ad : m_AdvertList) {
-        if (!ad->active || ad->image || !m_imageTries.MayTry(house_ads::ImageFileName(*ad), engine::Time::realtimeAsDouble())) continue;
+        if (!ad->active || ad->image ||
+            !m_imageTries.MayTry(house_ads::ImageFileName(*ad), engine::Time::realtimeAsDouble()))
+            continue;
         startRoutine(DownloadImageForAdvert(ad));
         return;
     }
@@ -247,7 +250,8 @@ engine::Routine PluginInterface::ZXHouseAdManager::DownloadImageForAdvert(HouseA
     m_IsDownloadingImage = false;
 }
 
-engine::Routine PluginInterface::ZXHouseAdManager::DownloadImageToAdvert(HouseAdPtr advert, std::string file) {
+engine::Routine PluginInterface::ZXHouseAdManager::DownloadImageToAdvert(HouseAdPtr advert,
+                                                                         std::string file) {
     if (file.empty()) {
         ImageFailed(*advert, "the picture's name does not make a file name: " + advert->slotId);
         co_return;

@@ -12,9 +12,10 @@ namespace {
 std::string List(int count, int time) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<container slotid=\"main\">\n";
     for (int i = 0; i < count; ++i)
-        xml += "  <ad slotid=\"slot_" + std::to_string(i) + "\" updatetime=\"" + std::to_string(time + i % 3) +
-               "\" adurl=\"com.example.game" + std::to_string(i) + "\" imgurl=\"https://ads.example/img/" +
-               std::to_string(i) + ".png\" hd=\"false\" x=\"0.5\" y=\"-1.25\" active=\"1\"/>\n";
+        xml += "  <ad slotid=\"slot_" + std::to_string(i) + "\" updatetime=\"" +
+               std::to_string(time + i % 3) + "\" adurl=\"com.example.game" + std::to_string(i) +
+               "\" imgurl=\"https://ads.example/img/" + std::to_string(i) +
+               ".png\" hd=\"false\" x=\"0.5\" y=\"-1.25\" active=\"1\"/>\n";
     return xml + "</container>\n";
 }
 

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 3) {
     case 0: {
         std::vector<HouseAdPtr> list;
-        if (auto read = house_ads::ParseList(text, [](const std::string& id) { return id.size() % 2 == 0; })) {
+        if (auto read =
+                house_ads::ParseList(text, [](const std::string& id) { return id.size() % 2 == 0; })) {
             house_ads::Merge(list, *read);
             house_ads::Merge(list, *read);
             for (const HouseAdPtr& ad : list)

@@ -142,7 +142,9 @@ TEST_F(ConsentScreens, AnAdultWaitsForTheRegionBeforeAnythingIsPersonalised) {
         Step(3);
         EXPECT_EQ(FormOpen(), c.formOpens) << c.reply;
         EXPECT_EQ(AnyPersonalisedRequest(), !c.formOpens) << c.reply;
-        if (!c.formOpens) EXPECT_EQ(LastExtra(AdFormat::Rewarded, AdRequest::NonPersonalised), "0");
+        if (!c.formOpens) {
+            EXPECT_EQ(LastExtra(AdFormat::Rewarded, AdRequest::NonPersonalised), "0");
+        }
         m_server.ClearFaults();
     }
 }

@@ -23,10 +23,11 @@ std::string Ad(const std::string& slot, const std::string& time, const std::stri
 } // namespace
 
 TEST(HouseAdList, ReadsAttributesAsTheServerWritesThem) {
-    const auto list = Read("<ad slotid=\"s\" updatetime=\"\" adurl=\"com.a.b\" imgurl=\"http://i\" hd=\"True\" "
-                           "x=\"0.5\" y=\"\" active=\"true\"/>"
-                           "<ad slotid=\"t\" updatetime=\"7\" adurl=\"\" imgurl=\"\" hd=\"true\" x=\"1\" "
-                           "y=\"-1.25\" active=\"1\"/>");
+    const auto list =
+        Read("<ad slotid=\"s\" updatetime=\"\" adurl=\"com.a.b\" imgurl=\"http://i\" hd=\"True\" "
+             "x=\"0.5\" y=\"\" active=\"true\"/>"
+             "<ad slotid=\"t\" updatetime=\"7\" adurl=\"\" imgurl=\"\" hd=\"true\" x=\"1\" "
+             "y=\"-1.25\" active=\"1\"/>");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->updateTime, 0);
     EXPECT_FALSE(list[0]->HD);     // only exactly "true"

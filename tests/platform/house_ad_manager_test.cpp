@@ -11,8 +11,8 @@
 #include "engine/core/transform.h"
 #include "engine/data/files.h"
 #include "engine/data/image.h"
-#include "engine/ui/sprite_atlas.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/sprite_atlas.h"
 
 #include <filesystem>
 #include <set>
@@ -46,7 +46,8 @@ protected:
         std::set<std::string> out;
         std::error_code ec;
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_server.DataDir(), ec))
-            if (e.is_regular_file()) out.insert(std::filesystem::relative(e.path(), m_server.DataDir()).string());
+            if (e.is_regular_file())
+                out.insert(std::filesystem::relative(e.path(), m_server.DataDir()).string());
         return out;
     }
     HouseAdServer m_server;
@@ -62,7 +63,8 @@ TEST_F(HouseAdManagerTest, OneBadEntryIsSkippedAndTheGoodOnesRotateAndAreCached)
     EXPECT_EQ(m->GetAdFromSlot("main_small", AdvertType::Small)->slotId, "main_small_b");
     EXPECT_EQ(m->GetAdFromSlot("main_small", AdvertType::Small)->slotId, "main_small_a");
     EXPECT_EQ(m->GetAdFromSlot("main_small", AdvertType::Small)->slotId, "main_small_b");
-    ASSERT_TRUE(StepUntilReal([this] { Step(); }, [m] { return m->m_AdvertList[0]->image && m->m_AdvertList[1]->image; }));
+    ASSERT_TRUE(StepUntilReal([this] { Step(); },
+                              [m] { return m->m_AdvertList[0]->image && m->m_AdvertList[1]->image; }));
     EXPECT_EQ(CacheFiles(), (std::set<std::string>{"HouseAds/advertCache.xml", "HouseAds/main_small_a100.png",
                                                    "HouseAds/main_small_b200.png"}));
 }
@@ -221,9 +223,8 @@ TEST_F(AdRendererTest, ACarouselPingPongsThroughItsSlidesRestingBetween) {
             StepSeconds(8.0); // 5 s rest and 3 s slide
             stops.push_back(holder->transform()->localPosition().x);
         }
-        const std::vector<float> expected = children == 4
-                                                 ? std::vector<float>{16, 32, 48, 32, 16, 0, 16, 32}
-                                                 : std::vector<float>{16, 0, 16, 0, 16, 0, 16, 0};
+        const std::vector<float> expected = children == 4 ? std::vector<float>{16, 32, 48, 32, 16, 0, 16, 32}
+                                                          : std::vector<float>{16, 0, 16, 0, 16, 0, 16, 0};
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_NEAR(stops[i], expected[i], 0.01f) << i;
         engine::destroy(go);

@@ -25,7 +25,8 @@
 namespace {
 
 HouseAdImage Fixture(const char* name) {
-    return house_ads::LoadImageFile(std::string(TIBBET_SOURCE_DIR) + "/tools/testserver/fixtures/images/" + name);
+    return house_ads::LoadImageFile(std::string(TIBBET_SOURCE_DIR) + "/tools/testserver/fixtures/images/" +
+                                    name);
 }
 
 struct Size {
@@ -86,14 +87,16 @@ TEST_P(HouseAdPictures, RatePromptWithFourStars) {
 }
 
 TEST_P(HouseAdPictures, FullScreenAdvertAndCarousel) {
-    engine::Widget* panel = MenuStyle::Panel("fullScreenHouseAd", canvas->transform(), {600, 700}, MenuStyle::Cream);
+    engine::Widget* panel =
+        MenuStyle::Panel("fullScreenHouseAd", canvas->transform(), {600, 700}, MenuStyle::Cream);
     panel->transform()->setLocalPosition({0, 150, 0});
     ZXAdRenderer* full = BuildAdRenderer("fullScreenHouseAdRenderer", panel->transform(), {560, 280}, "x",
                                          AdvertType::FullScreen);
     auto ad = std::make_shared<ZXHouseAd>();
     ad->image = Fixture("ad_full.png");
     full->SetAdvert(ad);
-    HouseAdCarousel* carousel = BuildCarousel("exitHouseAdBottom", canvas->transform(), {560, 160}, {"a", "b"});
+    HouseAdCarousel* carousel =
+        BuildCarousel("exitHouseAdBottom", canvas->transform(), {560, 160}, {"a", "b"});
     carousel->transform()->setLocalPosition({0, -380, 0});
     auto small = std::make_shared<ZXHouseAd>();
     small->image = Fixture("ad_small.png");

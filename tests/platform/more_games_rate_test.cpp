@@ -134,7 +134,9 @@ TEST_F(RatePromptTest, StarsConfirmedAreReportedStoredAndFourOrFiveOpenTheStoreP
 }
 
 TEST_F(RatePromptTest, TheRatingSurvivesARestart) {
-    const std::string db = (std::filesystem::temp_directory_path() / ("tibbet-rate-" + std::to_string(getpid()) + ".db")).string();
+    const std::string db =
+        (std::filesystem::temp_directory_path() / ("tibbet-rate-" + std::to_string(getpid()) + ".db"))
+            .string();
     std::filesystem::remove(db);
     ASSERT_TRUE(engine::Prefs::openSqlite(db));
     Rate1* rate = Prompt();

@@ -213,7 +213,8 @@ struct TestServer::Impl {
         if (path == "/_test/region") {
             const Fields f = parseFields(req.body);
             const std::string* answer = field(f, "answer");
-            if (!answer || !owner.setRegionAnswer(*answer)) return reply(res, 400, "bad answer", "text/plain");
+            if (!answer || !owner.setRegionAnswer(*answer))
+                return reply(res, 400, "bad answer", "text/plain");
             return reply(res, 200, "ok", "text/plain");
         }
         if (path == "/_test/hits") {
@@ -440,7 +441,8 @@ void TestServer::setFault(const std::string& path, Fault fault) {
 }
 
 bool TestServer::setRegionAnswer(const std::string& answer) {
-    std::optional<std::string> body = answer.empty() ? std::optional<std::string>("") : regionAnswerBody(answer);
+    std::optional<std::string> body =
+        answer.empty() ? std::optional<std::string>("") : regionAnswerBody(answer);
     if (!body) return false;
     std::lock_guard lock(m_mutex);
     m_regionBody = *body;
