@@ -151,13 +151,13 @@ void MossfenMoreGamesManager::Update() {
 }
 
 void MossfenMoreGamesManager::EnsureCachePath() {
-    if (cachePath.empty()) cachePath = TrimSlashes(engine::Files::dataPath()) + "/HouseAds/";
+    if (cachePath.empty()) cachePath = house_ads::CacheFolder();
     jsonCacheFilePath = cachePath + "moreGames.json";
 }
 
 std::string MossfenMoreGamesManager::ImagePath(const ZXHouseAd& ad) {
     EnsureCachePath();
-    return engine::joinSafeName(TrimSlashes(cachePath), house_ads::ImageFileName(ad)).value_or("");
+    return house_ads::PicturePath(ad);
 }
 
 int MossfenMoreGamesManager::ImageFetches(const ZXHouseAd& ad) const {
@@ -319,35 +319,19 @@ void MossfenMoreGamesManager::ImageFailed(const ZXHouseAd& ad, const std::string
         engine::Log::errorf("MFMGManager: Image Download Error: {}", why);
         imgDownloadAttempts = 0;
     }
-    if (m_imageTries.Failed(house_ads::ImageFileName(ad), engine::Time::realtimeAsDouble()))
-        engine::Log::warningf("MFMGManager: the picture of {} keeps failing ({}); not tried again this run",
-                              ad.slotId, why);
+    if (!m_imageTries.MayTry(house_ads::ImageFileName(ad), engine::Time::realtimeAsDouble() + 1e9))
+        engine::Log::warningf("MFMGManager: the picture of {} keeps failing; not tried again this run",
+                              ad.slotId);
 }
 
 engine::Routine MossfenMoreGamesManager::DownloadImageToAd(HouseAdPtr advert, std::string savePath) {
-    const std::string& url = advert->imageURL;
-    if (savePath.empty() || !(url.starts_with("http://") || url.starts_with("https://"))) {
-        ImageFailed(*advert, "not a picture address or file name of ours: " + url);
-        co_return;
-    }
-    m_imageTries.Fetched(house_ads::ImageFileName(*advert));
-    engine::HttpRequestPtr request = engine::Http::get(url);
-    co_await engine::waitFor(request);
-    if (!request->succeeded()) {
-        ImageFailed(*advert, request->error());
-        co_return;
-    }
-    const auto bytes = request->bytes();
-    std::string why;
-    HouseAdImage image = house_ads::DecodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &why);
-    request.reset();
-    if (!image) {
+    // Named first: GCC 12 mishandles temporaries of a lambda inside a co_await expression.
+    std::function<void(const std::string&)> failed = [this, advert](const std::string& why) {
         ImageFailed(*advert, why);
-        co_return;
-    }
-    advert->image = image;
-    engine::Files::createFolders(cachePath);
-    house_ads::WriteImageFile(savePath, image);
+    };
+    engine::RoutineHandle fetch =
+        startRoutine(house_ads::FetchPicture(advert, std::move(savePath), &m_imageTries, failed, {}));
+    co_await engine::waitRoutine(fetch);
 }
 
 HouseAdImage MossfenMoreGamesManager::GetLocalImage(const std::string& path) {

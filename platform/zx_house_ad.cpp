@@ -3,9 +3,12 @@
 #include "platform/zx_ad_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/data/files.h"
 #include "engine/data/image.h"
+#include "engine/data/safe_name.h"
 #include "engine/data/xml.h"
+#include "engine/net/http.h"
 #include "engine/ui/sprite_atlas.h"
 
 #include <algorithm>
@@ -126,6 +129,58 @@ int ImageRetries::Fetches(const std::string& name) const {
 
 std::string ImageFileName(const ZXHouseAd& ad) {
     return ad.slotId + std::to_string(ad.updateTime) + ".png";
+}
+
+std::string CacheFolder() {
+    std::string root = engine::Files::dataPath();
+    while (!root.empty() && root.back() == '/')
+        root.pop_back();
+    return root + "/HouseAds/";
+}
+
+std::string PicturePath(const ZXHouseAd& ad) {
+    std::string folder = CacheFolder();
+    folder.pop_back();
+    return engine::joinSafeName(folder, ImageFileName(ad)).value_or("");
+}
+
+engine::Routine FetchPicture(HouseAdPtr advert, std::string file, ImageRetries* tries,
+                             std::function<void(const std::string& why)> failed,
+                             std::function<void()> fetched) {
+    const std::string name = ImageFileName(*advert);
+    const std::string& url = advert->imageURL;
+    auto fail = [&](const std::string& why) {
+        if (tries) tries->Failed(name, engine::Time::realtimeAsDouble());
+        if (failed) failed(why);
+    };
+    if (file.empty()) {
+        fail("the picture's name does not make a file name: " + advert->slotId);
+        co_return;
+    }
+    // Only web addresses are fetched: a downloaded list must not make the game read local files.
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        fail("not a web address: " + url);
+        co_return;
+    }
+    if (tries) tries->Fetched(name);
+    engine::HttpRequestPtr request = engine::Http::get(url);
+    co_await engine::waitFor(request);
+    if (!request->succeeded()) {
+        fail(request->error());
+        co_return;
+    }
+    const auto bytes = request->bytes();
+    std::string why;
+    HouseAdImage image = DecodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &why);
+    request.reset();
+    if (!image) {
+        fail(url + ": " + why);
+        co_return;
+    }
+    advert->image = image;
+    engine::Files::createFolders(CacheFolder());
+    WriteImageFile(file, image);
+    if (fetched) fetched();
 }
 
 HouseAdImage DecodeImage(const std::vector<std::uint8_t>& bytes, std::string* why) {

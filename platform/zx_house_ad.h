@@ -3,6 +3,7 @@
 // (zx_house_ad_manager.h) downloads and caches; the renderers (zx_ad_renderer.h) show.
 #pragma once
 
+#include "engine/core/routine.h"
 #include "engine/core/signal.h"
 
 #include <functional>
@@ -105,6 +106,18 @@ private:
     double m_firstWait;
     std::map<std::string, Entry> m_entries;
 };
+
+// The cache folder of the lists and pictures: the data folder's "HouseAds/" (with its slash).
+std::string CacheFolder();
+// The picture file of an advert, directly in the cache folder under a safe name made from the
+// downloaded ids; empty when no such name can be made.
+std::string PicturePath(const ZXHouseAd& ad);
+// Fetches the advert's picture over http(s), checks it, makes it the advert's image and writes it to
+// `file`. Any failure (no file name, another scheme, the request, a reply that is no picture or too small)
+// is counted in `tries` and handed to `failed` with the reason; `fetched` runs after a picture is kept.
+engine::Routine FetchPicture(HouseAdPtr advert, std::string file, ImageRetries* tries,
+                             std::function<void(const std::string& why)> failed,
+                             std::function<void()> fetched);
 
 // Decodes a picture; none when it does not decode or is 20 pixels or smaller either way.
 HouseAdImage DecodeImage(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);

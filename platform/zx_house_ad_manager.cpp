@@ -29,10 +29,6 @@ std::string Ascii(std::string_view body) {
     return out;
 }
 
-bool IsWebAddress(std::string_view url) {
-    return url.starts_with("http://") || url.starts_with("https://");
-}
-
 } // namespace
 
 std::string PluginInterface::ZXHouseAdManager::HouseAdUrls::GetUrlForCurrentPlatform() {
@@ -50,14 +46,14 @@ void PluginInterface::ZXHouseAdManager::AdvertImageDownloaded(const std::string&
 }
 
 void PluginInterface::ZXHouseAdManager::EnsureCachePath() {
-    if (cachePath.empty()) cachePath = TrimSlashes(engine::Files::dataPath()) + "/HouseAds/";
+    if (cachePath.empty()) cachePath = house_ads::CacheFolder();
     xmlCacheFilePath = cachePath + "advertCache.xml";
 }
 
 std::string PluginInterface::ZXHouseAdManager::ImagePath(const ZXHouseAd& ad) {
     EnsureCachePath();
     // Slot ids come from the server: the name is made safe so the file stays directly in HouseAds/.
-    return engine::joinSafeName(TrimSlashes(cachePath), house_ads::ImageFileName(ad)).value_or("");
+    return house_ads::PicturePath(ad);
 }
 
 int PluginInterface::ZXHouseAdManager::ImageFetches(const ZXHouseAd& ad) const {
@@ -113,7 +109,8 @@ engine::Routine PluginInterface::ZXHouseAdManager::DownloadXmlFromServer() {
     co_await engine::waitSeconds(2.0);
     const std::string base = HouseAdUrls::GetUrlForCurrentPlatform();
     engine::Log::infof("ZXHouseAdManager: downloading the advert list from {}", base);
-    co_await engine::waitRoutine(startRoutine(DownloadXML(base + "/true")));
+    engine::RoutineHandle fetch = startRoutine(DownloadXML(base + "/true"));
+    co_await engine::waitRoutine(fetch);
     engine::Log::info(m_XmlSrc);
     if (!m_XmlSrc.empty()) {
         ParseXmlFile();
@@ -221,7 +218,7 @@ HouseAdImage PluginInterface::ZXHouseAdManager::GetLocalImage(const std::string&
 
 void PluginInterface::ZXHouseAdManager::ImageFailed(const ZXHouseAd& ad, const std::string& why) {
     engine::Log::errorf("Image Download error: {}", why);
-    if (m_imageTries.Failed(house_ads::ImageFileName(ad), engine::Time::realtimeAsDouble()))
+    if (!m_imageTries.MayTry(house_ads::ImageFileName(ad), engine::Time::realtimeAsDouble() + 1e9))
         engine::Log::warningf("ZXHouseAdManager: the picture of {} keeps failing; not tried again this run",
                               ad.slotId);
 }
@@ -252,31 +249,12 @@ engine::Routine PluginInterface::ZXHouseAdManager::DownloadImageForAdvert(HouseA
 
 engine::Routine PluginInterface::ZXHouseAdManager::DownloadImageToAdvert(HouseAdPtr advert,
                                                                          std::string file) {
-    if (file.empty()) {
-        ImageFailed(*advert, "the picture's name does not make a file name: " + advert->slotId);
-        co_return;
-    }
-    if (!IsWebAddress(advert->imageURL)) {
-        ImageFailed(*advert, "not a web address: " + advert->imageURL);
-        co_return;
-    }
-    m_imageTries.Fetched(house_ads::ImageFileName(*advert));
-    engine::HttpRequestPtr request = engine::Http::get(advert->imageURL);
-    co_await engine::waitFor(request);
-    if (!request->succeeded()) {
-        ImageFailed(*advert, request->error());
-        co_return;
-    }
-    const auto bytes = request->bytes();
-    std::string why;
-    HouseAdImage image = house_ads::DecodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &why);
-    request.reset();
-    if (!image) {
-        ImageFailed(*advert, advert->imageURL + ": " + why);
-        co_return;
-    }
-    advert->image = image;
-    engine::Files::createFolders(cachePath);
-    house_ads::WriteImageFile(file, image);
-    AdvertImageDownloaded(advert->slotId);
+    // Named first: GCC 12 mishandles temporaries of a lambda inside a co_await expression.
+    std::function<void(const std::string&)> failed = [this, advert](const std::string& why) {
+        ImageFailed(*advert, why);
+    };
+    std::function<void()> fetched = [this, slotId = advert->slotId] { AdvertImageDownloaded(slotId); };
+    engine::RoutineHandle fetch =
+        startRoutine(house_ads::FetchPicture(advert, std::move(file), &m_imageTries, failed, fetched));
+    co_await engine::waitRoutine(fetch);
 }
