@@ -5,6 +5,7 @@
 #include "platform/notifications_manager.h"
 
 #include "engine/prefs/prefs.h"
+#include "engine/services/settings.h"
 
 using Reminders = ZXPlugins::NotificationsManager;
 
@@ -92,4 +93,19 @@ TEST(NotificationTexts, EmojiWordsAreCutOnOldPhones) {
     EXPECT_EQ(Reminders::StripEmoji("Spin now \xF0\x9F\x8E\x81 for gems"), "Spin now  for gems");
     EXPECT_EQ(Reminders::StripEmoji("Go\xF0\x9F\x8E\x89!"), "Go");
     EXPECT_EQ(Reminders::StripEmoji("Hello friend"), "Hello friend");
+}
+
+TEST_F(NotificationsTest, OnOldPhonesTheTextsLoseTheirEmoji) {
+    for (const auto& [level, allowed] :
+         std::vector<std::pair<std::string, bool>>{{"22", false}, {"23", true}}) {
+        Boot(engine::HarnessOptions{.now = {2026, 6, 15, 15, 0, 0, 0}});
+        engine::ScopedSetting sdk(engine::settings::AndroidSdkInt, level);
+        Reminders* m = Manager();
+        EXPECT_EQ(m->allowEmojis, allowed) << level;
+        m->LoadNotificationsFrom(
+            R"({"Items":[{"header":"Hello \ud83d\ude00 friend","message":"Hi","type":1}]})");
+        EXPECT_EQ(m->notificationDictionary[1][0].header,
+                  allowed ? "Hello \xF0\x9F\x98\x80 friend" : "Hello  friend")
+            << level;
+    }
 }
