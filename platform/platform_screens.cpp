@@ -2,6 +2,7 @@
 
 #include "platform/age_verification.h"
 #include "platform/consent_form.h"
+#include "platform/house_ad_screens.h"
 #include "platform/video_reward_helper.h"
 
 #include "menus/menu_manager.h"
@@ -185,6 +186,7 @@ void BuildPlatformScreens(engine::Transform* canvasRoot, NMenuManager* manager,
     ZXConsentForm* form = BuildConsentForm(canvasRoot, coinsGemsPanel);
     AgeVerificationManager* gate = BuildAgeVerification(canvasRoot);
     BuildVideoRewardHelper(canvasRoot);
+    BuildHouseAdScreens(canvasRoot, manager);
     if (manager) {
         manager->m_ConsentForm = form;
         manager->m_ageVerification = gate;

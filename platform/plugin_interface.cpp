@@ -5,6 +5,7 @@
 #include "platform/consent_region.h"
 #include "platform/mossfen_ad_manager.h"
 #include "platform/native_manager.h"
+#include "platform/notifications_manager.h"
 #include "platform/video_reward_helper.h"
 #include "platform/zx_house_ad_manager.h"
 
@@ -148,4 +149,6 @@ void PluginInterface::registerStatics() {
     engine::StaticState::add("ZXConsentForm", &ZXConsentForm::ResetStatics);
     engine::StaticState::add("VideoRewardHelper", &VideoRewardHelper::ResetStatics);
     engine::StaticState::add("LoadGame", &LoadGame::ResetStatics);
+    engine::StaticState::add("ZXHouseAdSlot", &ZXHouseAdSlot::ResetStatics);
+    engine::StaticState::add("NotificationsManager", &ZXPlugins::NotificationsManager::ResetStatics);
 }

@@ -11,9 +11,12 @@
 #pragma once
 
 #include "engine/data/json.h"
+#include "engine/services/android_bridge.h"
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class PluginInterfaceAndroid;
 
@@ -24,6 +27,7 @@ public:
     class NativeManager;
     class NativeManagerAndroid;
     class NativeManagerIOS;
+    class MFCheckInstalledPackages;
 
     virtual ~PluginInterface() = default;
 
@@ -48,5 +52,41 @@ public:
     static void registerStatics();
 };
 
-// The Android form of the access point: a plain object that calls Android-side code by name.
-class PluginInterfaceAndroid : public PluginInterface {};
+// The Android form of the access point: a plain object that calls Android-side code by name through the
+// engine's Android bridge (plugin_interface_android.cpp). A failed call is passed on in the result.
+class PluginInterfaceAndroid : public PluginInterface {
+public:
+    // The object that the class's static "instance" gives, then its method.
+    engine::BridgeResult CallNativeCode(std::string_view javaClass, std::string_view functionName,
+                                        std::span<const engine::BridgeValue> args = {});
+    engine::BridgeResult CallStaticNativeCode(std::string_view javaClass, std::string_view functionName,
+                                              std::span<const engine::BridgeValue> args = {});
+    template <typename T>
+    T CallNativeCode(std::string_view javaClass, std::string_view functionName,
+                     std::span<const engine::BridgeValue> args = {}) {
+        return As<T>(CallNativeCode(javaClass, functionName, args));
+    }
+    template <typename T>
+    T CallStaticNativeCode(std::string_view javaClass, std::string_view functionName,
+                           std::span<const engine::BridgeValue> args = {}) {
+        return As<T>(CallStaticNativeCode(javaClass, functionName, args));
+    }
+
+private:
+    template <typename T> static T As(const engine::BridgeResult& r) {
+        if constexpr (std::is_same_v<T, bool>)
+            return r.asBool();
+        else if constexpr (std::is_integral_v<T>)
+            return static_cast<T>(r.asInt());
+        else if constexpr (std::is_same_v<T, std::string>)
+            return r.asString();
+        else
+            return T{};
+    }
+};
+
+// Whether a package can be launched on this device; any failure reads as not installed.
+class PluginInterface::MFCheckInstalledPackages {
+public:
+    static bool CheckInstalledPackage(const std::string& bundleID);
+};

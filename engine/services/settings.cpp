@@ -22,6 +22,8 @@ constexpr SettingsKey kKeys[] = {
     {settings::GeoHost, "", "the IP-geolocation service's host"},
     {settings::GeoApiKey, "", "the IP-geolocation service's key (secret)"},
     {settings::RegionHost, "", "the host of the consent form's region lookup"},
+    {settings::HouseAdUrl, "", "the base address of the house-ad list (the game asks <base>/true)"},
+    {settings::MoreGamesHost, "", "the host of the more-games list (the game asks <host>/ad/71.json)"},
     {settings::Offline, "false", "true: the network counts as unreachable"},
     {settings::Ads, "true", "false: no ad network at all"},
     {settings::AdBannerUnit, "", "ad unit id of the banner"},

@@ -1,4 +1,5 @@
 #include "tools/testserver/test_server.h"
+#include "tools/testserver/variants.h"
 
 #include "engine/core/log.h"
 #include "engine/data/safe_name.h"
@@ -209,6 +210,13 @@ struct TestServer::Impl {
         if (path == "/kz/api") return levelServer(req, res, hostile);
         if (path == "/echo") return echo(req, res);
         if (path == "/_test/fault") return controlFault(req, res);
+        if (path == "/_test/region") {
+            const Fields f = parseFields(req.body);
+            const std::string* answer = field(f, "answer");
+            if (!answer || !owner.setRegionAnswer(*answer))
+                return reply(res, 400, "bad answer", "text/plain");
+            return reply(res, 200, "ok", "text/plain");
+        }
         if (path == "/_test/hits") {
             const Fields q = parseFields(queryOf(req));
             const std::string* p = field(q, "path");
@@ -221,12 +229,22 @@ struct TestServer::Impl {
             if (hostile) return reply(res, 200, HOSTILE_HOUSE_ADS, "text/xml");
             return serveFile(res, fixture("houseads.xml"), "text/xml");
         }
+        if (auto variant = houseAdVariantFile(path, cfg.houseAdBase)) {
+            res.set_header("IP_COUNTRY", cfg.country);
+            return serveFile(res, fixture(*variant), "text/xml");
+        }
         if (path == "/ad/71.json") {
             if (hostile) return reply(res, 200, HOSTILE_MORE_GAMES, "application/json");
             return serveFile(res, fixture("moregames.json"), "application/json");
         }
         if (path == "/getconfig/pubvendors") {
             if (hostile) return res.set_redirect("file:///etc/passwd");
+            std::string body;
+            {
+                std::lock_guard lock(owner.m_mutex);
+                body = owner.m_regionBody;
+            }
+            if (!body.empty()) return reply(res, 200, body, "application/json");
             return serveFile(res, fixture("pubvendors.json"), "application/json");
         }
         if (path.starts_with("/images/")) {
@@ -420,6 +438,15 @@ void TestServer::setFault(const std::string& path, Fault fault) {
     } else {
         m_faults[path] = fault;
     }
+}
+
+bool TestServer::setRegionAnswer(const std::string& answer) {
+    std::optional<std::string> body =
+        answer.empty() ? std::optional<std::string>("") : regionAnswerBody(answer);
+    if (!body) return false;
+    std::lock_guard lock(m_mutex);
+    m_regionBody = *body;
+    return true;
 }
 
 void TestServer::clearFaults() {

@@ -5,6 +5,8 @@
 // Paths:
 //   POST /kz/api?token=T          level server ("_f" = level/add, level/delete, level/rename, level/loadAll)
 //   GET  <houseAdBase>/true       fixtures/houseads.xml, reply header "IP_COUNTRY"
+//   GET  <houseAdBase>/V/true     fixtures/houseads_V.xml (variants.h)
+//   POST /_test/region            form answer=true|false|{}: the region lookup's answer from now on
 //   GET  /ad/71.json              fixtures/moregames.json
 //   GET  /getconfig/pubvendors    fixtures/pubvendors.json
 //   GET  /images/<name>           fixtures/images/<name>
@@ -54,6 +56,8 @@ public:
     const Config& config() const { return m_config; }
     LevelRecords& records() { return *m_records; }
 
+    // The body of every later region lookup ("true", "false" or "{}"); empty: the fixture file again.
+    bool setRegionAnswer(const std::string& answer);
     void setFault(const std::string& path, Fault fault);
     void clearFaults();
     int hits(std::string_view path) const;
@@ -70,6 +74,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Fault, std::less<>> m_faults;
     std::map<std::string, int, std::less<>> m_hits;
+    std::string m_regionBody;
 
     friend struct Impl;
 };
