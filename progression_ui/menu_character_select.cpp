@@ -145,9 +145,8 @@ void MenuCharacterSelect::CommaCode(int val, char (&out)[16]) {
 }
 
 void MenuCharacterSelect::placeStage(const engine::Vec3& at) {
+    // The stage moves for the bubble; the model's holder stands still in front of the page's camera.
     if (dolphinHolder) dolphinHolder->transform()->setPosition(at);
-    // The holder of the model stands where the stage is (it cannot lie under it: a showing empties it).
-    if (petHolder) petHolder->transform()->setPosition(at);
 }
 
 void MenuCharacterSelect::MakeCharacter(int id, int costume) {
@@ -179,7 +178,10 @@ void MenuCharacterSelect::MakeCharacter(int id, int costume) {
     if (engine::GameObject* model = dogCharacter.get()) {
         if (auto* anim = model->getComponent<engine::Animation>()) {
             // Standing still on the stage: the idle clip when the model has one, else its rest pose.
-            if (!anim->play("idle")) anim->stop();
+            if (anim->state("idle"))
+                anim->play("idle");
+            else
+                anim->stop();
         }
     }
     for (int k = 0; k < 3; ++k) {
@@ -419,8 +421,8 @@ void MenuCharacterSelect::NotEnoughtMoney(bool /*canBuy*/, int shortfall) {
 
 void MenuCharacterSelect::ResetTransformsForAnimation() {
     if (mainPanel) mainPanel->transform()->setLocalPosition(origMainPanelPos + RightOffset);
+    // The back button rides on the bottom panel.
     if (bottomPanel) bottomPanel->transform()->setLocalPosition(origBottomPanelPos + DownOffset);
-    if (BackButton) BackButton->transform()->setLocalPosition(HomeStart + DownOffset);
 }
 
 void MenuCharacterSelect::AnimatedShow() {

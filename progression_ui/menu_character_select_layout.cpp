@@ -117,13 +117,16 @@ std::shared_ptr<engine::Texture> backdropTexture() {
 }
 
 void buildStage(MenuCharacterSelect* menu) {
-    // The page's camera looks at the stage as the menu camera's costume pose looks (its angles and field
-    // of view), from far enough to frame the whole model in the upper half of the screen.
+    // The page's camera takes the menu camera's costume pose (its angles and field of view) and stands far
+    // enough back that the whole model fits the upper part of the screen, above the name card.
     const CutsceneCameraTransform& pose = CutsceneCameraTransform::YBR2_COSTUMES;
     const engine::Quat look = engine::quatFromEuler(pose.CamRotation);
-    const Vec3 forward = look * Vec3(0, 0, 1);
-    const Vec3 stage = (MenuCharacterSelect::STAGE_NEAR + MenuCharacterSelect::STAGE_FAR) * 0.5f;
-    const Vec3 aim = stage + Vec3(0, 0.1f, 0);
+    const Vec3 forward = look * Vec3(0, 0, 1), up = look * Vec3(0, 1, 0);
+    const Vec3 stand = MenuCharacterSelect::STAGE_FAR;
+    const Vec3 centre = stand + Vec3(0, 1.05f, 0);
+    constexpr float DISTANCE = 12.5f;
+    // The model's middle a quarter of the screen above its centre.
+    const Vec3 aim = centre - up * (DISTANCE * 0.15f);
 
     engine::GameObject* camObject = engine::GameObject::create("dolphinTexture");
     engine::Camera* camera = camObject->addComponent<engine::Camera>();
@@ -133,7 +136,7 @@ void buildStage(MenuCharacterSelect* menu) {
     camera->depth = 10;
     camera->fieldOfView = pose.CamFOV;
     camObject->transform()->setRotation(look);
-    camObject->transform()->setPosition(aim - forward * 9.0f);
+    camObject->transform()->setPosition(aim - forward * DISTANCE);
     camObject->setActive(false);
     menu->dolphinTexture = camObject;
 
@@ -141,16 +144,15 @@ void buildStage(MenuCharacterSelect* menu) {
     auto backdropMat = material(engine::Color::white(), engine::ShadingModel::Unlit);
     backdropMat->setMainTexture(backdropTexture());
     backdropMat->setDoubleSided(true);
-    engine::GameObject* backdrop =
-        solid("Backdrop", bg->transform(), engine::Mesh::quad(26, 26), backdropMat);
+    engine::GameObject* backdrop = solid("Backdrop", bg->transform(), engine::Mesh::quad(40, 40), backdropMat);
     backdrop->transform()->setRotation(look);
-    backdrop->transform()->setPosition(aim + forward * 7.0f);
-    engine::GameObject* pedestal = solid("Pedestal", bg->transform(), engine::Mesh::cylinder(1.5f, 0.3f, 32),
+    backdrop->transform()->setPosition(aim + forward * 8.0f);
+    engine::GameObject* pedestal = solid("Pedestal", bg->transform(), engine::Mesh::cylinder(1.1f, 0.24f, 40),
                                          material({1.0f, 0.92f, 0.72f, 1}, engine::ShadingModel::Lit));
-    pedestal->transform()->setPosition(MenuCharacterSelect::STAGE_FAR + Vec3(0, -0.15f, 0.55f));
-    engine::GameObject* rim = solid("Rim", bg->transform(), engine::Mesh::cylinder(1.7f, 0.2f, 32),
+    pedestal->transform()->setPosition(stand + Vec3(0, -0.1f, 0));
+    engine::GameObject* rim = solid("Rim", bg->transform(), engine::Mesh::cylinder(1.25f, 0.18f, 40),
                                     material({0.98f, 0.45f, 0.62f, 1}, engine::ShadingModel::Lit));
-    rim->transform()->setPosition(MenuCharacterSelect::STAGE_FAR + Vec3(0, -0.3f, 0.55f));
+    rim->transform()->setPosition(stand + Vec3(0, -0.24f, 0));
     bg->setActive(false);
     menu->charMenuBG = bg;
 
@@ -158,10 +160,12 @@ void buildStage(MenuCharacterSelect* menu) {
     holder->transform()->setPosition(MenuCharacterSelect::STAGE_FAR);
     holder->setActive(false);
     menu->dolphinHolder = holder;
-    // The model turns three quarters towards the camera.
+    // The model turns three quarters towards the camera; its own offset on the holder is undone so it
+    // stands on the middle of the pedestal.
     engine::GameObject* pet = engine::GameObject::create("petHolder");
-    pet->transform()->setPosition(MenuCharacterSelect::STAGE_FAR);
-    pet->transform()->setEulerAngles({0, pose.CamRotation.y + 180.0f - 25.0f - 328.6f, 0});
+    const engine::Quat turn = engine::quatFromEuler({0, pose.CamRotation.y + 180.0f - 25.0f - 328.6f, 0});
+    pet->transform()->setRotation(turn);
+    pet->transform()->setPosition(stand - turn * Vec3(-0.024f, 0.044f, 0.5f) + Vec3(0, -0.3f, 0));
     menu->petHolder = pet;
 }
 
@@ -188,7 +192,7 @@ void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
     engine::Widget* card = at(MenuStyle::Panel("NameCard", m, {580, 190}, Cream), 0, -10);
     engine::Widget* banner = at(MenuStyle::Panel("NameBanner", card->transform(), {360, 70}, Orange), 0, 92);
     menu->nameTxt = label("nameTxt", banner->transform(), "", {340, 56}, 38, White, 0, 0);
-    engine::Label* desc = label("petDescription", card->transform(), "", {520, 110}, 24, Ink, 0, -20);
+    engine::Label* desc = label("petDescription", card->transform(), "", {520, 90}, 24, Ink, 0, -8);
     desc->setWordWrap(true);
     menu->petDescription = desc;
     engine::Widget* locked = at(MenuStyle::Panel("LockedGO", card->transform(), {130, 44}, Navy), 215, 92);
@@ -235,8 +239,8 @@ void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
         char name[16];
         std::snprintf(name, sizeof name, "Character%d", i + 1);
         const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
-        const float y = i < 4 ? -290.0f : -400.0f;
-        engine::Button* b = round(name, m, "icon_characters", 104, CHARACTER_COLOURS[i], x, y);
+        const float y = i < 4 ? -268.0f : -372.0f;
+        engine::Button* b = round(name, m, "icon_characters", 96, CHARACTER_COLOURS[i], x, y);
         menu->Character[static_cast<size_t>(i)] = b;
         static const char* const TICKS[] = {"CharOneTick",  "CharTwoTick", "CharThreeTick", "CharFourTick",
                                             "CharFiveTick", "CharSixTick", "CharSevenTick", "CharEightTick"};
@@ -245,13 +249,13 @@ void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
 
     // The bottom row: back, hats, feeding, gift box, play.
     engine::Widget* bottom =
-        at(engine::createWidget("bottomPanel", p, {640, 130}, engine::Anchor::Bottom), 0, 78);
+        at(engine::createWidget("bottomPanel", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
     bottom->setRaycastTarget(false);
     menu->bottomPanel = bottom->gameObject();
     engine::Transform* b = bottom->transform();
     menu->BackButton = round("BackButton", b, "icon_back", 96, Red, -250, 0);
     menu->CustomUIBtn = round("CustomUIBtn", b, "star", 96, Purple, -125, 0, "Hats");
-    menu->FeedUIBtn = round("FeedUIBtn", b, "icon_daily", 96, Orange, 0, 0, "Feed");
+    menu->FeedUIBtn = round("FeedUIBtn", b, "circle", 96, Orange, 0, 0, "Feed");
     menu->GiftBoxBtn = round("GiftBoxBtn", b, "icon_shop", 96, Pink, 125, 0, "750");
     menu->EquipButton = round("EquipButton", b, "icon_play", 112, Green, 250, 0, "Play");
 
@@ -295,8 +299,8 @@ void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
         std::snprintf(name, sizeof name, "Hat%dBtn", i + 1);
         const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
         const float y = i < 4 ? 140.0f : 0.0f;
-        engine::Button* b =
-            round(name, sheet->transform(), i == 0 ? "icon_close" : "star", 96, COLOURS[i], x, y, NAMES[i]);
+        engine::Button* b = round(name, sheet->transform(), i == 0 ? "icon_close" : "star", 96, COLOURS[i], x, y);
+        label("Name", b->transform(), NAMES[i], {130, 30}, 20, Ink, 0, -62);
         menu->HatBtn[static_cast<size_t>(i)] = b;
         menu->HatTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), 36, 36);
     }
@@ -312,7 +316,7 @@ void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
         at(MenuStyle::Panel("SelectedHatObj", sheet->transform(), {300, 90}, Navy), 0, -205);
     label("Text", worn->transform(), "WEARING", {260, 56}, 36, White, 0, 0);
     menu->SelectedHatObj = worn->gameObject();
-    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 78);
+    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
     bottom->setRaycastTarget(false);
     menu->CloseCustomBtn = round("CloseCustomBtn", bottom->transform(), "icon_back", 96, Red, -250, 0);
     panel->gameObject()->setActive(false);
@@ -323,9 +327,10 @@ void buildFeedPanel(MenuCharacterSelect* menu, engine::Transform* root) {
     panel->setRaycastTarget(false);
     menu->FeedPanel = panel->gameObject();
     engine::Transform* p = panel->transform();
-    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, {600, 440}, Cream), 0, -240);
+    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, {600, 400}, Cream), 0, -220);
     engine::Widget* head = at(MenuStyle::Panel("Header", sheet->transform(), {320, 76}, Orange), 0, 220);
     Text("Title", head->transform(), "FEED ME", {300, 60}, 40, White);
+    head->transform()->setLocalPosition({0, 200, 0});
     label("GaugeTitle", sheet->transform(), "HAPPINESS", {400, 40}, 28, Ink, 0, 150);
     // The gauge: eleven fills, one lit at a time, from a tenth to full.
     engine::Widget* track = at(engine::createWidget("needsGauge", sheet->transform(), {500, 50}), 0, 100);
@@ -353,21 +358,22 @@ void buildFeedPanel(MenuCharacterSelect* menu, engine::Transform* root) {
         engine::Ref<engine::Label>& count;
     };
     Item items[] = {
-        {"Food1Btn", "Food1Amount", "Fish", "icon_daily", Orange, menu->Food1Btn, menu->Food1Amount},
-        {"Food2Btn", "Food2Amount", "Squid", "icon_daily", Pink, menu->Food2Btn, menu->Food2Amount},
+        {"Food1Btn", "Food1Amount", "Fish", "icon_characters", Orange, menu->Food1Btn, menu->Food1Amount},
+        {"Food2Btn", "Food2Amount", "Squid", "icon_characters", Pink, menu->Food2Btn, menu->Food2Amount},
         {"Ball1Btn", "Ball1Amount", "Ball", "circle", Blue, menu->Ball1Btn, menu->Ball1Amount},
         {"Ball2Btn", "Ball2Amount", "Ring", "ring", Teal, menu->Ball2Btn, menu->Ball2Amount},
     };
     for (int i = 0; i < 4; ++i) {
         Item& it = items[i];
         const float x = -210.0f + 140.0f * static_cast<float>(i);
-        it.btn = round(it.button, sheet->transform(), it.icon, 104, it.colour, x, -40, it.caption);
+        it.btn = round(it.button, sheet->transform(), it.icon, 104, it.colour, x, -40);
+        label("Name", it.btn->transform(), it.caption, {130, 30}, 22, Ink, 0, -68);
         engine::Widget* badge = at(engine::createWidget("Badge", it.btn->transform(), {52, 40}), 38, 40);
         Image(badge, "rounded", Navy, true);
         badge->setRaycastTarget(false);
         it.count = label(it.amount, badge->transform(), "0", {48, 34}, 24, White, 0, 0);
     }
-    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 78);
+    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
     bottom->setRaycastTarget(false);
     menu->CloseFeedBtn = round("CloseFeedBtn", bottom->transform(), "icon_back", 96, Red, -250, 0);
     panel->gameObject()->setActive(false);

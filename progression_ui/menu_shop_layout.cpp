@@ -155,7 +155,7 @@ MenuShop* MenuShop::Build(const MenuScene& menus) {
                                 Purple, SaveData::SuperBoostPrice, -40);
 
     engine::Widget* bottom =
-        at(engine::createWidget("bottomPanel", r, {640, 130}, engine::Anchor::Bottom), 0, 78);
+        at(engine::createWidget("bottomPanel", r, {640, 130}, engine::Anchor::Bottom), 0, 92);
     bottom->setRaycastTarget(false);
     shop->bottomPanel = bottom->gameObject();
     engine::Transform* b = bottom->transform();
@@ -211,7 +211,7 @@ MenuPrizes* MenuPrizes::Build(const MenuScene& menus) {
               engine::TextAlign::MiddleLeft);
     }
     engine::Widget* bottom =
-        at(engine::createWidget("bottomPanel", r, {640, 130}, engine::Anchor::Bottom), 0, 78);
+        at(engine::createWidget("bottomPanel", r, {640, 130}, engine::Anchor::Bottom), 0, 92);
     bottom->setRaycastTarget(false);
     page->Back = round("Back", bottom->transform(), "icon_back", Red, -250, "");
     engine::Label* adLabel = label("AdLabel", r, "ADVERTISEMENT", {300, 24}, 16, White, 0, -548);
