@@ -144,7 +144,8 @@ void buildStage(MenuCharacterSelect* menu) {
     auto backdropMat = material(engine::Color::white(), engine::ShadingModel::Unlit);
     backdropMat->setMainTexture(backdropTexture());
     backdropMat->setDoubleSided(true);
-    engine::GameObject* backdrop = solid("Backdrop", bg->transform(), engine::Mesh::quad(40, 40), backdropMat);
+    engine::GameObject* backdrop =
+        solid("Backdrop", bg->transform(), engine::Mesh::quad(40, 40), backdropMat);
     backdrop->transform()->setRotation(look);
     backdrop->transform()->setPosition(aim + forward * 8.0f);
     engine::GameObject* pedestal = solid("Pedestal", bg->transform(), engine::Mesh::cylinder(1.1f, 0.24f, 40),
@@ -299,7 +300,8 @@ void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
         std::snprintf(name, sizeof name, "Hat%dBtn", i + 1);
         const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
         const float y = i < 4 ? 140.0f : 0.0f;
-        engine::Button* b = round(name, sheet->transform(), i == 0 ? "icon_close" : "star", 96, COLOURS[i], x, y);
+        engine::Button* b =
+            round(name, sheet->transform(), i == 0 ? "icon_close" : "star", 96, COLOURS[i], x, y);
         label("Name", b->transform(), NAMES[i], {130, 30}, 20, Ink, 0, -62);
         menu->HatBtn[static_cast<size_t>(i)] = b;
         menu->HatTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), 36, 36);

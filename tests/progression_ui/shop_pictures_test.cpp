@@ -13,8 +13,6 @@
 
 #include "tests/progression_ui/progression_screens.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
 
 namespace {
@@ -64,7 +62,6 @@ protected:
 TEST_P(ShopPictures, CharacterPageHatsFeedingAndShop) {
     const auto [w, h] = GetParam();
     launch(w, h);
-    engine::Log::setConsoleEnabled(true);
     if (!openGraphics(w, h)) GTEST_SKIP() << "no OpenGL context on this machine";
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     SaveData::SetCoins(12500);
@@ -104,9 +101,11 @@ TEST_P(ShopPictures, CharacterPageHatsFeedingAndShop) {
     picture("boosters_" + size);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ShopPictures, ::testing::Values(std::pair{640, 1136}, std::pair{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ShopPictures,
+                         ::testing::Values(std::pair{640, 1136}, std::pair{1080, 1920}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 } // namespace
