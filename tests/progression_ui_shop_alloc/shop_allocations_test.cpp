@@ -11,6 +11,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
+#include "engine/resources/resources.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/ui_driver.h"
 
@@ -23,6 +24,8 @@
 namespace {
 
 long allocationsOver(engine::HeadlessHarness& harness, int frames) {
+    // The runner's clean-up every 30 s frees models the page let go of: done here, outside the measure.
+    engine::Resources::unloadUnused();
     harness.step(30); // warm: labels written, tweens done
     const long before = counting::allocations.load();
     harness.step(frames);
