@@ -47,6 +47,7 @@ void BM_OpenCharacterScreen(benchmark::State& state) {
         menus->DisplayCharacterSelect();
         harness->step(1);
     }
+    state.counters["shown"] = menus->PeekMenu() == menus->m_MenuCharacterSelect.get();
 }
 BENCHMARK(BM_OpenCharacterScreen)->Unit(benchmark::kMillisecond);
 
@@ -56,6 +57,7 @@ void steadyFrame(benchmark::State& state, void (NMenuManager::*display)()) {
     harness->step(60);
     for (auto _ : state)
         harness->step(1);
+    state.counters["top"] = NMenuManager::Manager->PeekMenu() != NMenuManager::Manager->m_MenuMain2.get();
 }
 
 void BM_CharacterScreenFrame(benchmark::State& state) {
