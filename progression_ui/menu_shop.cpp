@@ -85,6 +85,21 @@ void ShopBoosterPanel::Update() {
     amountTxt->setText(text);
 }
 
+// The height limit.
+
+void ShopBannerHeadLimit::Awake() {
+    origLocalY = transform()->localPosition().y;
+}
+
+void ShopBannerHeadLimit::LateUpdate() {
+    engine::Vec3 local = transform()->localPosition();
+    if (local.y != origLocalY) transform()->setLocalPosition({local.x, origLocalY, local.z});
+    if (!yLimit) return;
+    const float limit = yLimit->transform()->position().y;
+    engine::Vec3 world = transform()->position();
+    if (world.y > limit) transform()->setPosition({world.x, limit, world.z});
+}
+
 // The shop.
 
 void MenuShop::Start() {

@@ -63,6 +63,17 @@ private:
     int m_shown = -1;
 };
 
+// Keeps a shop element from rising above a limit line when the banner lifts the layout.
+class ShopBannerHeadLimit final : public engine::Component {
+public:
+    static constexpr const char* TYPE_NAME = "ShopBannerHeadLimit";
+    engine::Ref<engine::GameObject> yLimit;
+    float origLocalY = 0;
+
+    void Awake() override;
+    void LateUpdate() override;
+};
+
 class MenuShop final : public IMenu {
 public:
     static constexpr const char* TYPE_NAME = "MenuShop";

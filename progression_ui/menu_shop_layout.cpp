@@ -124,6 +124,10 @@ MenuShop* MenuShop::Build(const MenuScene& menus) {
     MenuStyle::Panel("Sheet", m, {610, 820}, Cream);
     engine::Widget* header = at(MenuStyle::Panel("Header", m, {360, 90}, Green), 0, 405);
     Text("Title", header->transform(), "SHOP", {340, 70}, 52, White);
+    // A banner lifts the layout; the title never climbs under the coins-and-gems bar.
+    engine::Widget* limit = at(engine::createWidget("HeadLimit", r, {10, 10}, engine::Anchor::Top), 0, -150);
+    limit->setRaycastTarget(false);
+    header->gameObject()->addComponent<ShopBannerHeadLimit>()->yLimit = limit->gameObject();
     shop->CoinAmount = total("CoinAmount", m, "icon_coin", Gold, -140, 320);
     shop->GemAmount = total("GemAmount", m, "icon_gem", Gem, 140, 320);
 
