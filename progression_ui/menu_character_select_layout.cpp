@@ -126,7 +126,7 @@ void buildStage(MenuCharacterSelect* menu) {
     const Vec3 centre = stand + Vec3(0, 1.05f, 0);
     constexpr float DISTANCE = 12.5f;
     // The model's middle a quarter of the screen above its centre.
-    const Vec3 aim = centre - up * (DISTANCE * 0.15f);
+    const Vec3 aim = centre - up * (DISTANCE * 0.19f);
 
     engine::GameObject* camObject = engine::GameObject::create("dolphinTexture");
     engine::Camera* camera = camObject->addComponent<engine::Camera>();
