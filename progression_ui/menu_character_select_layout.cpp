@@ -203,7 +203,7 @@ void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
     engine::Widget* held = at(engine::createWidget("tokensHeld", card->transform(), {160, 44}), -215, 92);
     held->setRaycastTarget(false);
     for (int k = 0; k < 3; ++k) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "token%dCon", k + 1);
         engine::Widget* con = at(Panel(name, held->transform(), {150, 44}, TOKEN_COLOURS[k]), 0, 0);
         at(Icon("Icon", con->transform(), "star", {36, 36}, White), -50, 0);
@@ -225,7 +225,7 @@ void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
     menu->coin = Icon("coin", buy->transform(), "icon_coin", {56, 56}, Gold)->gameObject();
     at(menu->coin->getComponent<engine::Widget>(), -100, 4);
     for (int k = 0; k < 3; ++k) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "token%d", k + 1);
         engine::Widget* t = at(Icon(name, buy->transform(), "star", {56, 56}, TOKEN_COLOURS[k]), -100, 4);
         menu->token[static_cast<size_t>(k)] = t->gameObject();
@@ -237,7 +237,7 @@ void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
 
     // The eight characters, two rows of four.
     for (int i = 0; i < 8; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Character%d", i + 1);
         const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
         const float y = i < 4 ? -268.0f : -372.0f;
@@ -296,7 +296,7 @@ void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
     static const char* const TICKS[] = {"HatOneTick",  "HatTwoTick", "HatThreeTick", "HatFourTick",
                                         "HatFiveTick", "HatSixTick", "HatSevenTick", "HatEightTick"};
     for (int i = 0; i < 8; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Hat%dBtn", i + 1);
         const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
         const float y = i < 4 ? 140.0f : 0.0f;
@@ -339,7 +339,7 @@ void buildFeedPanel(MenuCharacterSelect* menu, engine::Transform* root) {
     Image(track, "rounded", {0.85f, 0.82f, 0.78f, 1}, true);
     track->setRaycastTarget(false);
     for (int i = 0; i < PetCare::SEGMENTS; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Segment%d", i);
         const float w = 490.0f * static_cast<float>(std::min(i + 1, 10)) / 10.0f;
         engine::Widget* fill =

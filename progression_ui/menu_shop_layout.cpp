@@ -54,7 +54,7 @@ ShopPowerUpPanel* upgradeRow(engine::Transform* parent, const char* name, const 
     at(Icon("Glyph", badge->transform(), icon, {50, 50}), 0, 0);
     label("Title", t, title, {260, 40}, 28, Ink, -40, 22, engine::TextAlign::MiddleLeft);
     for (int i = 0; i < 5; ++i) {
-        char bar[8];
+        char bar[24];
         std::snprintf(bar, sizeof bar, "Slot%d", i + 1);
         const float x = -150.0f + 46.0f * static_cast<float>(i);
         engine::Widget* slot = at(engine::createWidget(bar, t, {40, 24}), x, -24);
@@ -83,7 +83,7 @@ ShopBoosterPanel* boosterRow(engine::Transform* parent, const char* name, const 
     label("Title", t, title, {260, 40}, 30, Ink, -30, 28, engine::TextAlign::MiddleLeft);
     row->amountTxt =
         label("amountTxt", t, "Owned:0", {260, 36}, 26, Navy, -30, -24, engine::TextAlign::MiddleLeft);
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%d", price);
     row->buyBtn = priceButton(t, text, row->costTxt);
     return row;
