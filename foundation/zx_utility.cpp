@@ -5,6 +5,7 @@
 #include "foundation/editor_debug.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
@@ -13,9 +14,7 @@
 namespace {
 
 // Code points of UTF-8 text; a byte that starts no valid sequence counts as one character of its own.
-std::vector<uint32_t> codePoints(std::string_view s, bool* valid = nullptr) {
-    std::vector<uint32_t> out;
-    out.reserve(s.size());
+template <typename Out> void decodeInto(std::string_view s, Out& out, bool* valid) {
     if (valid) *valid = true;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -36,8 +35,36 @@ std::vector<uint32_t> codePoints(std::string_view s, bool* valid = nullptr) {
             i += static_cast<size_t>(len);
         }
     }
+}
+
+std::vector<uint32_t> codePoints(std::string_view s, bool* valid = nullptr) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    decodeInto(s, out, valid);
     return out;
 }
+
+// Code points kept on the stack while they are few: the store's keys and numbers are short, and secure
+// values are read every frame by some screens, which must not allocate.
+class SmallCodePoints {
+public:
+    void push_back(uint32_t cp) {
+        if (m_count < m_small.size() && m_big.empty())
+            m_small[m_count] = cp;
+        else {
+            if (m_big.empty()) m_big.assign(m_small.begin(), m_small.begin() + static_cast<long>(m_count));
+            m_big.push_back(cp);
+        }
+        ++m_count;
+    }
+    size_t size() const { return m_count; }
+    uint32_t operator[](size_t i) const { return m_big.empty() ? m_small[i] : m_big[i]; }
+
+private:
+    std::array<uint32_t, 48> m_small{};
+    std::vector<uint32_t> m_big;
+    size_t m_count = 0;
+};
 
 bool isWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -48,7 +75,8 @@ bool isWhite(char c) {
 std::string ZXUtility::ScrambleStringFlip(std::string_view src) {
     // Reverse the characters, then spread each over the 94 printable non-blank ASCII characters by its
     // code and position. One character in, one character out.
-    std::vector<uint32_t> cps = codePoints(src);
+    SmallCodePoints cps;
+    decodeInto(src, cps, nullptr);
     std::string out;
     out.reserve(cps.size());
     for (size_t i = 0; i < cps.size(); ++i) {

@@ -530,7 +530,24 @@ void NMenuManager::Update() {
     if (!MenuBackKeyDown()) return;
     // A message box takes the back key first (it answers itself).
     if (ZXMsgBox::IsShowingDialog() || ZXMsgBox::BackKeyAnsweredThisFrame()) return;
+    // A not-enough overlay stands over the top screen: back closes it first, so no screen is ever left
+    // with the overlay still up over the one beneath.
+    if (morePopupOpen) {
+        CloseCostOverlay();
+        return;
+    }
     if (IMenu* top = PeekMenu()) top->OnBackButtonPressed();
+}
+
+void NMenuManager::CloseCostOverlay() {
+    IMenuCostOverlay* gems = m_MenuNotEnoughGems.get();
+    IMenuCostOverlay* coins = m_MenuNotEnoughCoins.get();
+    // During its scale-in an overlay ignores closing, as its own close button does.
+    if ((gems && gems->IsAnimating()) || (coins && coins->IsAnimating())) return;
+    if (gems && gems->IsPanelShowing())
+        HideNotEnoughGemsMenu();
+    else
+        HideNotEnoughCoinsMenu();
 }
 
 void NMenuManager::OnDestroy() {

@@ -150,6 +150,8 @@ public:
     void DisplayNotEnoughCoinsMenu(int cost) override;
     void HideNotEnoughGemsMenu() override;
     void HideNotEnoughCoinsMenu() override;
+    // The back key's close of whichever not-enough overlay is open.
+    void CloseCostOverlay();
     void DisplayConsentForm();
     void HideConsentForm();
     void DisplayAgeVerification();

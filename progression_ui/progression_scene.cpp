@@ -1,7 +1,9 @@
 #include "progression_ui/progression_scene.h"
 
 #include "progression_ui/daily_task_manager.h"
+#include "progression_ui/menu_character_select.h"
 #include "progression_ui/menu_missions.h"
+#include "progression_ui/menu_shop.h"
 #include "progression_ui/mission_complete_menu.h"
 #include "progression_ui/progression_menus.h"
 
@@ -51,6 +53,9 @@ void buildProgression(const MenuScene& menus) {
         complete->topBar = menus.topBar;
         s_missionComplete = complete;
         if (menus.manager) menus.manager->m_MenuMissions = missions;
+        MenuCharacterSelect::Build(menus);
+        MenuShop::Build(menus);
+        MenuPrizes::Build(menus);
     }
     buildDailyWord();
 }

@@ -4,62 +4,11 @@
 #include "progression_ui/daily_task_manager.h"
 #include "progression_ui/mission_complete_menu.h"
 
-#include "engine/render/graphics.h"
-#include "engine/render/renderer.h"
-#include "engine/render/scene_render.h"
-#include "engine/render/texture.h"
-#include "engine/render/window.h"
-#include "engine/ui/ui_renderer.h"
-
-#include "tests/progression_ui/progression_screens.h"
-
-#include <algorithm>
+#include "tests/progression_ui/offscreen_pictures.h"
 
 namespace {
 
-class ScreensPicture : public ProgressionScreensBase, public ::testing::TestWithParam<std::pair<int, int>> {
-protected:
-    std::unique_ptr<engine::Graphics> graphics;
-    std::shared_ptr<engine::Texture> image;
-
-    void TearDown() override {
-        ui.reset();
-        harness.reset();
-        if (graphics) graphics->shutdown();
-        graphics.reset();
-        tearDownStore();
-    }
-    void SetUp() override { setUpStore(); }
-    bool openGraphics(int w, int h) {
-        graphics = std::make_unique<engine::Graphics>();
-        engine::WindowSettings ws;
-        ws.width = w;
-        ws.height = h;
-        ws.offscreen = true;
-        if (!graphics->init(ws, false)) return false;
-        harness->engine().addSystem<engine::RenderSystem>(*graphics);
-        harness->engine().addSystem<engine::UiRenderSystem>(*graphics);
-        harness->engine().addSystem<engine::PresentSystem>(*graphics);
-        return true;
-    }
-    void picture(const std::string& name) {
-        harness->step(2);
-        const std::string path = std::string(TIBBET_BINARY_DIR) + "/progression_screens/" + name + ".png";
-        ASSERT_TRUE(graphics->renderer().saveScreenshot(path));
-        image = engine::Texture::loadPng(path);
-        ASSERT_TRUE(image);
-    }
-    // The pixel under a widget's centre, read from the saved picture (rows bottom to top, as screen points).
-    engine::Color pixelAt(const std::string& path, engine::Vec2 offset = engine::Vec2(0)) {
-        const engine::Vec2 c = ui->position(path) + offset;
-        const int x = std::clamp(static_cast<int>(c.x), 0, image->width() - 1);
-        const int y = std::clamp(static_cast<int>(c.y), 0, image->height() - 1);
-        const uint8_t* p = &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
-                                             static_cast<size_t>(x)) *
-                                            4];
-        return engine::Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
-    }
-};
+class ScreensPicture : public OffscreenPictures {};
 
 TEST_P(ScreensPicture, MissionsDailyWordAndMissionComplete) {
     const auto [w, h] = GetParam();
@@ -96,11 +45,6 @@ TEST_P(ScreensPicture, MissionsDailyWordAndMissionComplete) {
     picture("mission_complete_" + size);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensPicture,
-                         ::testing::Values(std::pair{640, 1136}, std::pair{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensPicture, TIBBET_PHONE_SIZES);
 
 } // namespace

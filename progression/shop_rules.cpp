@@ -1,0 +1,120 @@
+#include "progression/shop_rules.h"
+
+#include "progression/mission.h"
+
+#include "foundation/save_data.h"
+
+#include "engine/services/analytics.h"
+
+#include <algorithm>
+#include <string>
+
+namespace ShopRules {
+
+namespace {
+
+struct UpgradeRow {
+    std::string_view type;
+    std::string_view item; // the spend event's item name
+    int (*level)();
+    void (*setLevel)(int);
+    int (*price)(int level);
+};
+
+template <const auto& Table> int priceAt(int level) {
+    return SaveData::At(Table, level);
+}
+
+// The "CoinBoost" row raises the coin multiplier's level.
+const UpgradeRow ROWS[] = {
+    {"CoinBoost", "coin_boost", &SaveData::CoinMultiplier, &SaveData::SetCoinMultiplier,
+     &priceAt<SaveData::CoinMultiplierPrices>},
+    {"Magnet", "magnet", &SaveData::Magnet, &SaveData::SetMagnet, &priceAt<SaveData::MagnetPrices>},
+    {"DoubleJump", "double_jump", &SaveData::DoubleJump, &SaveData::SetDoubleJump,
+     &priceAt<SaveData::DoubleJumpPrices>},
+    {"DoubleScore", "double_score", &SaveData::DoubleScore, &SaveData::SetDoubleScore,
+     &priceAt<SaveData::DoubleScorePrices>},
+};
+
+const UpgradeRow& row(PowerUpType t) {
+    return ROWS[static_cast<int>(t)];
+}
+
+bool spend(int price, std::string_view item) {
+    if (price < 0 || SaveData::Coins() < price) return false;
+    SaveData::SetCoins(SaveData::Coins() - price);
+    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
+    engine::Analytics::instance().spendVirtualCurrency("coins", item, std::to_string(price));
+    return true;
+}
+
+} // namespace
+
+bool ParsePowerUp(std::string_view type, PowerUpType& out) {
+    for (int i = 0; i < 4; ++i)
+        if (ROWS[i].type == type) {
+            out = static_cast<PowerUpType>(i);
+            return true;
+        }
+    return false;
+}
+
+bool ParseItem(std::string_view type, ItemType& out) {
+    if (type == "SuperBoost")
+        out = ItemType::SuperBoost;
+    else if (type == "RainbowShield")
+        out = ItemType::RainbowShield;
+    else
+        return false;
+    return true;
+}
+
+int Level(PowerUpType type) {
+    return std::clamp(row(type).level(), 0, MAX_LEVEL);
+}
+
+int Price(PowerUpType type) {
+    return row(type).price(Level(type));
+}
+
+bool BuyUpgrade(PowerUpType type) {
+    const int level = Level(type);
+    if (level >= MAX_LEVEL) return false;
+    const UpgradeRow& r = row(type);
+    if (!spend(r.price(level), r.item)) return false;
+    r.setLevel(level + 1);
+    SaveData::SaveAll();
+    return true;
+}
+
+int Price(ItemType type) {
+    return type == ItemType::RainbowShield ? SaveData::RainbowShieldPrice : SaveData::SuperBoostPrice;
+}
+
+int Owned(ItemType type) {
+    return type == ItemType::RainbowShield ? SaveData::Helmet() : SaveData::SuperBoost();
+}
+
+bool BuyBooster(ItemType type) {
+    const bool shield = type == ItemType::RainbowShield;
+    if (!spend(Price(type), shield ? "rainbow_shield" : "superboost")) return false;
+    if (shield)
+        SaveData::SetHelmet(SaveData::Helmet() + 1);
+    else
+        SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+    SaveData::SaveAll();
+    return true;
+}
+
+bool BuyGiftBox() {
+    if (SaveData::Coins() < SaveData::GiftBoxCost) return false;
+    SaveData::SetCoins(SaveData::Coins() - SaveData::GiftBoxCost);
+    Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1);
+    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
+    engine::Analytics::instance().spendVirtualCurrency("coins", "gift_box",
+                                                       std::to_string(SaveData::GiftBoxCost));
+    SaveData::SaveAll();
+    return true;
+}
+
+} // namespace ShopRules

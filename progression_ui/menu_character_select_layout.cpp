@@ -1,0 +1,406 @@
+// The character page's layout and its stage: the pages under the menus' canvas, and in the world the
+// stage with its backdrop, the holder of the model and the camera that draws them.
+#include "progression_ui/menu_character_select.h"
+
+#include "menus/build_menus.h"
+#include "menus/menu_manager.h"
+#include "menus/menu_style.h"
+#include "menus/menu_top_bar.h"
+
+#include "progression/character_rules.h"
+#include "track/camera/cutscene_camera_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+
+#include <cstdio>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using namespace MenuStyle;
+
+// The characters' own colours, for their buttons.
+const engine::Color CHARACTER_COLOURS[] = {Pink, {0.55f, 0.6f, 0.7f, 1}, Gold, Orange, Navy, Blue, Purple,
+                                           Teal};
+// Token kinds one, two and three.
+const engine::Color TOKEN_COLOURS[] = {Pink, Purple, Gold};
+
+engine::Widget* widget(engine::Component* c) {
+    return c->getComponent<engine::Widget>();
+}
+
+engine::Label* label(const char* name, engine::Transform* parent, const char* text, Vec2 size, float font,
+                     const engine::Color& colour, float x, float y) {
+    engine::Label* l = Text(name, parent, text, size, font, colour);
+    at(widget(l), x, y);
+    return l;
+}
+
+engine::Button* round(const char* name, engine::Transform* parent, const char* icon, float d,
+                      const engine::Color& c, float x, float y, const char* caption = {}) {
+    engine::Button* b = IconButton(name, parent, icon, d, c, caption ? caption : "");
+    at(widget(b), x, y);
+    return b;
+}
+
+engine::Button* wide(const char* name, engine::Transform* parent, const char* caption, Vec2 size,
+                     const engine::Color& c, float x, float y, float font = 36) {
+    engine::Button* b = TextButton(name, parent, caption, size, c, font);
+    at(widget(b), x, y);
+    return b;
+}
+
+// A small green tick at a button's shoulder, for what is owned.
+engine::GameObject* tick(const char* name, engine::Transform* parent, float x, float y) {
+    engine::Widget* t = at(engine::createWidget(name, parent, {40, 40}), x, y);
+    Image(t, "circle", Green);
+    t->setRaycastTarget(false);
+    at(Icon("Icon", t->transform(), "icon_check", {26, 26}), 0, 0);
+    return t->gameObject();
+}
+
+// A pop-up over the page: a dimmer that takes every press and a window that scales in.
+engine::Widget* popup(const char* name, engine::Transform* parent, Vec2 size, const char* title,
+                      const engine::Color& header) {
+    engine::Widget* dim = DimBackground(name, parent);
+    engine::Widget* win = MenuStyle::Panel("Window", dim->transform(), size, Cream);
+    engine::Widget* head =
+        at(MenuStyle::Panel("Header", win->transform(), {size.x - 120, 76}, header), 0, size.y * 0.5f);
+    Text("Title", head->transform(), title, {size.x - 140, 60}, 32, White);
+    return win; // the caller hides it once it is filled (labels need an active parent to be made)
+}
+
+std::shared_ptr<engine::Material> material(const engine::Color& c, engine::ShadingModel shading) {
+    auto m = std::make_shared<engine::Material>("Stage", shading);
+    m->setColor(c);
+    return m;
+}
+
+engine::GameObject* solid(const char* name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh,
+                          std::shared_ptr<engine::Material> mat) {
+    engine::GameObject* go = engine::GameObject::create(name, parent);
+    go->addComponent<engine::MeshFilter>()->setMesh(std::move(mesh));
+    go->addComponent<engine::MeshRenderer>()->setSharedMaterial(std::move(mat));
+    go->setLayer(MenuCharacterSelect::CHAT_SELECT_LAYER);
+    return go;
+}
+
+// The backdrop: a soft sea-blue glow, lighter where the character stands.
+std::shared_ptr<engine::Texture> backdropTexture() {
+    constexpr int W = 64, H = 64;
+    auto t = std::make_shared<engine::Texture>(W, H, "StageBackdrop");
+    std::vector<uint8_t>& px = t->editPixels();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / W - 0.5f, v = (static_cast<float>(y) + 0.5f) / H;
+            const float glow =
+                std::max(0.0f, 1.0f - std::sqrt(u * u * 3.0f + (v - 0.55f) * (v - 0.55f) * 4.0f));
+            const float r = 0.10f + 0.45f * glow, g = 0.35f + 0.50f * glow, b = 0.62f + 0.35f * glow;
+            uint8_t* p = &px[(static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(std::min(r, 1.0f) * 255);
+            p[1] = static_cast<uint8_t>(std::min(g, 1.0f) * 255);
+            p[2] = static_cast<uint8_t>(std::min(b, 1.0f) * 255);
+            p[3] = 255;
+        }
+    t->markChanged();
+    return t;
+}
+
+void buildStage(MenuCharacterSelect* menu) {
+    // The page's camera takes the menu camera's costume pose (its angles and field of view) and stands far
+    // enough back that the whole model fits the upper part of the screen, above the name card.
+    const CutsceneCameraTransform& pose = CutsceneCameraTransform::YBR2_COSTUMES;
+    const engine::Quat look = engine::quatFromEuler(pose.CamRotation);
+    const Vec3 forward = look * Vec3(0, 0, 1), up = look * Vec3(0, 1, 0);
+    const Vec3 stand = MenuCharacterSelect::STAGE_FAR;
+    const Vec3 centre = stand + Vec3(0, 1.05f, 0);
+    constexpr float DISTANCE = 12.5f;
+    // The model's middle a quarter of the screen above its centre.
+    const Vec3 aim = centre - up * (DISTANCE * 0.19f);
+
+    engine::GameObject* camObject = engine::GameObject::create("dolphinTexture");
+    engine::Camera* camera = camObject->addComponent<engine::Camera>();
+    camera->cullingMask = 1u << MenuCharacterSelect::CHAT_SELECT_LAYER;
+    camera->clearFlags = engine::ClearFlags::SolidColor;
+    camera->backgroundColor = {0.12f, 0.36f, 0.62f, 1};
+    camera->depth = 10;
+    camera->fieldOfView = pose.CamFOV;
+    camObject->transform()->setRotation(look);
+    camObject->transform()->setPosition(aim - forward * DISTANCE);
+    camObject->setActive(false);
+    menu->dolphinTexture = camObject;
+
+    engine::GameObject* bg = engine::GameObject::create("charMenuBG");
+    auto backdropMat = material(engine::Color::white(), engine::ShadingModel::Unlit);
+    backdropMat->setMainTexture(backdropTexture());
+    backdropMat->setDoubleSided(true);
+    engine::GameObject* backdrop =
+        solid("Backdrop", bg->transform(), engine::Mesh::quad(40, 40), backdropMat);
+    backdrop->transform()->setRotation(look);
+    backdrop->transform()->setPosition(aim + forward * 8.0f);
+    engine::GameObject* pedestal = solid("Pedestal", bg->transform(), engine::Mesh::cylinder(1.1f, 0.24f, 40),
+                                         material({1.0f, 0.92f, 0.72f, 1}, engine::ShadingModel::Lit));
+    pedestal->transform()->setPosition(stand + Vec3(0, -0.1f, 0));
+    engine::GameObject* rim = solid("Rim", bg->transform(), engine::Mesh::cylinder(1.25f, 0.18f, 40),
+                                    material({0.98f, 0.45f, 0.62f, 1}, engine::ShadingModel::Lit));
+    rim->transform()->setPosition(stand + Vec3(0, -0.24f, 0));
+    bg->setActive(false);
+    menu->charMenuBG = bg;
+
+    engine::GameObject* holder = engine::GameObject::create("dolphinHolder");
+    holder->transform()->setPosition(MenuCharacterSelect::STAGE_FAR);
+    holder->setActive(false);
+    menu->dolphinHolder = holder;
+    // The model turns three quarters towards the camera; its own offset on the holder is undone so it
+    // stands on the middle of the pedestal.
+    engine::GameObject* pet = engine::GameObject::create("petHolder");
+    const engine::Quat turn = engine::quatFromEuler({0, pose.CamRotation.y + 180.0f - 25.0f - 328.6f, 0});
+    pet->transform()->setRotation(turn);
+    pet->transform()->setPosition(stand - turn * Vec3(-0.024f, 0.044f, 0.5f) + Vec3(0, -0.3f, 0));
+    menu->petHolder = pet;
+}
+
+void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
+    engine::Widget* panel = engine::createWidget("Panel", root, {640, 1136});
+    panel->setRaycastTarget(false);
+    menu->Panel = panel->gameObject();
+    engine::Transform* p = panel->transform();
+
+    engine::Widget* main = engine::createWidget("mainPanel", p, {640, 1136});
+    main->setRaycastTarget(false);
+    menu->mainPanel = main->gameObject();
+    engine::Transform* m = main->transform();
+
+    // The speech bubble beside the model's head.
+    engine::Widget* bubble = at(MenuStyle::Panel("speechBubble", m, {280, 120}, White), 150, 360);
+    bubble->setRaycastTarget(false);
+    engine::Label* speech = label("speechText", bubble->transform(), "", {250, 100}, 22, Ink, 0, 0);
+    speech->setWordWrap(true);
+    menu->speechBubble = bubble->gameObject();
+    menu->speechText = speech;
+
+    // The name card.
+    engine::Widget* card = at(MenuStyle::Panel("NameCard", m, {580, 190}, Cream), 0, -10);
+    engine::Widget* banner = at(MenuStyle::Panel("NameBanner", card->transform(), {360, 70}, Orange), 0, 92);
+    menu->nameTxt = label("nameTxt", banner->transform(), "", {340, 56}, 38, White, 0, 0);
+    engine::Label* desc = label("petDescription", card->transform(), "", {520, 90}, 24, Ink, 0, -8);
+    desc->setWordWrap(true);
+    menu->petDescription = desc;
+    engine::Widget* locked = at(MenuStyle::Panel("LockedGO", card->transform(), {130, 44}, Navy), 215, 92);
+    label("Text", locked->transform(), "LOCKED", {120, 36}, 22, White, 0, 0);
+    menu->LockedGO = locked->gameObject();
+    // Tokens held, by kind.
+    engine::Widget* held = at(engine::createWidget("tokensHeld", card->transform(), {160, 44}), -215, 92);
+    held->setRaycastTarget(false);
+    for (int k = 0; k < 3; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "token%dCon", k + 1);
+        engine::Widget* con = at(Panel(name, held->transform(), {150, 44}, TOKEN_COLOURS[k]), 0, 0);
+        at(Icon("Icon", con->transform(), "star", {36, 36}, White), -50, 0);
+        label("Text", con->transform(), "TOKENS", {96, 30}, 18, White, 18, 0);
+        menu->tokenCon[static_cast<size_t>(k)] = con->gameObject();
+    }
+    engine::Label* tokens = label("tokenValueText", held->transform(), "0", {60, 30}, 1, White, 0, -400);
+    widget(tokens)->gameObject()->setActive(true);
+    widget(tokens)->setAlpha(0.0f); // read by the buy button, not shown on its own
+    menu->tokenValueText = tokens;
+
+    // The buy or select button.
+    engine::Widget* buyHolder = at(engine::createWidget("buyBtnGO", m, {320, 100}), 0, -155);
+    buyHolder->setRaycastTarget(false);
+    menu->buyBtnGO = buyHolder->gameObject();
+    engine::Button* buy = wide("buyBtn", buyHolder->transform(), "", {320, 100}, Green, 0, 0);
+    menu->buyBtn = buy;
+    menu->costTxt = label("costTxt", buy->transform(), "Select", {220, 60}, 40, White, 0, 4);
+    menu->coin = Icon("coin", buy->transform(), "icon_coin", {56, 56}, Gold)->gameObject();
+    at(menu->coin->getComponent<engine::Widget>(), -100, 4);
+    for (int k = 0; k < 3; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "token%d", k + 1);
+        engine::Widget* t = at(Icon(name, buy->transform(), "star", {56, 56}, TOKEN_COLOURS[k]), -100, 4);
+        menu->token[static_cast<size_t>(k)] = t->gameObject();
+        std::snprintf(name, sizeof name, "token%dCollect", k + 1);
+        engine::Label* hint =
+            label(name, m, "Win tokens in the prize wheel and gift boxes!", {560, 30}, 20, White, 0, -222);
+        menu->tokenCollect[static_cast<size_t>(k)] = widget(hint)->gameObject();
+    }
+
+    // The eight characters, two rows of four.
+    for (int i = 0; i < 8; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Character%d", i + 1);
+        const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
+        const float y = i < 4 ? -268.0f : -372.0f;
+        engine::Button* b = round(name, m, "icon_characters", 96, CHARACTER_COLOURS[i], x, y);
+        menu->Character[static_cast<size_t>(i)] = b;
+        static const char* const TICKS[] = {"CharOneTick",  "CharTwoTick", "CharThreeTick", "CharFourTick",
+                                            "CharFiveTick", "CharSixTick", "CharSevenTick", "CharEightTick"};
+        menu->CharTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), 38, 38);
+    }
+
+    // The bottom row: back, hats, feeding, gift box, play.
+    engine::Widget* bottom =
+        at(engine::createWidget("bottomPanel", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
+    bottom->setRaycastTarget(false);
+    menu->bottomPanel = bottom->gameObject();
+    engine::Transform* b = bottom->transform();
+    menu->BackButton = round("BackButton", b, "icon_back", 96, Red, -250, 0);
+    menu->CustomUIBtn = round("CustomUIBtn", b, "star", 96, Purple, -125, 0, "Hats");
+    menu->FeedUIBtn = round("FeedUIBtn", b, "circle", 96, Orange, 0, 0, "Feed");
+    menu->GiftBoxBtn = round("GiftBoxBtn", b, "icon_shop", 96, Pink, 125, 0, "750");
+    menu->EquipButton = round("EquipButton", b, "icon_play", 112, Green, 250, 0, "Play");
+
+    // Token pop-ups.
+    engine::Widget* need = popup("unlockPetPanel", p, {520, 360}, "NOT ENOUGH TOKENS", Purple);
+    engine::Label* needText = label("Message", need->transform(),
+                                    "Win tokens in the prize wheel and gift boxes to unlock this dolphin!",
+                                    {440, 150}, 28, Ink, 0, 20);
+    needText->setWordWrap(true);
+    menu->unlockPetPanel = need->transform()->parent()->gameObject();
+    menu->closeUnlockPetPanel =
+        wide("closeUnlockPetPanel", need->transform(), "OK", {220, 90}, Green, 0, -115);
+    engine::Widget* confirm = popup("unlockConfirmPanel", p, {520, 360}, "UNLOCK", Purple);
+    menu->unlockConfirmText =
+        label("unlockConfirmText", confirm->transform(), "", {440, 120}, 44, Ink, 0, 30);
+    menu->unlockConfirmPanel = confirm->transform()->parent()->gameObject();
+    menu->unlockConfirmBtn =
+        wide("unlockConfirmBtn", confirm->transform(), "UNLOCK", {210, 90}, Green, 115, -115, 32);
+    menu->unlockConfirmCancleBtn =
+        wide("unlockConfirmCancleBtn", confirm->transform(), "CANCEL", {210, 90}, Red, -115, -115, 32);
+    menu->unlockPetPanel->setActive(false);
+    menu->unlockConfirmPanel->setActive(false);
+}
+
+void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
+    engine::Widget* panel = engine::createWidget("CustomPanel", root, {640, 1136});
+    panel->setRaycastTarget(false);
+    menu->CustomPanel = panel->gameObject();
+    engine::Transform* p = panel->transform();
+    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, {600, 500}, Cream), 0, -215);
+    engine::Widget* head = at(MenuStyle::Panel("Header", sheet->transform(), {320, 76}, Purple), 0, 250);
+    Text("Title", head->transform(), "HATS", {300, 60}, 40, White);
+    static const char* const NAMES[] = {"None",  "Feather", "Lucky", "Post",
+                                        "Crown", "Summer",  "Witch", "Wizard"};
+    static const engine::Color COLOURS[] = {
+        {0.7f, 0.7f, 0.75f, 1}, Teal, Green, Red, Gold, Orange, Purple, Blue};
+    static const char* const TICKS[] = {"HatOneTick",  "HatTwoTick", "HatThreeTick", "HatFourTick",
+                                        "HatFiveTick", "HatSixTick", "HatSevenTick", "HatEightTick"};
+    for (int i = 0; i < 8; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Hat%dBtn", i + 1);
+        const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
+        const float y = i < 4 ? 140.0f : 0.0f;
+        engine::Button* b =
+            round(name, sheet->transform(), i == 0 ? "icon_close" : "star", 96, COLOURS[i], x, y);
+        label("Name", b->transform(), NAMES[i], {130, 30}, 20, Ink, 0, -62);
+        menu->HatBtn[static_cast<size_t>(i)] = b;
+        menu->HatTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), 36, 36);
+    }
+    menu->SizeTinyBtn = wide("Hat9Btn", sheet->transform(), "TINY", {200, 70}, Teal, -110, -110, 30);
+    menu->SizeMassiveBtn = wide("Hat10Btn", sheet->transform(), "MASSIVE", {200, 70}, Orange, 110, -110, 30);
+    engine::Button* buy = wide("BuyEquipHatBtn", sheet->transform(), "", {300, 90}, Green, 0, -205);
+    menu->BuyEquipHatBtn = buy;
+    menu->equipbuyHattext = label("equipbuyHattext", buy->transform(), "Select", {200, 56}, 38, White, 22, 4);
+    menu->BuyEquipHatBtnSprite =
+        Icon("BuyEquipHatBtnSprite", buy->transform(), "icon_coin", {52, 52}, Gold)->gameObject();
+    at(menu->BuyEquipHatBtnSprite->getComponent<engine::Widget>(), -100, 4);
+    engine::Widget* worn =
+        at(MenuStyle::Panel("SelectedHatObj", sheet->transform(), {300, 90}, Navy), 0, -205);
+    label("Text", worn->transform(), "WEARING", {260, 56}, 36, White, 0, 0);
+    menu->SelectedHatObj = worn->gameObject();
+    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
+    bottom->setRaycastTarget(false);
+    menu->CloseCustomBtn = round("CloseCustomBtn", bottom->transform(), "icon_back", 96, Red, -250, 0);
+    panel->gameObject()->setActive(false);
+}
+
+void buildFeedPanel(MenuCharacterSelect* menu, engine::Transform* root) {
+    engine::Widget* panel = engine::createWidget("FeedPanel", root, {640, 1136});
+    panel->setRaycastTarget(false);
+    menu->FeedPanel = panel->gameObject();
+    engine::Transform* p = panel->transform();
+    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, {600, 400}, Cream), 0, -220);
+    engine::Widget* head = at(MenuStyle::Panel("Header", sheet->transform(), {320, 76}, Orange), 0, 220);
+    Text("Title", head->transform(), "FEED ME", {300, 60}, 40, White);
+    head->transform()->setLocalPosition({0, 200, 0});
+    label("GaugeTitle", sheet->transform(), "HAPPINESS", {400, 40}, 28, Ink, 0, 150);
+    // The gauge: eleven fills, one lit at a time, from a tenth to full.
+    engine::Widget* track = at(engine::createWidget("needsGauge", sheet->transform(), {500, 50}), 0, 100);
+    Image(track, "rounded", {0.85f, 0.82f, 0.78f, 1}, true);
+    track->setRaycastTarget(false);
+    for (int i = 0; i < PetCare::SEGMENTS; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Segment%d", i);
+        const float w = 490.0f * static_cast<float>(std::min(i + 1, 10)) / 10.0f;
+        engine::Widget* fill =
+            at(engine::createWidget(name, track->transform(), {w, 40}), -245 + w * 0.5f, 0);
+        const engine::Color c = i < 3 ? Red : i < 6 ? Orange : Green;
+        Image(fill, "rounded", c, true);
+        fill->setRaycastTarget(false);
+        fill->gameObject()->setActive(false);
+        menu->needsGauge[static_cast<size_t>(i)] = fill->gameObject();
+    }
+    struct Item {
+        const char* button;
+        const char* amount;
+        const char* caption;
+        const char* icon;
+        engine::Color colour;
+        engine::Ref<engine::Button>& btn;
+        engine::Ref<engine::Label>& count;
+    };
+    Item items[] = {
+        {"Food1Btn", "Food1Amount", "Fish", "icon_characters", Orange, menu->Food1Btn, menu->Food1Amount},
+        {"Food2Btn", "Food2Amount", "Squid", "icon_characters", Pink, menu->Food2Btn, menu->Food2Amount},
+        {"Ball1Btn", "Ball1Amount", "Ball", "circle", Blue, menu->Ball1Btn, menu->Ball1Amount},
+        {"Ball2Btn", "Ball2Amount", "Ring", "ring", Teal, menu->Ball2Btn, menu->Ball2Amount},
+    };
+    for (int i = 0; i < 4; ++i) {
+        Item& it = items[i];
+        const float x = -210.0f + 140.0f * static_cast<float>(i);
+        it.btn = round(it.button, sheet->transform(), it.icon, 104, it.colour, x, -40);
+        label("Name", it.btn->transform(), it.caption, {130, 30}, 22, Ink, 0, -68);
+        engine::Widget* badge = at(engine::createWidget("Badge", it.btn->transform(), {52, 40}), 38, 40);
+        Image(badge, "rounded", Navy, true);
+        badge->setRaycastTarget(false);
+        it.count = label(it.amount, badge->transform(), "0", {48, 34}, 24, White, 0, 0);
+    }
+    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
+    bottom->setRaycastTarget(false);
+    menu->CloseFeedBtn = round("CloseFeedBtn", bottom->transform(), "icon_back", 96, Red, -250, 0);
+    panel->gameObject()->setActive(false);
+}
+
+} // namespace
+
+MenuCharacterSelect* MenuCharacterSelect::Build(const MenuScene& menus) {
+    if (!menus.screens) return nullptr;
+    engine::Widget* root = ScreenRoot("MenuCharacterSelect", menus.screens);
+    MenuCharacterSelect* menu = root->gameObject()->addComponent<MenuCharacterSelect>();
+    menu->showTopBar = true;
+    menu->topBar = menus.topBar;
+    buildStage(menu);
+    buildCharacterPage(menu, root->transform());
+    buildHatPanel(menu, root->transform());
+    buildFeedPanel(menu, root->transform());
+    engine::Label* adLabel =
+        label("AdLabel", root->transform(), "ADVERTISEMENT", {300, 24}, 16, White, 0, -548);
+    menu->AdLabel = widget(adLabel)->gameObject();
+    menu->AdLabel->setActive(false);
+    menu->Panel->setActive(false);
+    if (menus.manager) {
+        menus.manager->m_MenuCharacterSelect = menu;
+        menus.manager->dolphinTexture = menu->dolphinTexture;
+    }
+    return menu;
+}
