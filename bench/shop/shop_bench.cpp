@@ -8,7 +8,7 @@
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 
 #include "engine/core/app.h"
 #include "engine/core/scene.h"

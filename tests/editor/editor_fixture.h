@@ -91,8 +91,8 @@ protected:
     REMain* main() { return REMain::Instance; }
     // Steps frames until the condition holds, for at most five seconds of real time: the server's
     // delays are real time, the headless frames are not.
-    template <typename F> bool stepUntilReal(F condition) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    template <typename F> bool stepUntilReal(F condition, int seconds = 5) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
             if (condition()) return true;
             harness->step(1);
@@ -103,8 +103,8 @@ protected:
     bool downloaded() {
         return stepUntilReal([] { return !REDataStore::IsDownloadingNewData && REMain::Instance; });
     }
-    bool requestsDone() {
-        return stepUntilReal([] { return REDataStore::RequestsInProgress == 0; });
+    bool requestsDone(int seconds = 5) {
+        return stepUntilReal([] { return REDataStore::RequestsInProgress == 0; }, seconds);
     }
     bool shows(const char* label) {
         engine::GuiRect r;

@@ -154,7 +154,9 @@ TEST_F(EditorFixture, AnUploadDelayedPastPlayStaysNotSavedWithItsEdits) {
     auto tile = main()->GetTileByName("A");
     tile->SetType(enCellType::Run4);
     const std::string edited = tile->ConstructJSONString();
-    server->setFault("/kz/api", delay(2500));
+    // Long enough that the upload is still waiting when the next editor session has downloaded, even on a
+    // machine busy with other work.
+    server->setFault("/kz/api", delay(8000));
     click("Play");
     ASSERT_TRUE(REMain::IsInTestingMode);
     server->clearFaults(); // the upload already waits; the next download answers at once
@@ -170,7 +172,7 @@ TEST_F(EditorFixture, AnUploadDelayedPastPlayStaysNotSavedWithItsEdits) {
     EXPECT_EQ(again->ConstructJSONString(), edited);
     EXPECT_TRUE(statusMentions("tile 'A'"));
     // When the late answer comes, the record holds that very text and is saved.
-    ASSERT_TRUE(requestsDone());
+    ASSERT_TRUE(requestsDone(20));
     harness->step(1);
     EXPECT_FALSE(again->IsDirty());
     EXPECT_EQ(serverText(true, "A"), edited);

@@ -7,7 +7,7 @@
 #include "menus/menu_manager.h"
 
 #include "foundation/save_data.h"
-#include "track/main_scene.h"
+#include "app/main_scene.h"
 
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
