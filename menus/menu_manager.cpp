@@ -530,6 +530,9 @@ void NMenuManager::Update() {
     if (!MenuBackKeyDown()) return;
     // A message box takes the back key first (it answers itself).
     if (ZXMsgBox::IsShowingDialog() || ZXMsgBox::BackKeyAnsweredThisFrame()) return;
+    // A not-enough overlay stands over the top screen, off the stack: it takes the back key next.
+    for (IMenuCostOverlay* overlay : {m_MenuNotEnoughGems.get(), m_MenuNotEnoughCoins.get()})
+        if (morePopupOpen && overlay && overlay->IsPanelShowing()) return overlay->OnBackButtonPressed();
     if (IMenu* top = PeekMenu()) top->OnBackButtonPressed();
 }
 

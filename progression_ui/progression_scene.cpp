@@ -4,6 +4,7 @@
 #include "progression_ui/menu_missions.h"
 #include "progression_ui/mission_complete_menu.h"
 #include "progression_ui/progression_menus.h"
+#include "progression_ui/prize_screens.h"
 
 #include "menus/build_menus.h"
 #include "menus/menu_manager.h"
@@ -30,6 +31,7 @@ void registerProgressionUi() {
     engine::StaticState::add("MissionCompleteMenu", [] { s_missionComplete.reset(); });
     engine::StaticState::add("DailyWordHooks", [] { engine::Seam<DailyWordHooks>::reset(); });
     engine::StaticState::add("MissionPanelSeam", [] { engine::Seam<MissionPanelSeam>::reset(); });
+    registerPrizeStatics();
 }
 
 void buildDailyWord() {
@@ -52,5 +54,6 @@ void buildProgression(const MenuScene& menus) {
         s_missionComplete = complete;
         if (menus.manager) menus.manager->m_MenuMissions = missions;
     }
+    buildPrizes(menus);
     buildDailyWord();
 }
