@@ -140,7 +140,7 @@ MenuFreeCoinGem* MenuFreeCoinGem::Build(engine::Transform* parent) {
                    {"WatchVideoGem", "icon_gem", Gem, "1 GEM", -160, &MenuFreeCoinGem::WatchVideoGem}};
     for (const auto& o : offers) {
         engine::Widget* card = at(MenuStyle::Panel(std::string(o.name) + "Card", body->transform(), Vec2(560, 250), Cream), 0, o.y);
-        at(Icon("Icon", card->transform(), o.icon, Vec2(130)), -180, 20)->setRaycastTarget(false);
+        at(Icon("Icon", card->transform(), o.icon, Vec2(130), o.color), -180, 20)->setRaycastTarget(false);
         engine::Label* amount = Text("Amount", card->transform(), o.amount, Vec2(300, 60), 42, Ink);
         at(amount->getComponent<engine::Widget>(), 80, 60);
         engine::Button* watch = TextButton(o.name, card->transform(), "WATCH VIDEO", Vec2(320, 90), Orange, 32, "icon_play");

@@ -179,6 +179,7 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     menu->showTopBar = true;
     engine::Transform* r = root->transform();
 
+    DimBackground("Dim", r);
     engine::Widget* body = engine::createWidget("mainPanel", r, Vec2(580, 760));
     body->setRaycastTarget(false);
     menu->mainPanel = body->gameObject();
@@ -210,13 +211,14 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     // The open box: the parcel with its lid flung up and tilted.
     engine::Widget* open = at(engine::createWidget("openedGO", holder->transform(), Vec2(300, 300)), 0, -60);
     open->setRaycastTarget(false);
-    at(Icon("Box", open->transform(), "rounded", Vec2(260, 160), Red), 0, -40)->setRaycastTarget(false);
+    engine::Widget* box = at(engine::createWidget("Box", open->transform(), Vec2(260, 160)), 0, -40);
+    Image(box, "rounded", Red, true);
+    box->setRaycastTarget(false);
     at(Icon("RibbonV", open->transform(), "white", Vec2(44, 160), Gold), 0, -40)->setRaycastTarget(false);
-    engine::Widget* lid =
-        at(Icon("Lid", open->transform(), "rounded", Vec2(290, 70), engine::Color(0.8f, 0.18f, 0.2f, 1)), -120,
-           150);
+    engine::Widget* lid = at(engine::createWidget("Lid", open->transform(), Vec2(290, 70)), -150, 90);
+    Image(lid, "rounded", engine::Color(0.8f, 0.18f, 0.2f, 1), true);
     lid->setRaycastTarget(false);
-    lid->transform()->setLocalEulerAngles(Vec3(0, 0, 35));
+    lid->transform()->setLocalEulerAngles(Vec3(0, 0, 40));
     menu->openedGO = open->gameObject();
     open->gameObject()->setActive(false);
 
@@ -244,7 +246,7 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     };
     for (const Pic& p : pics) {
         engine::GameObject* go = PrizeUi::Picture(p.name, holder->transform(), p.icon, p.color, p.caption);
-        go->transform()->setLocalPosition(Vec3(0, 130, 0));
+        go->transform()->setLocalPosition(Vec3(0, 150, 0));
         menu->*p.field = go;
     }
 

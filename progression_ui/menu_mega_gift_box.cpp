@@ -159,6 +159,7 @@ MenuMegaGiftBox* MenuMegaGiftBox::Build(engine::Transform* parent) {
     menu->Panel = root->gameObject();
     menu->showTopBar = true;
     engine::Transform* r = root->transform();
+    DimBackground("Dim", r);
     engine::Widget* body = engine::createWidget("mainPanel", r, Vec2(600, 760));
     body->setRaycastTarget(false);
     menu->mainPanel = body->gameObject();

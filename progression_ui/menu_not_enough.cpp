@@ -32,15 +32,19 @@ void MenuNotEnough::AnimatedShow() {
     AnimateFor(MenuStyle::SCALE_TIME);
 }
 
-void MenuNotEnough::Build(MenuNotEnough* menu, engine::Transform* r, const char* title, const char* icon) {
+void MenuNotEnough::Build(MenuNotEnough* menu, engine::Transform* r, const char* title, const char* icon,
+                          const engine::Color& iconColor) {
+    // The bar stays up over the overlay, as it was over the screen beneath.
+    menu->showTopBar = true;
     using namespace MenuStyle;
+    DimBackground("Dim", r);
     engine::Widget* scale = engine::createWidget("ScaleParent", r, Vec2(540, 420));
     scale->setRaycastTarget(false);
     menu->ScaleParent = scale->gameObject();
     engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 420), Cream);
     engine::Widget* header = at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 80), Orange), 0, 200);
     Text("Title", header->transform(), title, Vec2(380, 60), 38, White);
-    at(Icon("Icon", panel->transform(), icon, Vec2(120)), 0, 70);
+    at(Icon("Icon", panel->transform(), icon, Vec2(120), iconColor), 0, 70);
     engine::Label* need = Text("needAmountTxt", panel->transform(), "", Vec2(500, 60), 34, Ink);
     at(need->getComponent<engine::Widget>(), 0, -40);
     menu->needAmountTxt = need;
@@ -76,7 +80,7 @@ MenuNotEnoughCoins* MenuNotEnoughCoins::Build(engine::Transform* parent) {
     root->setRaycastTarget(true);
     MenuNotEnoughCoins* menu = root->gameObject()->addComponent<MenuNotEnoughCoins>();
     menu->Panel = root->gameObject();
-    MenuNotEnough::Build(menu, root->transform(), "NOT ENOUGH COINS", "icon_coin");
+    MenuNotEnough::Build(menu, root->transform(), "NOT ENOUGH COINS", "icon_coin", MenuStyle::Gold);
     root->gameObject()->setActive(false);
     return menu;
 }
@@ -103,7 +107,7 @@ MenuNotEnoughGems* MenuNotEnoughGems::Build(engine::Transform* parent) {
     root->setRaycastTarget(true);
     MenuNotEnoughGems* menu = root->gameObject()->addComponent<MenuNotEnoughGems>();
     menu->Panel = root->gameObject();
-    MenuNotEnough::Build(menu, root->transform(), "NOT ENOUGH GEMS", "icon_gem");
+    MenuNotEnough::Build(menu, root->transform(), "NOT ENOUGH GEMS", "icon_gem", MenuStyle::Gem);
     root->gameObject()->setActive(false);
     return menu;
 }

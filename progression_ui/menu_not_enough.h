@@ -40,7 +40,8 @@ public:
 
 protected:
     void AnimatedShow();
-    static void Build(MenuNotEnough* menu, engine::Transform* parent, const char* title, const char* icon);
+    static void Build(MenuNotEnough* menu, engine::Transform* parent, const char* title, const char* icon,
+                      const engine::Color& iconColor);
 };
 
 class MenuNotEnoughCoins final : public MenuNotEnough {
