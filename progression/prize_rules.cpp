@@ -117,7 +117,8 @@ GiftPrize GiftBoxRules::Open(int rand, bool mega) {
         prize = second[engine::Random::range(0, 3)];
     } else {
         const int k = engine::Random::range(0, 7);
-        constexpr GiftPrize pets[4] = {GiftPrize::Food1, GiftPrize::Food2, GiftPrize::Ball1, GiftPrize::Ball2};
+        constexpr GiftPrize pets[4] = {GiftPrize::Food1, GiftPrize::Food2, GiftPrize::Ball1,
+                                       GiftPrize::Ball2};
         prize = k < 3 ? wantedToken(k) : pets[k - 3];
     }
     pay(prize);
@@ -200,7 +201,9 @@ const SpinnerPrize& SpinnerReward::RandomReward() {
     // A coin prize still pending from a spin nobody finished is paid before the next draw replaces it.
     PayPending();
     const int d = engine::Random::range(0, 25);
-    const Outcome& o = d == 24 ? coins5000 : d >= 22 ? coins500 : six[static_cast<size_t>(engine::Random::range(0, 6))];
+    const Outcome& o = d == 24   ? coins5000
+                       : d >= 22 ? coins500
+                                 : six[static_cast<size_t>(engine::Random::range(0, 6))];
     m_prize = SpinnerPrize{o.picture, o.name, std::to_string(o.amount), o.angle};
     m_rewardValArray[0] = std::to_string(o.picture);
     m_rewardValArray[1] = o.name;
@@ -261,8 +264,9 @@ GiftPrize MegaGiftBoxRules::AddReward(bool six, bool seven, bool eight) {
 std::string CalendarRules::DayKey(const engine::DateTime& now) {
     static constexpr const char* days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
-    static constexpr const char* months[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                               "July",    "August",   "September", "October", "November", "December"};
+    static constexpr const char* months[12] = {"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
     const int month = std::clamp(now.month, 1, 12);
     char text[64];
     std::snprintf(text, sizeof text, "%s, %s %d, %d", days[now.dayOfWeek()], months[month - 1], now.day,

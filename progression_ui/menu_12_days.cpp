@@ -48,7 +48,8 @@ void Menu12Days::Show() {
     playedUnlock = false;
     int given = CalendarRules::StampsGiven();
     if (given < CalendarRules::DAYS) {
-        for (size_t i = 0; i < ticks.size(); ++i) PrizeUi::show(ticks[i], static_cast<int>(i) < given);
+        for (size_t i = 0; i < ticks.size(); ++i)
+            PrizeUi::show(ticks[i], static_cast<int>(i) < given);
         if (CalendarRules::TryGiveStamp(engine::Clock::now())) {
             given = CalendarRules::StampsGiven();
             GiveStamp(given - 1);
@@ -144,9 +145,11 @@ Menu12Days* Menu12Days::Build(engine::Transform* parent) {
     for (int i = 0; i < 12; ++i) {
         const float x = static_cast<float>(i % 4 - 1.5f) * 130.0f;
         const float y = 270.0f - static_cast<float>(i / 4) * 130.0f;
-        engine::Widget* cell =
-            at(MenuStyle::Panel("Day" + std::to_string(i + 1), card->transform(), Vec2(112, 112), i % 2 ? Green : Red), x, y);
-        engine::Label* number = Text("Number", cell->transform(), std::to_string(i + 1), Vec2(100, 70), 46, White);
+        engine::Widget* cell = at(MenuStyle::Panel("Day" + std::to_string(i + 1), card->transform(),
+                                                   Vec2(112, 112), i % 2 ? Green : Red),
+                                  x, y);
+        engine::Label* number =
+            Text("Number", cell->transform(), std::to_string(i + 1), Vec2(100, 70), 46, White);
         menu->numbers.emplace_back(number->gameObject());
         engine::Widget* tick = Icon("Tick", cell->transform(), "icon_check", Vec2(96), Gold);
         tick->setRaycastTarget(false);
@@ -171,10 +174,12 @@ Menu12Days* Menu12Days::Build(engine::Transform* parent) {
     at(days->getComponent<engine::Widget>(), 150, -85);
     menu->daysLeftTxt = days;
 
-    engine::Button* buy = TextButton("buyBtn", card->transform(), "COME BACK TOMORROW", Vec2(440, 84), Blue, 30);
+    engine::Button* buy =
+        TextButton("buyBtn", card->transform(), "COME BACK TOMORROW", Vec2(440, 84), Blue, 30);
     at(buy->getComponent<engine::Widget>(), 0, -360);
     menu->buyBtn = buy;
-    engine::Button* equip = TextButton("equipBtn", card->transform(), "PLAY", Vec2(300, 90), Green, 42, "icon_play");
+    engine::Button* equip =
+        TextButton("equipBtn", card->transform(), "PLAY", Vec2(300, 90), Green, 42, "icon_play");
     at(equip->getComponent<engine::Widget>(), 0, -360);
     menu->equipBtn = equip;
     equip->gameObject()->setActive(false);

@@ -67,12 +67,11 @@ void MenuDoubleCoins::WatchVidPressed() {
     watchingVideo = true;
     GameAudioController::StopSaveMeCountdown();
     engine::Ref<MenuDoubleCoins> self(this);
-    videos.Show(
-        VideoRewardKind::DoubleCoins,
-        [self] {
-            if (MenuDoubleCoins* popup = self.get()) popup->VideoWatched();
-        },
-        {});
+    videos.Show(VideoRewardKind::DoubleCoins,
+                [self] {
+                    if (MenuDoubleCoins* popup = self.get()) popup->VideoWatched();
+                },
+                {});
     startRoutine(AutoDisableWatchVideo());
 }
 
@@ -145,7 +144,8 @@ MenuDoubleCoins* MenuDoubleCoins::Build(engine::Transform* parent) {
     scale->setRaycastTarget(false);
     menu->ScaleParent = scale->gameObject();
     engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 560), Cream);
-    engine::Widget* header = at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Orange), 0, 270);
+    engine::Widget* header =
+        at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Orange), 0, 270);
     Text("Title", header->transform(), "DOUBLE COINS", Vec2(380, 64), 40, White);
     at(Icon("Coin", panel->transform(), "icon_coin", Vec2(130), Gold), -60, 110)->setRaycastTarget(false);
     engine::Label* x2 = Text("Times2", panel->transform(), "x2", Vec2(120, 80), 64, Orange);
@@ -157,7 +157,8 @@ MenuDoubleCoins* MenuDoubleCoins::Build(engine::Transform* parent) {
     engine::Label* front2 = Text("GemsCostTextFront2", panel->transform(), "1", Vec2(200, 40), 24, Ink);
     at(front2->getComponent<engine::Widget>(), 0, -60);
     menu->GemsCostTextFront2 = front2;
-    engine::Button* watch = TextButton("ButtonWatchVid", panel->transform(), "WATCH VIDEO", Vec2(340, 90), Green, 34, "icon_play");
+    engine::Button* watch = TextButton("ButtonWatchVid", panel->transform(), "WATCH VIDEO", Vec2(340, 90),
+                                       Green, 34, "icon_play");
     at(watch->getComponent<engine::Widget>(), 0, -170);
     menu->ButtonWatchVid = watch;
     root->gameObject()->setActive(false);
@@ -200,9 +201,11 @@ MenuFreeGemsInfoPanel* MenuFreeGemsInfoPanel::Build(engine::Transform* parent) {
     engine::Widget* header = at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Teal), 0, 230);
     Text("Title", header->transform(), "FREE GEMS", Vec2(380, 64), 40, White);
     at(Icon("Gem", panel->transform(), "icon_gem", Vec2(140), Gem), 0, 80)->setRaycastTarget(false);
-    engine::Label* text = Text("Text", panel->transform(), "5 free gems, just for you!", Vec2(500, 50), 30, Ink);
+    engine::Label* text =
+        Text("Text", panel->transform(), "5 free gems, just for you!", Vec2(500, 50), 30, Ink);
     at(text->getComponent<engine::Widget>(), 0, -40);
-    engine::Button* get = TextButton("ButtonGetFreeGems", panel->transform(), "GET 5 GEMS", Vec2(320, 90), Green, 34);
+    engine::Button* get =
+        TextButton("ButtonGetFreeGems", panel->transform(), "GET 5 GEMS", Vec2(320, 90), Green, 34);
     at(get->getComponent<engine::Widget>(), 0, -150);
     menu->ButtonGetFreeGems = get;
     root->gameObject()->setActive(false);

@@ -139,16 +139,19 @@ MenuFreeCoinGem* MenuFreeCoinGem::Build(engine::Transform* parent) {
     } offers[2] = {{"WatchVideoCoin", "icon_coin", Gold, "1000 COINS", 130, &MenuFreeCoinGem::WatchVideoCoin},
                    {"WatchVideoGem", "icon_gem", Gem, "1 GEM", -160, &MenuFreeCoinGem::WatchVideoGem}};
     for (const auto& o : offers) {
-        engine::Widget* card = at(MenuStyle::Panel(std::string(o.name) + "Card", body->transform(), Vec2(560, 250), Cream), 0, o.y);
+        engine::Widget* card = at(
+            MenuStyle::Panel(std::string(o.name) + "Card", body->transform(), Vec2(560, 250), Cream), 0, o.y);
         at(Icon("Icon", card->transform(), o.icon, Vec2(130), o.color), -180, 20)->setRaycastTarget(false);
         engine::Label* amount = Text("Amount", card->transform(), o.amount, Vec2(300, 60), 42, Ink);
         at(amount->getComponent<engine::Widget>(), 80, 60);
-        engine::Button* watch = TextButton(o.name, card->transform(), "WATCH VIDEO", Vec2(320, 90), Orange, 32, "icon_play");
+        engine::Button* watch =
+            TextButton(o.name, card->transform(), "WATCH VIDEO", Vec2(320, 90), Orange, 32, "icon_play");
         at(watch->getComponent<engine::Widget>(), 80, -50);
         menu->*o.field = watch;
     }
 
-    engine::Widget* bottom = at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
+    engine::Widget* bottom =
+        at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
     bottom->setRaycastTarget(false);
     menu->bottomPanel = bottom->gameObject();
     menu->origBottomPanelPos = bottom->transform()->localPosition();
@@ -162,10 +165,13 @@ MenuFreeCoinGem* MenuFreeCoinGem::Build(engine::Transform* parent) {
     at(shop->getComponent<engine::Widget>(), 230, 0);
     menu->Shop = shop;
 
-    engine::Widget* adLabel = at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0, -548);
+    engine::Widget* adLabel =
+        at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0,
+           -548);
     menu->AdLabel = adLabel->gameObject();
     adLabel->gameObject()->setActive(false);
-    engine::Widget* banner = at(engine::createWidget("Banner", r, Vec2(640, 100), engine::Anchor::Bottom), 0, 50);
+    engine::Widget* banner =
+        at(engine::createWidget("Banner", r, Vec2(640, 100), engine::Anchor::Bottom), 0, 50);
     banner->setRaycastTarget(false);
     menu->Banner = banner;
     banner->gameObject()->setActive(false);

@@ -202,8 +202,9 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     engine::Widget* closed = engine::createWidget("unopenedGO", tap->transform(), Vec2(260, 260));
     closed->setRaycastTarget(false);
     Icon("RibbonV", closed->transform(), "white", Vec2(44, 220), Gold)->setRaycastTarget(false);
-    at(Icon("Lid", closed->transform(), "rounded", Vec2(290, 70), engine::Color(0.8f, 0.18f, 0.2f, 1)), 0, 120)
-        ->setRaycastTarget(false);
+    engine::Widget* closedLid = at(engine::createWidget("Lid", closed->transform(), Vec2(290, 70)), 0, 120);
+    Image(closedLid, "rounded", engine::Color(0.8f, 0.18f, 0.2f, 1), true);
+    closedLid->setRaycastTarget(false);
     at(Icon("RibbonLid", closed->transform(), "white", Vec2(44, 70), Gold), 0, 120)->setRaycastTarget(false);
     at(Icon("Bow", closed->transform(), "star", Vec2(110), Gold), 0, 170)->setRaycastTarget(false);
     menu->unopenedGO = closed->gameObject();
@@ -215,10 +216,10 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     Image(box, "rounded", Red, true);
     box->setRaycastTarget(false);
     at(Icon("RibbonV", open->transform(), "white", Vec2(44, 160), Gold), 0, -40)->setRaycastTarget(false);
-    engine::Widget* lid = at(engine::createWidget("Lid", open->transform(), Vec2(290, 70)), -150, 90);
+    engine::Widget* lid = at(engine::createWidget("Lid", open->transform(), Vec2(240, 64)), -150, 70);
     Image(lid, "rounded", engine::Color(0.8f, 0.18f, 0.2f, 1), true);
     lid->setRaycastTarget(false);
-    lid->transform()->setLocalEulerAngles(Vec3(0, 0, 40));
+    lid->transform()->setLocalEulerAngles(Vec3(0, 0, 25));
     menu->openedGO = open->gameObject();
     open->gameObject()->setActive(false);
 
@@ -257,7 +258,8 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     at(endText->getComponent<engine::Widget>(), 0, -190);
     menu->endText = endText->gameObject();
     endText->gameObject()->setActive(false);
-    engine::Button* cont = TextButton("continueBtn", sheet->transform(), "CONTINUE", Vec2(320, 90), Green, 40);
+    engine::Button* cont =
+        TextButton("continueBtn", sheet->transform(), "CONTINUE", Vec2(320, 90), Green, 40);
     at(cont->getComponent<engine::Widget>(), 0, -300);
     menu->continueBtn = cont;
     cont->gameObject()->setActive(false);

@@ -105,7 +105,8 @@ void MenuMegaGiftBox::AddReward(Vec3 location, engine::Ref<engine::GameObject>& 
     if (m_nextPrize < 3) m_paid[static_cast<size_t>(m_nextPrize++)] = prize;
     if (!BoxHolder) return;
     const PictureLook look = lookOf(prize);
-    engine::GameObject* go = PrizeUi::Picture("Reward", BoxHolder->transform(), look.icon, look.color, look.caption, 140);
+    engine::GameObject* go =
+        PrizeUi::Picture("Reward", BoxHolder->transform(), look.icon, look.color, look.caption, 140);
     go->setActive(true);
     go->transform()->setLocalPosition((location + Vec3(0, 0.35f, 0)) * UNIT);
     go->transform()->setLocalScale(Vec3(0));
@@ -175,13 +176,16 @@ MenuMegaGiftBox* MenuMegaGiftBox::Build(engine::Transform* parent) {
     engine::Widget* closed = engine::createWidget("unopenedGO", tap->transform(), Vec2(300, 300));
     closed->setRaycastTarget(false);
     Icon("RibbonV", closed->transform(), "white", Vec2(50, 240), Gold)->setRaycastTarget(false);
-    at(Icon("Lid", closed->transform(), "rounded", Vec2(330, 76), engine::Color(0.42f, 0.24f, 0.7f, 1)), 0, 130)
-        ->setRaycastTarget(false);
+    engine::Widget* lid = at(engine::createWidget("Lid", closed->transform(), Vec2(330, 76)), 0, 130);
+    Image(lid, "rounded", engine::Color(0.42f, 0.24f, 0.7f, 1), true);
+    lid->setRaycastTarget(false);
     at(Icon("Bow", closed->transform(), "star", Vec2(130), Gold), 0, 185)->setRaycastTarget(false);
     menu->unopenedGO = closed->gameObject();
     engine::Widget* open = at(engine::createWidget("openedGO", holder->transform(), Vec2(300, 300)), 0, -80);
     open->setRaycastTarget(false);
-    at(Icon("Box", open->transform(), "rounded", Vec2(300, 170), Purple), 0, -40)->setRaycastTarget(false);
+    engine::Widget* box = at(engine::createWidget("Box", open->transform(), Vec2(300, 170)), 0, -40);
+    Image(box, "rounded", Purple, true);
+    box->setRaycastTarget(false);
     at(Icon("RibbonV", open->transform(), "white", Vec2(50, 170), Gold), 0, -40)->setRaycastTarget(false);
     menu->openedGO = open->gameObject();
     open->gameObject()->setActive(false);
@@ -192,7 +196,8 @@ MenuMegaGiftBox* MenuMegaGiftBox::Build(engine::Transform* parent) {
     at(won->getComponent<engine::Widget>(), 0, -210);
     menu->youWon = won->gameObject();
     won->gameObject()->setActive(false);
-    engine::Button* cont = TextButton("continueBtn", sheet->transform(), "CONTINUE", Vec2(320, 90), Green, 40);
+    engine::Button* cont =
+        TextButton("continueBtn", sheet->transform(), "CONTINUE", Vec2(320, 90), Green, 40);
     at(cont->getComponent<engine::Widget>(), 0, -310);
     menu->continueBtn = cont;
     cont->gameObject()->setActive(false);

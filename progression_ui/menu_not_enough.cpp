@@ -42,7 +42,8 @@ void MenuNotEnough::Build(MenuNotEnough* menu, engine::Transform* r, const char*
     scale->setRaycastTarget(false);
     menu->ScaleParent = scale->gameObject();
     engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 420), Cream);
-    engine::Widget* header = at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 80), Orange), 0, 200);
+    engine::Widget* header =
+        at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 80), Orange), 0, 200);
     Text("Title", header->transform(), title, Vec2(380, 60), 38, White);
     at(Icon("Icon", panel->transform(), icon, Vec2(120), iconColor), 0, 70);
     engine::Label* need = Text("needAmountTxt", panel->transform(), "", Vec2(500, 60), 34, Ink);

@@ -45,7 +45,8 @@ void MenuWheelSpin::Show() {
     engine::Analytics::instance().setCurrentScreen("Wheel_Spin", "MenuWheelSpin");
     PrizeUi::show(PrizeText, false);
     PrizeUi::show(rewardGOHolder, false);
-    if (spinner && spinnerPos) spinner->transform()->setLocalRotation(spinnerPos->transform()->localRotation());
+    if (spinner && spinnerPos)
+        spinner->transform()->setLocalRotation(spinnerPos->transform()->localRotation());
     IMenu::Show();
 }
 
@@ -120,7 +121,8 @@ engine::Routine MenuWheelSpin::RotateCentreSpinner(float distance) {
             break;
         if (speed < SPEED / 2 && pointer) pointer->transform()->setLocalEulerAngles(Vec3(0));
         distanceTraveled += speed * engine::Time::deltaTime();
-        if (spinner) spinner->transform()->setLocalEulerAngles(Vec3(0, 0, -std::fmod(distanceTraveled, 360.0f)));
+        if (spinner)
+            spinner->transform()->setLocalEulerAngles(Vec3(0, 0, -std::fmod(distanceTraveled, 360.0f)));
         co_await engine::nextFrame();
     }
     m_spinning = false;
@@ -219,7 +221,8 @@ MenuWheelSpin* MenuWheelSpin::Build(engine::Transform* parent) {
         const Segment& s = segments[i];
         // Standing `angle` degrees anticlockwise from the top, a segment comes under the pointer when the
         // wheel has turned that far clockwise.
-        engine::Widget* slot = engine::createWidget("Segment" + std::to_string(i), wheel->transform(), Vec2(10));
+        engine::Widget* slot =
+            engine::createWidget("Segment" + std::to_string(i), wheel->transform(), Vec2(10));
         slot->setRaycastTarget(false);
         slot->transform()->setLocalEulerAngles(Vec3(0, 0, static_cast<float>(s.angle)));
         engine::Widget* tile = Icon("Tile", slot->transform(), "circle", Vec2(150), tiles[i % 2]);
@@ -262,16 +265,20 @@ MenuWheelSpin* MenuWheelSpin::Build(engine::Transform* parent) {
     engine::Button* spin = TextButton("TapToSpin", r, "SPIN", Vec2(320, 100), Green, 46, "icon_play");
     at(spin->getComponent<engine::Widget>(), 0, -400);
     menu->TapToSpin = spin;
-    engine::Widget* bottom = at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
+    engine::Widget* bottom =
+        at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
     bottom->setRaycastTarget(false);
     engine::Button* home = IconButton("HomeBtn", bottom->transform(), "icon_back", 100, Red);
     at(home->getComponent<engine::Widget>(), -230, 0);
     menu->HomeBtn = home;
 
-    engine::Widget* adLabel = at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0, -548);
+    engine::Widget* adLabel =
+        at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0,
+           -548);
     menu->AdLabel = adLabel->gameObject();
     adLabel->gameObject()->setActive(false);
-    engine::Widget* banner = at(engine::createWidget("Banner", r, Vec2(640, 100), engine::Anchor::Bottom), 0, 50);
+    engine::Widget* banner =
+        at(engine::createWidget("Banner", r, Vec2(640, 100), engine::Anchor::Bottom), 0, 50);
     banner->setRaycastTarget(false);
     menu->Banner = banner;
     banner->gameObject()->setActive(false);

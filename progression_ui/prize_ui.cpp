@@ -23,10 +23,13 @@ void PrizeUi::setText(const engine::Ref<engine::Label>& label, std::string_view 
 engine::GameObject* PrizeUi::Picture(std::string_view name, engine::Transform* parent, std::string_view icon,
                                      const engine::Color& color, std::string_view caption, float size) {
     using namespace MenuStyle;
+    // A pale disc with a ring of the prize's colour, the prize's icon in that colour on it.
     engine::Widget* badge = Icon(name, parent, "circle", engine::Vec2(size), color);
     badge->setRaycastTarget(false);
-    Icon("Icon", badge->transform(), icon, engine::Vec2(size * 0.62f))->setRaycastTarget(false);
-    engine::Label* text = Text("Caption", badge->transform(), caption, engine::Vec2(size * 1.6f, 44), 34, Ink);
+    Icon("Disc", badge->transform(), "circle", engine::Vec2(size * 0.86f), White);
+    Icon("Icon", badge->transform(), icon, engine::Vec2(size * 0.6f), color);
+    engine::Label* text =
+        Text("Caption", badge->transform(), caption, engine::Vec2(size * 1.6f, 44), 34, Ink);
     at(text->getComponent<engine::Widget>(), 0, -size * 0.5f - 26);
     badge->gameObject()->setActive(false);
     return badge->gameObject();

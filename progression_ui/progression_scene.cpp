@@ -3,8 +3,8 @@
 #include "progression_ui/daily_task_manager.h"
 #include "progression_ui/menu_missions.h"
 #include "progression_ui/mission_complete_menu.h"
-#include "progression_ui/progression_menus.h"
 #include "progression_ui/prize_screens.h"
+#include "progression_ui/progression_menus.h"
 
 #include "menus/build_menus.h"
 #include "menus/menu_manager.h"

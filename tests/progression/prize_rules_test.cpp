@@ -68,8 +68,8 @@ protected:
     int earned(std::string_view currency, std::string_view value) const {
         int n = 0;
         for (const auto& e : analytics->events())
-            if (e.kind == engine::AnalyticsKind::EarnCurrency && e.text("virtual_currency_name") == currency &&
-                e.text("value") == value)
+            if (e.kind == engine::AnalyticsKind::EarnCurrency &&
+                e.text("virtual_currency_name") == currency && e.text("value") == value)
                 ++n;
         return n;
     }
@@ -123,10 +123,10 @@ TEST_F(PrizeRules, GiftBoxTokensGoOnlyToCharactersStillWaitingForThem) {
         std::set<P> tokensPaid; // besides the big coins
     };
     const Case cases[] = {
-        {0, 0, 0, true, {}},                    // every token character unlocked
-        {15, 25, 50, false, {}},                // every token complete
-        {15, 0, 50, false, {P::TokenTwo}},      // only the second wanted
-        {14, 25, 50, false, {P::TokenOne}},     // one short of the first
+        {0, 0, 0, true, {}},                // every token character unlocked
+        {15, 25, 50, false, {}},            // every token complete
+        {15, 0, 50, false, {P::TokenTwo}},  // only the second wanted
+        {14, 25, 50, false, {P::TokenOne}}, // one short of the first
     };
     for (const Case& c : cases) {
         Prefs::deleteAll();
@@ -209,12 +209,15 @@ TEST_F(PrizeRules, TheWheelPaysCoinsLeftPendingBeforeItsNextDraw) {
 
 TEST_F(PrizeRules, TheMegaBoxTablesFollowTheUnlockedCharacters) {
     std::map<P, int> seen;
-    for (int i = 0; i < 6000; ++i) ++seen[MegaGiftBoxRules::AddReward(true, true, true)];
-    for (P token : {P::TokenOne, P::TokenTwo, P::TokenThree}) EXPECT_EQ(seen.count(token), 0u);
+    for (int i = 0; i < 6000; ++i)
+        ++seen[MegaGiftBoxRules::AddReward(true, true, true)];
+    for (P token : {P::TokenOne, P::TokenTwo, P::TokenThree})
+        EXPECT_EQ(seen.count(token), 0u);
     const int middle = seen[P::Shield] + seen[P::HeadStart] + seen[P::SmallCoins];
     EXPECT_NEAR(middle / 6000.0, 0.85, 0.02);
     seen.clear();
-    for (int i = 0; i < 3000; ++i) ++seen[MegaGiftBoxRules::AddReward(false, true, true)];
+    for (int i = 0; i < 3000; ++i)
+        ++seen[MegaGiftBoxRules::AddReward(false, true, true)];
     EXPECT_GT(seen[P::TokenOne], 0);
     EXPECT_EQ(seen.count(P::TokenTwo) + seen.count(P::TokenThree), 0u);
 }
@@ -235,7 +238,8 @@ TEST_F(PrizeRules, TheCalendarGivesOneStampADayInOneSave) {
 
 TEST_F(PrizeRules, TheCalendarStopsAtTwelveAndClampsWhatTheStoreHolds) {
     DateTime day{2026, 1, 1, 9, 0, 0, 0};
-    for (int i = 0; i < 15; ++i) CalendarRules::TryGiveStamp(day.addDays(i));
+    for (int i = 0; i < 15; ++i)
+        CalendarRules::TryGiveStamp(day.addDays(i));
     EXPECT_EQ(CalendarRules::StampsGiven(), 12);
     SaveData::SetEventDaysCompleted(40);
     EXPECT_EQ(CalendarRules::StampsGiven(), 12);

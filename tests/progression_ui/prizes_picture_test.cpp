@@ -67,7 +67,8 @@ protected:
     }
     void shot(const std::string& name, int frames = 30) {
         harness->step(frames);
-        const std::string path = std::string(TIBBET_BINARY_DIR) + "/prize_screens/" + name + "_" + size + ".png";
+        const std::string path =
+            std::string(TIBBET_BINARY_DIR) + "/prize_screens/" + name + "_" + size + ".png";
         EXPECT_TRUE(gfx->renderer().saveScreenshot(path)) << path;
     }
 };
@@ -122,9 +123,11 @@ TEST_P(PrizesPicture, ThePrizeScreens) {
     shot("mega_box_open", 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, PrizesPicture, ::testing::Values(std::pair{640, 1136}, std::pair{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, PrizesPicture,
+                         ::testing::Values(std::pair{640, 1136}, std::pair{1080, 1920}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 } // namespace

@@ -78,10 +78,13 @@ protected:
     int earned(std::string_view currency) const {
         int n = 0;
         for (const auto& e : harness->analytics().events())
-            if (e.kind == engine::AnalyticsKind::EarnCurrency && e.text("virtual_currency_name") == currency) ++n;
+            if (e.kind == engine::AnalyticsKind::EarnCurrency && e.text("virtual_currency_name") == currency)
+                ++n;
         return n;
     }
-    int items() const { return SaveData::Food1() + SaveData::Food2() + SaveData::Ball1() + SaveData::Ball2(); }
+    int items() const {
+        return SaveData::Food1() + SaveData::Food2() + SaveData::Ball1() + SaveData::Ball2();
+    }
 };
 
 TEST_F(Prizes, TheMainMenuOffersTheWheelAndTheEvent) {
@@ -110,8 +113,9 @@ TEST_F(Prizes, AGiftBoxOpensOncePaysOnceAndReturnsWhereItCameFrom) {
     const int coins = SaveData::Coins(), gems = SaveData::Gems(), stock = items();
     click("MenuGiftBox//tapBtn");
     ASSERT_NE(box->LastPrize(), GiftPrize::None);
-    const int after = SaveData::Coins() + SaveData::Gems() + items() + SaveData::Helmet() + SaveData::SuperBoost() +
-                      SaveData::TokenOne() + SaveData::TokenTwo() + SaveData::TokenThree();
+    const int after = SaveData::Coins() + SaveData::Gems() + items() + SaveData::Helmet() +
+                      SaveData::SuperBoost() + SaveData::TokenOne() + SaveData::TokenTwo() +
+                      SaveData::TokenThree();
     EXPECT_GT(after, coins + gems + stock);
     // The open box takes no second tap: not through the screen, nor called again.
     EXPECT_FALSE(reachable("MenuGiftBox//tapBtn"));
@@ -313,7 +317,8 @@ TEST_F(Prizes, TheNotEnoughOverlaysSayWhatIsMissingAndTheBackKeyClosesThemFirst)
         int gems, cost;
         const char* text;
     };
-    for (const Case& c : {Case{1, 2, "You need 1 more gem"}, Case{4, 8, "You need 4 more gems"}, Case{3, 0, ""}}) {
+    for (const Case& c :
+         {Case{1, 2, "You need 1 more gem"}, Case{4, 8, "You need 4 more gems"}, Case{3, 0, ""}}) {
         SaveData::SetGems(c.gems);
         menus().DisplayNotEnoughGemsMenu(c.cost);
         EXPECT_EQ(text("MenuNotEnoughGems//needAmountTxt"), c.text);
@@ -373,7 +378,8 @@ TEST_F(Prizes, FreeGemsOnceAndTheMegaBoxPaysThreePrizes) {
     wait(0.4f);
     EXPECT_EQ(text("MenuMegaGiftBox//header"), "MEGA Gift Box");
     click("MenuMegaGiftBox//tapBtn");
-    for (GiftPrize p : mega->LastPrizes()) EXPECT_NE(p, GiftPrize::None);
+    for (GiftPrize p : mega->LastPrizes())
+        EXPECT_NE(p, GiftPrize::None);
     engine::GameObject* first = mega->reward1.get();
     ASSERT_TRUE(first);
     wait(1.6f);
