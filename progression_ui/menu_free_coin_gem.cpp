@@ -165,21 +165,8 @@ MenuFreeCoinGem* MenuFreeCoinGem::Build(engine::Transform* parent) {
     at(shop->getComponent<engine::Widget>(), 230, 0);
     menu->Shop = shop;
 
-    engine::Widget* adLabel =
-        at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0,
-           -548);
-    menu->AdLabel = adLabel->gameObject();
-    adLabel->gameObject()->setActive(false);
-    engine::Widget* banner =
-        at(engine::createWidget("Banner", r, Vec2(640, 100), engine::Anchor::Bottom), 0, 50);
-    banner->setRaycastTarget(false);
-    menu->Banner = banner;
-    banner->gameObject()->setActive(false);
+    PrizeUi::AdParts(menu, r, menu->intBlocker);
     menu->particleBackSpray = PrizeBurst::Build("particleBackSpray", r, Gem, 200, 10);
-    engine::Widget* blocker = DimBackground("intBlocker", r);
-    menu->intBlocker = blocker->gameObject();
-    blocker->gameObject()->setActive(false);
-
     root->gameObject()->setActive(false);
     return menu;
 }

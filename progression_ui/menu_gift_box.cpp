@@ -172,56 +172,28 @@ engine::Routine MenuGiftBox::AnimatedHide(std::function<void()> finishAction) {
 
 MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MenuGiftBox", parent);
-    root->setRaycastTarget(true); // the screen beneath stays in view but takes no presses
-    MenuGiftBox* menu = root->gameObject()->addComponent<MenuGiftBox>();
-    menu->Panel = root->gameObject();
+    const PrizeUi::GiftBoxLayout l =
+        PrizeUi::GiftBox("MenuGiftBox", parent,
+                         {"headerText", "endText", Red, engine::Color(0.8f, 0.18f, 0.2f, 1), Vec2(260, 220)});
+    MenuGiftBox* menu = l.root->addComponent<MenuGiftBox>();
+    menu->Panel = l.root;
     menu->showTopBar = true;
-    engine::Transform* r = root->transform();
-
-    DimBackground("Dim", r);
-    engine::Widget* body = engine::createWidget("mainPanel", r, Vec2(580, 760));
-    body->setRaycastTarget(false);
-    menu->mainPanel = body->gameObject();
-    menu->origMainPanelPos = body->transform()->localPosition();
-    engine::Widget* sheet = MenuStyle::Panel("Sheet", body->transform(), Vec2(580, 760), Cream);
-    engine::Widget* header = at(MenuStyle::Panel("Header", body->transform(), Vec2(420, 90), Purple), 0, 370);
-    menu->headerText = Text("headerText", header->transform(), "Gift Box", Vec2(400, 70), 46, White);
-
-    engine::Widget* holder = at(engine::createWidget("BoxHolder", sheet->transform(), Vec2(360, 360)), 0, 60);
-    holder->setRaycastTarget(false);
-    menu->BoxHolder = holder->gameObject();
-    menu->love = PrizeBurst::Build("love", holder->transform(), Pink, 200, 10);
-    menu->cool = PrizeBurst::Build("cool", holder->transform(), Blue, 200, 10);
-    menu->smile = PrizeBurst::Build("smile", holder->transform(), Yellow, 200, 10);
-    menu->giftBoxParticles = PrizeBurst::Build("giftBoxParticles", holder->transform(), Gold, 150, 12);
-
-    // The closed box: a wrapped parcel with its ribbon and bow; the tap button is the parcel itself.
-    engine::Button* tap = TextButton("tapBtn", holder->transform(), "", Vec2(260, 220), Red, 10);
-    menu->tapBtn = tap;
-    engine::Widget* closed = engine::createWidget("unopenedGO", tap->transform(), Vec2(260, 260));
-    closed->setRaycastTarget(false);
-    Icon("RibbonV", closed->transform(), "white", Vec2(44, 220), Gold)->setRaycastTarget(false);
-    engine::Widget* closedLid = at(engine::createWidget("Lid", closed->transform(), Vec2(290, 70)), 0, 120);
-    Image(closedLid, "rounded", engine::Color(0.8f, 0.18f, 0.2f, 1), true);
-    closedLid->setRaycastTarget(false);
-    at(Icon("RibbonLid", closed->transform(), "white", Vec2(44, 70), Gold), 0, 120)->setRaycastTarget(false);
-    at(Icon("Bow", closed->transform(), "star", Vec2(110), Gold), 0, 170)->setRaycastTarget(false);
-    menu->unopenedGO = closed->gameObject();
-
-    // The open box: the parcel with its lid flung up and tilted.
-    engine::Widget* open = at(engine::createWidget("openedGO", holder->transform(), Vec2(300, 300)), 0, -60);
-    open->setRaycastTarget(false);
-    engine::Widget* box = at(engine::createWidget("Box", open->transform(), Vec2(260, 160)), 0, -40);
-    Image(box, "rounded", Red, true);
-    box->setRaycastTarget(false);
-    at(Icon("RibbonV", open->transform(), "white", Vec2(44, 160), Gold), 0, -40)->setRaycastTarget(false);
-    engine::Widget* lid = at(engine::createWidget("Lid", open->transform(), Vec2(240, 64)), -150, 70);
-    Image(lid, "rounded", engine::Color(0.8f, 0.18f, 0.2f, 1), true);
-    lid->setRaycastTarget(false);
-    lid->transform()->setLocalEulerAngles(Vec3(0, 0, 25));
-    menu->openedGO = open->gameObject();
-    open->gameObject()->setActive(false);
+    menu->mainPanel = l.mainPanel;
+    menu->origMainPanelPos = l.mainPanel->transform()->localPosition();
+    menu->headerText = l.header;
+    l.header->setText("Gift Box");
+    menu->BoxHolder = l.holder->gameObject();
+    menu->tapBtn = l.tapBtn;
+    menu->unopenedGO = l.unopened;
+    menu->openedGO = l.opened;
+    menu->tapText = l.tapText;
+    menu->endText = l.wonText;
+    menu->continueBtn = l.continueBtn;
+    engine::Transform* holder = l.holder;
+    menu->love = PrizeBurst::Build("love", holder, Pink, 200, 10);
+    menu->cool = PrizeBurst::Build("cool", holder, Blue, 200, 10);
+    menu->smile = PrizeBurst::Build("smile", holder, Yellow, 200, 10);
+    menu->giftBoxParticles = PrizeBurst::Build("giftBoxParticles", holder, Gold, 150, 12);
 
     struct Pic {
         engine::Ref<engine::GameObject> MenuGiftBox::*field;
@@ -246,24 +218,11 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
         {&MenuGiftBox::Ball2GO, "Ball2GO", "circle", Red, "Red Ball"},
     };
     for (const Pic& p : pics) {
-        engine::GameObject* go = PrizeUi::Picture(p.name, holder->transform(), p.icon, p.color, p.caption);
+        engine::GameObject* go = PrizeUi::Picture(p.name, holder, p.icon, p.color, p.caption);
         go->transform()->setLocalPosition(Vec3(0, 150, 0));
         menu->*p.field = go;
     }
 
-    engine::Label* tapText = Text("tapText", sheet->transform(), "TAP THE BOX!", Vec2(500, 60), 40, Ink);
-    at(tapText->getComponent<engine::Widget>(), 0, -200);
-    menu->tapText = tapText->gameObject();
-    engine::Label* endText = Text("endText", sheet->transform(), "YOU WON!", Vec2(500, 60), 44, Orange);
-    at(endText->getComponent<engine::Widget>(), 0, -190);
-    menu->endText = endText->gameObject();
-    endText->gameObject()->setActive(false);
-    engine::Button* cont =
-        TextButton("continueBtn", sheet->transform(), "CONTINUE", Vec2(320, 90), Green, 40);
-    at(cont->getComponent<engine::Widget>(), 0, -300);
-    menu->continueBtn = cont;
-    cont->gameObject()->setActive(false);
-
-    root->gameObject()->setActive(false);
+    l.root->setActive(false);
     return menu;
 }

@@ -154,53 +154,23 @@ engine::Routine MenuMegaGiftBox::AnimatedHide(std::function<void()> finishAction
 
 MenuMegaGiftBox* MenuMegaGiftBox::Build(engine::Transform* parent) {
     using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MenuMegaGiftBox", parent);
-    root->setRaycastTarget(true);
-    MenuMegaGiftBox* menu = root->gameObject()->addComponent<MenuMegaGiftBox>();
-    menu->Panel = root->gameObject();
+    const PrizeUi::GiftBoxLayout l =
+        PrizeUi::GiftBox("MenuMegaGiftBox", parent,
+                         {"header", "youWon", Purple, engine::Color(0.42f, 0.24f, 0.7f, 1), Vec2(300, 240)});
+    MenuMegaGiftBox* menu = l.root->addComponent<MenuMegaGiftBox>();
+    menu->Panel = l.root;
     menu->showTopBar = true;
-    engine::Transform* r = root->transform();
-    DimBackground("Dim", r);
-    engine::Widget* body = engine::createWidget("mainPanel", r, Vec2(600, 760));
-    body->setRaycastTarget(false);
-    menu->mainPanel = body->gameObject();
-    menu->origMainPanelPos = body->transform()->localPosition();
-    engine::Widget* sheet = MenuStyle::Panel("Sheet", body->transform(), Vec2(600, 760), Cream);
-    engine::Widget* head = at(MenuStyle::Panel("Header", body->transform(), Vec2(460, 90), Purple), 0, 370);
-    menu->header = Text("header", head->transform(), "MEGA Gift Box", Vec2(440, 70), 42, White);
-    engine::Widget* holder = at(engine::createWidget("BoxHolder", sheet->transform(), Vec2(500, 400)), 0, 40);
-    holder->setRaycastTarget(false);
-    menu->BoxHolder = holder->gameObject();
-    engine::Button* tap = TextButton("tapBtn", holder->transform(), "", Vec2(300, 240), Purple, 10);
-    menu->tapBtn = tap;
-    engine::Widget* closed = engine::createWidget("unopenedGO", tap->transform(), Vec2(300, 300));
-    closed->setRaycastTarget(false);
-    Icon("RibbonV", closed->transform(), "white", Vec2(50, 240), Gold)->setRaycastTarget(false);
-    engine::Widget* lid = at(engine::createWidget("Lid", closed->transform(), Vec2(330, 76)), 0, 130);
-    Image(lid, "rounded", engine::Color(0.42f, 0.24f, 0.7f, 1), true);
-    lid->setRaycastTarget(false);
-    at(Icon("Bow", closed->transform(), "star", Vec2(130), Gold), 0, 185)->setRaycastTarget(false);
-    menu->unopenedGO = closed->gameObject();
-    engine::Widget* open = at(engine::createWidget("openedGO", holder->transform(), Vec2(300, 300)), 0, -80);
-    open->setRaycastTarget(false);
-    engine::Widget* box = at(engine::createWidget("Box", open->transform(), Vec2(300, 170)), 0, -40);
-    Image(box, "rounded", Purple, true);
-    box->setRaycastTarget(false);
-    at(Icon("RibbonV", open->transform(), "white", Vec2(50, 170), Gold), 0, -40)->setRaycastTarget(false);
-    menu->openedGO = open->gameObject();
-    open->gameObject()->setActive(false);
-    engine::Label* tapText = Text("tapText", sheet->transform(), "TAP THE BOX!", Vec2(500, 60), 40, Ink);
-    at(tapText->getComponent<engine::Widget>(), 0, -220);
-    menu->tapText = tapText->gameObject();
-    engine::Label* won = Text("youWon", sheet->transform(), "YOU WON!", Vec2(500, 60), 44, Orange);
-    at(won->getComponent<engine::Widget>(), 0, -210);
-    menu->youWon = won->gameObject();
-    won->gameObject()->setActive(false);
-    engine::Button* cont =
-        TextButton("continueBtn", sheet->transform(), "CONTINUE", Vec2(320, 90), Green, 40);
-    at(cont->getComponent<engine::Widget>(), 0, -310);
-    menu->continueBtn = cont;
-    cont->gameObject()->setActive(false);
-    root->gameObject()->setActive(false);
+    menu->mainPanel = l.mainPanel;
+    menu->origMainPanelPos = l.mainPanel->transform()->localPosition();
+    menu->header = l.header;
+    l.header->setText("MEGA Gift Box");
+    menu->BoxHolder = l.holder->gameObject();
+    menu->tapBtn = l.tapBtn;
+    menu->unopenedGO = l.unopened;
+    menu->openedGO = l.opened;
+    menu->tapText = l.tapText;
+    menu->youWon = l.wonText;
+    menu->continueBtn = l.continueBtn;
+    l.root->setActive(false);
     return menu;
 }

@@ -272,21 +272,7 @@ MenuWheelSpin* MenuWheelSpin::Build(engine::Transform* parent) {
     at(home->getComponent<engine::Widget>(), -230, 0);
     menu->HomeBtn = home;
 
-    engine::Widget* adLabel =
-        at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0,
-           -548);
-    menu->AdLabel = adLabel->gameObject();
-    adLabel->gameObject()->setActive(false);
-    engine::Widget* banner =
-        at(engine::createWidget("Banner", r, Vec2(640, 100), engine::Anchor::Bottom), 0, 50);
-    banner->setRaycastTarget(false);
-    menu->Banner = banner;
-    banner->gameObject()->setActive(false);
-    // Covers the screen while a video is asked for and shown.
-    engine::Widget* blocker = DimBackground("intBlocker", r);
-    menu->intBlocker = blocker->gameObject();
-    blocker->gameObject()->setActive(false);
-
+    PrizeUi::AdParts(menu, r, menu->intBlocker);
     root->gameObject()->setActive(false);
     return menu;
 }

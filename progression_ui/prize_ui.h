@@ -10,7 +10,9 @@
 
 #include <string_view>
 
+class IMenu;
 namespace engine {
+class Button;
 class GameObject;
 class Label;
 class Transform;
@@ -30,6 +32,30 @@ void setText(const engine::Ref<engine::Label>& label, std::string_view text);
 // A prize picture: a round badge with an icon and its caption.
 engine::GameObject* Picture(std::string_view name, engine::Transform* parent, std::string_view icon,
                             const engine::Color& color, std::string_view caption, float size = 150);
+// A gift box's pop-up: the dimmed root, the sheet that slides, its header, the box (a wrapped parcel that
+// is its own tap button, and the parcel opened) and the tap prompt, won text and continue button.
+struct GiftBoxLayout {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* mainPanel = nullptr;
+    engine::Label* header = nullptr;
+    engine::Transform* holder = nullptr;
+    engine::Button* tapBtn = nullptr;
+    engine::GameObject* unopened = nullptr;
+    engine::GameObject* opened = nullptr;
+    engine::GameObject* tapText = nullptr;
+    engine::GameObject* wonText = nullptr;
+    engine::Button* continueBtn = nullptr;
+};
+struct GiftBoxLook {
+    const char* headerName;
+    const char* wonName;
+    engine::Color color, lid;
+    engine::Vec2 box;
+};
+GiftBoxLayout GiftBox(std::string_view name, engine::Transform* parent, const GiftBoxLook& look);
+// A screen's ad label and banner placeholder at the bottom, both hidden, and a blocker that covers the
+// screen while a video is asked for.
+void AdParts(IMenu* menu, engine::Transform* root, engine::Ref<engine::GameObject>& blocker);
 // The message the prize screens show when no rewarded video can be shown (one box at a time).
 void NoVideoAvailable();
 
