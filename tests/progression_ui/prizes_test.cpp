@@ -179,12 +179,13 @@ TEST_F(Prizes, TheWheelSpinsOnlyForAWatchedVideo) {
     EXPECT_EQ(items(), stock);
 }
 
-TEST_F(Prizes, WheelItemsCountAtTheDrawCoinsAtTheStopAndHomeMidSpinPaysOnce) {
+TEST_F(Prizes, WheelItemsCountAtTheDrawCoinsAtTheStopOrOnceWhenTheSpinIsCutShort) {
     start();
     MenuWheelSpin* wheel = screen<MenuWheelSpin>("MenuWheelSpin");
     ASSERT_TRUE(wheel);
-    bool sawItem = false, sawCoinsAtStop = false, sawHomeMidSpin = false;
-    for (int spin = 0; spin < 40 && !(sawItem && sawCoinsAtStop && sawHomeMidSpin); ++spin) {
+    bool sawItem = false, sawCoinsAtStop = false, sawHomeMidSpin = false, sawPauseMidSpin = false;
+    for (int spin = 0; spin < 60 && !(sawItem && sawCoinsAtStop && sawHomeMidSpin && sawPauseMidSpin);
+         ++spin) {
         if (menus().PeekMenu() != wheel) {
             menus().DisplaySpinWheel();
             wait(0.4f);
@@ -203,13 +204,17 @@ TEST_F(Prizes, WheelItemsCountAtTheDrawCoinsAtTheStopAndHomeMidSpinPaysOnce) {
             continue;
         }
         EXPECT_EQ(SaveData::Coins(), coins) << "coins wait for the stop";
-        if (!sawHomeMidSpin) {
+        if (!sawHomeMidSpin || !sawPauseMidSpin) {
+            // Cut short: Home pressed, or the game paused, mid-spin.
             wait(1.0f);
-            click("MenuWheelSpin//HomeBtn");
+            if (!sawHomeMidSpin)
+                click("MenuWheelSpin//HomeBtn");
+            else
+                wheel->OnApplicationPause(true);
             EXPECT_EQ(SaveData::Coins(), coins + prize.Amount());
             wait(6);
             EXPECT_EQ(SaveData::Coins(), coins + prize.Amount()) << "paid once";
-            sawHomeMidSpin = true;
+            (sawHomeMidSpin ? sawPauseMidSpin : sawHomeMidSpin) = true;
             continue;
         }
         ASSERT_TRUE(harness->stepUntil([&] { return !wheel->IsSpinning(); }, 600));
@@ -220,7 +225,7 @@ TEST_F(Prizes, WheelItemsCountAtTheDrawCoinsAtTheStopAndHomeMidSpinPaysOnce) {
         EXPECT_TRUE(active("MenuWheelSpin//TapToSpin"));
         sawCoinsAtStop = true;
     }
-    EXPECT_TRUE(sawItem && sawCoinsAtStop && sawHomeMidSpin);
+    EXPECT_TRUE(sawItem && sawCoinsAtStop && sawHomeMidSpin && sawPauseMidSpin);
 }
 
 TEST_F(Prizes, TheCalendarStampsOnceADayAcrossRestartsAndTheTwelfthStartsARun) {
