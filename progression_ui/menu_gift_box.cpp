@@ -175,20 +175,10 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     const PrizeUi::GiftBoxLayout l =
         PrizeUi::GiftBox("MenuGiftBox", parent,
                          {"headerText", "endText", Red, engine::Color(0.8f, 0.18f, 0.2f, 1), Vec2(260, 220)});
-    MenuGiftBox* menu = l.root->addComponent<MenuGiftBox>();
-    menu->Panel = l.root;
-    menu->showTopBar = true;
-    menu->mainPanel = l.mainPanel;
-    menu->origMainPanelPos = l.mainPanel->transform()->localPosition();
+    MenuGiftBox* menu = PrizeUi::AdoptGiftBox<MenuGiftBox>(l);
     menu->headerText = l.header;
     l.header->setText("Gift Box");
-    menu->BoxHolder = l.holder->gameObject();
-    menu->tapBtn = l.tapBtn;
-    menu->unopenedGO = l.unopened;
-    menu->openedGO = l.opened;
-    menu->tapText = l.tapText;
     menu->endText = l.wonText;
-    menu->continueBtn = l.continueBtn;
     engine::Transform* holder = l.holder;
     menu->love = PrizeBurst::Build("love", holder, Pink, 200, 10);
     menu->cool = PrizeBurst::Build("cool", holder, Blue, 200, 10);

@@ -157,20 +157,10 @@ MenuMegaGiftBox* MenuMegaGiftBox::Build(engine::Transform* parent) {
     const PrizeUi::GiftBoxLayout l =
         PrizeUi::GiftBox("MenuMegaGiftBox", parent,
                          {"header", "youWon", Purple, engine::Color(0.42f, 0.24f, 0.7f, 1), Vec2(300, 240)});
-    MenuMegaGiftBox* menu = l.root->addComponent<MenuMegaGiftBox>();
-    menu->Panel = l.root;
-    menu->showTopBar = true;
-    menu->mainPanel = l.mainPanel;
-    menu->origMainPanelPos = l.mainPanel->transform()->localPosition();
+    MenuMegaGiftBox* menu = PrizeUi::AdoptGiftBox<MenuMegaGiftBox>(l);
     menu->header = l.header;
     l.header->setText("MEGA Gift Box");
-    menu->BoxHolder = l.holder->gameObject();
-    menu->tapBtn = l.tapBtn;
-    menu->unopenedGO = l.unopened;
-    menu->openedGO = l.opened;
-    menu->tapText = l.tapText;
     menu->youWon = l.wonText;
-    menu->continueBtn = l.continueBtn;
     l.root->setActive(false);
     return menu;
 }

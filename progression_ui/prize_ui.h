@@ -4,9 +4,11 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform.h"
 
 #include <string_view>
 
@@ -53,6 +55,21 @@ struct GiftBoxLook {
     engine::Vec2 box;
 };
 GiftBoxLayout GiftBox(std::string_view name, engine::Transform* parent, const GiftBoxLook& look);
+// Gives a gift box screen the layout's parts under the fields both boxes share.
+template <typename Box> Box* AdoptGiftBox(const GiftBoxLayout& l) {
+    Box* menu = l.root->addComponent<Box>();
+    menu->Panel = l.root;
+    menu->showTopBar = true;
+    menu->mainPanel = l.mainPanel;
+    menu->origMainPanelPos = l.mainPanel->transform()->localPosition();
+    menu->BoxHolder = l.holder->gameObject();
+    menu->tapBtn = l.tapBtn;
+    menu->unopenedGO = l.unopened;
+    menu->openedGO = l.opened;
+    menu->tapText = l.tapText;
+    menu->continueBtn = l.continueBtn;
+    return menu;
+}
 // A screen's ad label and banner placeholder at the bottom, both hidden, and a blocker that covers the
 // screen while a video is asked for.
 void AdParts(IMenu* menu, engine::Transform* root, engine::Ref<engine::GameObject>& blocker);
