@@ -530,9 +530,15 @@ void NMenuManager::Update() {
     if (!MenuBackKeyDown()) return;
     // A message box takes the back key first (it answers itself).
     if (ZXMsgBox::IsShowingDialog() || ZXMsgBox::BackKeyAnsweredThisFrame()) return;
-    // A not-enough overlay stands over the top screen: back closes it first, so no screen is ever left
-    // with the overlay still up over the one beneath.
+    // A not-enough overlay stands over the top screen, off the stack: back closes it first (its own back
+    // handler; during its scale-in it ignores closing, as its close button does), so no screen is ever
+    // left with the overlay still up over the one beneath.
     if (morePopupOpen) {
+        for (IMenuCostOverlay* overlay : {m_MenuNotEnoughGems.get(), m_MenuNotEnoughCoins.get()})
+            if (overlay && overlay->IsPanelShowing()) {
+                if (!overlay->IsAnimating()) overlay->OnBackButtonPressed();
+                return;
+            }
         CloseCostOverlay();
         return;
     }

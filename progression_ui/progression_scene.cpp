@@ -5,6 +5,7 @@
 #include "progression_ui/menu_missions.h"
 #include "progression_ui/menu_shop.h"
 #include "progression_ui/mission_complete_menu.h"
+#include "progression_ui/prize_screens.h"
 #include "progression_ui/progression_menus.h"
 
 #include "menus/build_menus.h"
@@ -32,6 +33,7 @@ void registerProgressionUi() {
     engine::StaticState::add("MissionCompleteMenu", [] { s_missionComplete.reset(); });
     engine::StaticState::add("DailyWordHooks", [] { engine::Seam<DailyWordHooks>::reset(); });
     engine::StaticState::add("MissionPanelSeam", [] { engine::Seam<MissionPanelSeam>::reset(); });
+    registerPrizeStatics();
 }
 
 void buildDailyWord() {
@@ -57,5 +59,6 @@ void buildProgression(const MenuScene& menus) {
         MenuShop::Build(menus);
         MenuPrizes::Build(menus);
     }
+    buildPrizes(menus);
     buildDailyWord();
 }

@@ -112,6 +112,7 @@ TEST_F(DailyPanel, TheMegaBoxIsSpentOnlyWithItsPrizeAndTheBodyComesBack) {
     EXPECT_EQ(text("MenuMissions//megaBoxText"), "2");
 
     // Without a gift box screen the tap opens nothing: the body stays and the box is not spent.
+    menus().m_MenuGiftBox = nullptr;
     click("MenuMissions//GiftBGAvailable");
     EXPECT_EQ(SaveData::UnopenedMegaBoxes(), 2);
     EXPECT_TRUE(active("MenuMissions/mainPanel"));

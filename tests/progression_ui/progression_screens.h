@@ -47,6 +47,8 @@ public:
         shownCost = cost;
         IMenu::Show();
     }
+    // The back key reaches an open overlay first; this one closes as the real one does.
+    void OnBackButtonPressed() override { NMenuManager::Manager->HideNotEnoughCoinsMenu(); }
 };
 
 class ProgressionScreensBase {

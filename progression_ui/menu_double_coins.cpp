@@ -1,0 +1,213 @@
+#include "progression_ui/menu_double_coins.h"
+
+#include "progression_ui/prize_ui.h"
+
+#include "progression/prize_rules.h"
+#include "progression/rewarded_video_seam.h"
+
+#include "menus/menu_manager.h"
+#include "menus/menu_style.h"
+#include "menus/msg_box.h"
+
+#include "foundation/composite_format.h"
+#include "foundation/save_data.h"
+#include "foundation/temp_data.h"
+#include "player/sound/game_audio_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/seam.h"
+#include "engine/core/transform.h"
+#include "engine/services/analytics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+
+using engine::Vec2;
+
+// Double coins.
+
+void MenuDoubleCoins::Start() {
+    BindButtonAlways(ButtonWatchVid.get(), [this] { WatchVidPressed(); });
+}
+
+void MenuDoubleCoins::Show() {
+    IMenu::Show();
+    engine::Analytics::instance().setCurrentScreen("Double_Coins", "MenuDoubleCoins");
+    GameAudioController::PlaySaveMeCountdown();
+    GameAudioController::StopHeadStart();
+    GameAudioController::StopMagnet();
+    GameAudioController::StopShield();
+    InResMenu = true;
+    gemPrice = static_cast<float>(1 << std::clamp(TempData::BoughtResurrectionsThisRun, 0, 30));
+    const std::string price = FormatGrouped(gemPrice, 0);
+    PrizeUi::setText(GemsCostTextFront, price);
+    PrizeUi::setText(GemsCostTextFront2, price);
+    m_Showing = true;
+    m_Paused = false;
+    MenuStyle::ScaleIn(ScaleParent.get(), MenuStyle::SCALE_TIME, 0.25f);
+    AnimateFor(MenuStyle::SCALE_TIME);
+    PrizeUi::show(ButtonWatchVid, TempData::BoughtResurrectionsThisRun == 0);
+    PrizeUi::show(GemsCostTextFront, true);
+    PrizeUi::show(GemsCostTextFront2, true);
+    if (!SaveData::CompletedResTutorial()) {
+        PrizeUi::show(GemsCostTextFront, false);
+        PrizeUi::show(GemsCostTextFront2, false);
+        PrizeUi::show(ButtonWatchVid, false);
+        gemPrice = 0;
+    }
+}
+
+void MenuDoubleCoins::WatchVidPressed() {
+    auto& videos = engine::Seam<RewardedVideoSeam>::get();
+    if (!videos.IsReady()) {
+        VideoFailed();
+        return;
+    }
+    watchingVideo = true;
+    GameAudioController::StopSaveMeCountdown();
+    engine::Ref<MenuDoubleCoins> self(this);
+    videos.Show(VideoRewardKind::DoubleCoins,
+                [self] {
+                    if (MenuDoubleCoins* popup = self.get()) popup->VideoWatched();
+                },
+                {});
+    startRoutine(AutoDisableWatchVideo());
+}
+
+engine::Routine MenuDoubleCoins::AutoDisableWatchVideo() {
+    co_await engine::waitRealSeconds(1.5);
+    watchingVideo = false;
+}
+
+void MenuDoubleCoins::VideoWatched() {
+    // Called only for the double-coins video this popup asked for.
+    engine::Log::info("Video Watched: DoubleCoins");
+    TempData::HasDoubleCoinsUpgrade = true;
+    if (NMenuManager* m = NMenuManager::Manager) {
+        m->fromDoubleCoins = true;
+        m->DisplayLevelEndMenu();
+    }
+    watchingVideo = false;
+}
+
+void MenuDoubleCoins::VideoFailed() {
+    PrizeUi::NoVideoAvailable();
+}
+
+void MenuDoubleCoins::BackButtonOnClick() {
+    NMenuManager* m = NMenuManager::Manager;
+    if (m && m->m_MenuNotEnoughGems && m->m_MenuNotEnoughGems->IsPanelShowing()) return;
+    if (watchingVideo || m_Animating) return;
+    GameAudioController::StopSaveMeCountdown();
+    stopAllRoutines();
+    InResMenu = false;
+    m_Showing = false;
+    // Closing takes the popup off the stack: it never stays on screen over what lies beneath.
+    startRoutine(AnimatedHide([] {
+        if (NMenuManager* manager = NMenuManager::Manager) manager->PopMenu();
+    }));
+}
+
+engine::Routine MenuDoubleCoins::AnimatedHide(std::function<void()> finishAction) {
+    GameAudioController::PlayMenuBack();
+    if (finishAction) finishAction();
+    co_return;
+}
+
+engine::Routine MenuDoubleCoins::WaitOnGemsPurchased() {
+    while (gemPrice > static_cast<float>(SaveData::Gems())) {
+        if (!m_Showing) co_return;
+        co_await engine::nextFrame();
+    }
+    while (ZXMsgBox::IsShowingDialog())
+        co_await engine::nextFrame();
+    if (!m_Showing) co_return;
+    const int price = static_cast<int>(gemPrice);
+    SaveData::SetGems(SaveData::Gems() - price);
+    m_Showing = false;
+    SaveData::SetCompletedResTutorial(true);
+    ++TempData::BoughtResurrectionsThisRun;
+    engine::Analytics::instance().spendVirtualCurrency("gems", "double_coins", std::to_string(price));
+    InResMenu = false;
+    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+}
+
+MenuDoubleCoins* MenuDoubleCoins::Build(engine::Transform* parent) {
+    using namespace MenuStyle;
+    engine::Widget* root = ScreenRoot("MenuDoubleCoins", parent);
+    root->setRaycastTarget(true);
+    MenuDoubleCoins* menu = root->gameObject()->addComponent<MenuDoubleCoins>();
+    menu->Panel = root->gameObject();
+    DimBackground("Dim", root->transform());
+    engine::Widget* scale = engine::createWidget("ScaleParent", root->transform(), Vec2(540, 560));
+    scale->setRaycastTarget(false);
+    menu->ScaleParent = scale->gameObject();
+    engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 560), Cream);
+    engine::Widget* header =
+        at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Orange), 0, 270);
+    Text("Title", header->transform(), "DOUBLE COINS", Vec2(380, 64), 40, White);
+    at(Icon("Coin", panel->transform(), "icon_coin", Vec2(130), Gold), -60, 110)->setRaycastTarget(false);
+    engine::Label* x2 = Text("Times2", panel->transform(), "x2", Vec2(120, 80), 64, Orange);
+    at(x2->getComponent<engine::Widget>(), 80, 110);
+    engine::Label* front = Text("GemsCostTextFront", panel->transform(), "1", Vec2(200, 60), 44, Ink);
+    at(front->getComponent<engine::Widget>(), 30, -10);
+    at(Icon("Gem", panel->transform(), "icon_gem", Vec2(60), Gem), -60, -10)->setRaycastTarget(false);
+    menu->GemsCostTextFront = front;
+    engine::Label* front2 = Text("GemsCostTextFront2", panel->transform(), "1", Vec2(200, 40), 24, Ink);
+    at(front2->getComponent<engine::Widget>(), 0, -60);
+    menu->GemsCostTextFront2 = front2;
+    engine::Button* watch = TextButton("ButtonWatchVid", panel->transform(), "WATCH VIDEO", Vec2(340, 90),
+                                       Green, 34, "icon_play");
+    at(watch->getComponent<engine::Widget>(), 0, -170);
+    menu->ButtonWatchVid = watch;
+    root->gameObject()->setActive(false);
+    return menu;
+}
+
+// Free gems.
+
+void MenuFreeGemsInfoPanel::Start() {
+    BindButtonAlways(ButtonGetFreeGems.get(), [this] { ButtonGetFreeGemsOnClick(); });
+}
+
+void MenuFreeGemsInfoPanel::Show() {
+    IMenu::Show();
+    engine::Analytics::instance().setCurrentScreen("Free_Gems_Info", "MenuFreeGemsInfoPanel");
+    MenuStyle::ScaleIn(ScaleParent.get(), 0.75f, 0.25f);
+    AnimateFor(0.75f);
+}
+
+void MenuFreeGemsInfoPanel::ButtonGetFreeGemsOnClick() {
+    if (m_Animating || FreeGemsRules::Awarded()) return;
+    FreeGemsRules::Give();
+    GameAudioController::PlayMenuBack();
+    m_Animating = true;
+    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    m_Animating = false;
+}
+
+MenuFreeGemsInfoPanel* MenuFreeGemsInfoPanel::Build(engine::Transform* parent) {
+    using namespace MenuStyle;
+    engine::Widget* root = ScreenRoot("MenuFreeGemsInfoPanel", parent);
+    root->setRaycastTarget(true);
+    MenuFreeGemsInfoPanel* menu = root->gameObject()->addComponent<MenuFreeGemsInfoPanel>();
+    menu->Panel = root->gameObject();
+    DimBackground("Dim", root->transform());
+    engine::Widget* scale = engine::createWidget("ScaleParent", root->transform(), Vec2(540, 480));
+    scale->setRaycastTarget(false);
+    menu->ScaleParent = scale->gameObject();
+    engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 480), Cream);
+    engine::Widget* header = at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Teal), 0, 230);
+    Text("Title", header->transform(), "FREE GEMS", Vec2(380, 64), 40, White);
+    at(Icon("Gem", panel->transform(), "icon_gem", Vec2(140), Gem), 0, 80)->setRaycastTarget(false);
+    engine::Label* text =
+        Text("Text", panel->transform(), "5 free gems, just for you!", Vec2(500, 50), 30, Ink);
+    at(text->getComponent<engine::Widget>(), 0, -40);
+    engine::Button* get =
+        TextButton("ButtonGetFreeGems", panel->transform(), "GET 5 GEMS", Vec2(320, 90), Green, 34);
+    at(get->getComponent<engine::Widget>(), 0, -150);
+    menu->ButtonGetFreeGems = get;
+    root->gameObject()->setActive(false);
+    return menu;
+}

@@ -1,0 +1,49 @@
+// MenuFreeCoinGem: the free coins and gems page, two rewarded-video offers (1000 coins or one gem, paid
+// only for a watched video) and buttons to the character page, the coin shop and the main menu.
+#pragma once
+
+#include "menus/imenu.h"
+
+#include "engine/core/ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class ParticleSystem;
+class Transform;
+} // namespace engine
+
+class PrizeBurst;
+
+class MenuFreeCoinGem final : public IMenu {
+public:
+    static constexpr const char* TYPE_NAME = "MenuFreeCoinGem";
+
+    engine::Ref<engine::GameObject> ZXMessageGO, videoWatchedObject;
+    engine::Ref<PrizeBurst> particleBackSpray;
+    engine::Ref<engine::GameObject> dolphinHolder, pool, charMenuBG;
+    engine::Ref<engine::Button> Home, Pets, Shop, WatchVideoCoin, WatchVideoGem;
+    engine::Ref<engine::GameObject> mainPanel, bottomPanel;
+    engine::Vec3 origBottomPanelPos{0.0f};
+    engine::Ref<engine::GameObject> intBlocker;
+
+    void Show() override;
+    void OnBackButtonPressed() override { BackButtonOnClick(); }
+    void HomeClick();
+    void PetsClick();
+    void ShopClick();
+    void CoinsOnClick();
+    void GemsOnClick();
+    void BackButtonOnClick();
+    // The video's answers: a watched video pays the kind it was shown for; a failed one nothing.
+    void WatchVideoComplete();
+    void WatchVideoFailed();
+
+    void Start() override;
+    void Update() override { UpdateBannerPlaceholder(); }
+    static MenuFreeCoinGem* Build(engine::Transform* parent);
+
+private:
+    void watch(bool gems);
+    bool m_pendingGems = false;
+};
