@@ -530,6 +530,8 @@ void NMenuManager::Update() {
     if (!MenuBackKeyDown()) return;
     // A message box takes the back key first (it answers itself).
     if (ZXMsgBox::IsShowingDialog() || ZXMsgBox::BackKeyAnsweredThisFrame()) return;
+    // The age gate stands outside the stack and cannot be left with the back key: nothing under it hears it.
+    if (IMenuPopup* gate = m_ageVerification.get(); gate && gate->IsShowing()) return;
     if (IMenu* top = PeekMenu()) top->OnBackButtonPressed();
 }
 

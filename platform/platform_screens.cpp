@@ -2,6 +2,7 @@
 
 #include "platform/age_verification.h"
 #include "platform/consent_form.h"
+#include "platform/platform_ads.h"
 #include "platform/video_reward_helper.h"
 
 #include "menus/menu_manager.h"
@@ -185,6 +186,9 @@ void BuildPlatformScreens(engine::Transform* canvasRoot, NMenuManager* manager,
     ZXConsentForm* form = BuildConsentForm(canvasRoot, coinsGemsPanel);
     AgeVerificationManager* gate = BuildAgeVerification(canvasRoot);
     BuildVideoRewardHelper(canvasRoot);
+    // The menus', the in-run screens' and the run controller's answers about the ads, for as long as the
+    // scene lives.
+    engine::GameObject::create("PlatformAds")->addComponent<PlatformAds>();
     if (manager) {
         manager->m_ConsentForm = form;
         manager->m_ageVerification = gate;
