@@ -88,6 +88,9 @@ void MenuPause::BuildMissions() {
     // The panel takes the rows' place above the daily word.
     built->transform()->setLocalPosition({0, MISSIONS_Y, 0});
     built->transform()->setLocalScale(engine::Vec3(MISSIONS_SCALE));
+    // The panel brings its own set line in place of the title.
+    if (engine::Transform* title = window->transform()->find("MissionsTitle"))
+        title->gameObject()->setActive(false);
     for (const LabelRef& row : missionRows)
         if (engine::Label* l = row.get())
             if (engine::Transform* parent = l->transform()->parent()) parent->gameObject()->setActive(false);

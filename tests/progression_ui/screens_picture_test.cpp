@@ -96,6 +96,37 @@ TEST_P(ScreensPicture, MissionsDailyWordAndMissionComplete) {
     picture("mission_complete_" + size);
 }
 
+// The pause menu of the whole game scene: the progression's missions panel above the daily word.
+TEST_P(ScreensPicture, ThePauseMenuWithTheMissionsPanel) {
+    const auto [w, h] = GetParam();
+    resetAll();
+    engine::HarnessOptions o;
+    o.now = now;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    harness = std::make_unique<engine::HeadlessHarness>(o);
+    engine::Prefs::openSqlite(path);
+    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+        SaveData::SetCompletedTutorial(true);
+        // The age already given: no age gate over the picture.
+        engine::Prefs::setInt("PlayerAge", 30);
+        engine::Prefs::setInt("AgeSet", 1);
+        engine::Prefs::setInt("hasPickedConsent", 1);
+        MainSceneOptions options;
+        options.menus = true;
+        buildMainScene(scene, options);
+    });
+    ASSERT_TRUE(harness->boot("main"));
+    ui = std::make_unique<engine::UiDriver>();
+    if (!openGraphics(w, h)) GTEST_SKIP() << "no OpenGL context on this machine";
+    harness->step(3);
+    ASSERT_TRUE(NMenuManager::Manager);
+    menus().DisplayPauseMenu();
+    harness->step(30);
+    EXPECT_TRUE(active("MenuPause//missionPanel/MissionPanel"));
+    picture("pause_" + std::to_string(w) + "x" + std::to_string(h));
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensPicture,
                          ::testing::Values(std::pair{640, 1136}, std::pair{1080, 1920}),
                          [](const auto& info) {
