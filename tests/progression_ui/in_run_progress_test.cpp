@@ -10,28 +10,7 @@
 
 namespace {
 
-class InRunProgressTest : public ProgressionScreens {
-protected:
-    void launchGame() {
-        ui.reset();
-        harness.reset();
-        resetAll();
-        engine::HarnessOptions o;
-        o.now = now;
-        harness = std::make_unique<engine::HeadlessHarness>(o);
-        engine::Prefs::openSqlite(path);
-        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-            SaveData::SetCompletedTutorial(true);
-            MainSceneOptions options;
-            options.menus = true;
-            buildMainScene(scene, options);
-        });
-        ASSERT_TRUE(harness->boot("main"));
-        harness->step(3);
-        ui = std::make_unique<engine::UiDriver>();
-        ASSERT_TRUE(NMenuManager::Manager);
-    }
-};
+using InRunProgressTest = ProgressionScreens;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -41,6 +20,8 @@ std::string upper(std::string s) {
 
 TEST_F(InRunProgressTest, ThePauseMenuShowsTheMissionPanelAndTheScenesDailyWord) {
     launchGame();
+    harness->step(3);
+    ASSERT_TRUE(NMenuManager::Manager);
     ASSERT_TRUE(engine::Seam<InRunProgress>::installed());
     ASSERT_TRUE(DailyWord::Manager);
     DailyWord& word = *DailyWord::Manager;

@@ -8,8 +8,8 @@
 #include "menus/menu_manager.h"
 #include "menus/menu_screens.h"
 
-#include "foundation/save_data.h"
 #include "app/main_scene.h"
+#include "foundation/save_data.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -107,6 +107,30 @@ protected:
         harness->step(3);
         ui = std::make_unique<engine::UiDriver>();
         ASSERT_TRUE(NMenuManager::Manager);
+    }
+    // Launches the whole game scene (every screen, the in-run ones and the platform's too), the age already
+    // given so no age gate stands over it.
+    void launchGame(int width = 640, int height = 1136) {
+        ui.reset();
+        harness.reset();
+        resetAll();
+        engine::HarnessOptions o;
+        o.now = now;
+        o.screenWidth = width;
+        o.screenHeight = height;
+        harness = std::make_unique<engine::HeadlessHarness>(o);
+        engine::Prefs::openSqlite(path);
+        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+            SaveData::SetCompletedTutorial(true);
+            engine::Prefs::setInt("PlayerAge", 30);
+            engine::Prefs::setInt("AgeSet", 1);
+            engine::Prefs::setInt("hasPickedConsent", 1);
+            MainSceneOptions options;
+            options.menus = true;
+            buildMainScene(scene, options);
+        });
+        ASSERT_TRUE(harness->boot("main"));
+        ui = std::make_unique<engine::UiDriver>();
     }
     NMenuManager& menus() { return *NMenuManager::Manager; }
     void openMissions() {

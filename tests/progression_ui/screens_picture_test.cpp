@@ -99,25 +99,7 @@ TEST_P(ScreensPicture, MissionsDailyWordAndMissionComplete) {
 // The pause menu of the whole game scene: the progression's missions panel above the daily word.
 TEST_P(ScreensPicture, ThePauseMenuWithTheMissionsPanel) {
     const auto [w, h] = GetParam();
-    resetAll();
-    engine::HarnessOptions o;
-    o.now = now;
-    o.screenWidth = w;
-    o.screenHeight = h;
-    harness = std::make_unique<engine::HeadlessHarness>(o);
-    engine::Prefs::openSqlite(path);
-    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-        SaveData::SetCompletedTutorial(true);
-        // The age already given: no age gate over the picture.
-        engine::Prefs::setInt("PlayerAge", 30);
-        engine::Prefs::setInt("AgeSet", 1);
-        engine::Prefs::setInt("hasPickedConsent", 1);
-        MainSceneOptions options;
-        options.menus = true;
-        buildMainScene(scene, options);
-    });
-    ASSERT_TRUE(harness->boot("main"));
-    ui = std::make_unique<engine::UiDriver>();
+    launchGame(w, h);
     if (!openGraphics(w, h)) GTEST_SKIP() << "no OpenGL context on this machine";
     harness->step(3);
     ASSERT_TRUE(NMenuManager::Manager);
