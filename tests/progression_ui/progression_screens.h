@@ -78,8 +78,8 @@ protected:
         registerProgressionUi();
         engine::StaticState::resetAll();
     }
-    // Launches the game on the store in the file (what the last launch did not save is lost).
-    void launch(int width = 640, int height = 1136) {
+    // A fresh harness on the store in the file, the game's statics at launch.
+    void startHarness(int width, int height) {
         ui.reset();
         harness.reset();
         resetAll();
@@ -89,6 +89,10 @@ protected:
         o.screenHeight = height;
         harness = std::make_unique<engine::HeadlessHarness>(o);
         engine::Prefs::openSqlite(path);
+    }
+    // Launches the game on the store in the file (what the last launch did not save is lost).
+    void launch(int width = 640, int height = 1136) {
+        startHarness(width, height);
         RecordingCoinsOverlay** slot = &overlay;
         engine::SceneManager::registerScene("main", [slot](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
@@ -111,15 +115,7 @@ protected:
     // Launches the whole game scene (every screen, the in-run ones and the platform's too), the age already
     // given so no age gate stands over it.
     void launchGame(int width = 640, int height = 1136) {
-        ui.reset();
-        harness.reset();
-        resetAll();
-        engine::HarnessOptions o;
-        o.now = now;
-        o.screenWidth = width;
-        o.screenHeight = height;
-        harness = std::make_unique<engine::HeadlessHarness>(o);
-        engine::Prefs::openSqlite(path);
+        startHarness(width, height);
         engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
             engine::Prefs::setInt("PlayerAge", 30);
