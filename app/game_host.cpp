@@ -24,6 +24,7 @@
 #include "engine/tween/tween_engine_system.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "foundation/save_data.h"
 #include "platform/boot_loader.h"
 #include "track/level/level_loader.h"
 
@@ -98,8 +99,7 @@ bool GameHost::startUp() {
 
     Prefs::openDefault();
     Services::installDesktop({.headless = m_options.headless, .scripted = !m_options.script.empty()});
-    // The store saves when the game loses focus, goes to the background and quits.
-    m_engine->addApplicationEventHandler([](const char*) { Prefs::save(); });
+    installLeavingSave(*m_engine);
 
     // A window (or offscreen frames) unless headless; without a display the renderer falls back to the
     // null one and the game still runs.
@@ -151,6 +151,15 @@ bool GameHost::startUp() {
     }
     m_started = m_engine->loadSceneNow(first);
     return m_started;
+}
+
+void installLeavingSave(engine::Engine& engine) {
+    // The store saves when the game loses focus, goes to the background and quits. Coins earned outside a
+    // run wait in the save data's cache until stored: they are stored first, here and nowhere else.
+    engine.addApplicationEventHandler([](const char*) {
+        SaveData::SaveCoins();
+        engine::Prefs::save();
+    });
 }
 
 int GameHost::run() {

@@ -38,6 +38,9 @@ private:
 // The script commands that know the game (expect-save), beside the engine's own.
 void addGameScriptCommands();
 
+// The save when the game loses focus, goes to the background or quits: the coins, then the store.
+void installLeavingSave(engine::Engine& engine);
+
 // Registers the scenes of the game ("main", ...).
 void registerScenes(const Options& options);
 

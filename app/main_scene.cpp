@@ -28,6 +28,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
@@ -127,6 +128,8 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
         MenusOptions menus;
         menus.play = options.play;
         const MenuScene scene = BuildMenus(menus);
+        // The run controller converts the banner's pixels to this canvas for every screen above the banner.
+        run->UICanvas = scene.canvas;
         BuildInRunMenus(scene);
         buildProgression(scene);
         // The consent form, the age gate and the rewarded video's box.

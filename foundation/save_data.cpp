@@ -23,8 +23,8 @@ struct BoolCache {
 };
 
 struct Caches {
-    IntCache coins, currentCharacter, currentCar, helmet, doubleJump, doubleScore, coinMultiplier, coinBoost,
-        magnet, superBoost;
+    IntCache coins, gems, currentCharacter, currentCar, helmet, doubleJump, doubleScore, coinMultiplier,
+        coinBoost, magnet, superBoost;
     BoolCache completedTutorial, completedResTutorial;
 };
 
@@ -124,11 +124,19 @@ void SaveData::SetCoins(int v) {
     caches().coins.value = v;
 }
 
+// The top bar and the HUD read the gems every frame: the checked, scrambled form is decoded once and the
+// value kept, so a read allocates nothing. The store is still written at once on every change.
 int SaveData::Gems() {
-    return GetIntSecure("GemValue", 5);
+    IntCache& c = caches().gems;
+    if (!c.loaded) {
+        c.value = GetIntSecure("GemValue", 5);
+        c.loaded = true;
+    }
+    return c.value;
 }
 void SaveData::SetGems(int v) {
     SetIntSecure("GemValue", v);
+    caches().gems = {true, v};
 }
 
 #define PLAIN_INT(Name, Key)                                                                                 \

@@ -34,7 +34,6 @@ InRunMenus BuildInRunMenus(const MenuScene& scene) {
     if (!scene.screens) return out;
     engine::GameObject* services = engine::GameObject::create("InRunServices", scene.screens);
     services->addComponent<CardRewardsHolder>();
-    services->addComponent<InRunAdNetwork>();
     out.play = BuildMenuPlay(scene);
     out.pause = BuildMenuPause(scene);
     out.resurrection = BuildMenuResurrection(scene);

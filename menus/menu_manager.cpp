@@ -530,6 +530,8 @@ void NMenuManager::Update() {
     if (!MenuBackKeyDown()) return;
     // A message box takes the back key first (it answers itself).
     if (ZXMsgBox::IsShowingDialog() || ZXMsgBox::BackKeyAnsweredThisFrame()) return;
+    // The age gate stands outside the stack and cannot be left with the back key: nothing under it hears it.
+    if (IMenuPopup* gate = m_ageVerification.get(); gate && gate->IsShowing()) return;
     // A not-enough overlay stands over the top screen, off the stack: back closes it first (its own back
     // handler; during its scale-in it ignores closing, as its close button does), so no screen is ever
     // left with the overlay still up over the one beneath.

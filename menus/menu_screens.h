@@ -47,6 +47,8 @@ class IMenuPopup : public engine::Component {
 public:
     virtual void Show() {}
     virtual void Hide() {}
+    // The pop-up is on screen. While the age gate is, the back key reaches no screen under it.
+    virtual bool IsShowing() const { return false; }
 };
 
 class IConsentForm : public IMenuPopup {
@@ -54,6 +56,6 @@ public:
     // The ad network places the device in the EEA or cannot place it.
     virtual bool IsInEEAOrUnknown() const { return false; }
     // The form is on screen (what closing the options waits for).
-    virtual bool IsShowing() const { return false; }
+    bool IsShowing() const override { return false; }
     virtual void SetShowing(bool /*showing*/) {}
 };

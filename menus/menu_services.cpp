@@ -1,36 +1,49 @@
-// Interim services until the platform's: no banner shows (requests are counted), URLs are logged and not
-// opened, "has rated" is false, the region is unknown only when the settings say so (no consent button).
 #include "menus/menu_services.h"
 
 #include "foundation/save_data.h"
+#include "track/run/run_controller.h"
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/net/reachability.h"
+#include "engine/services/settings.h"
+#include "engine/services/url_opener.h"
 
 #include <string>
 
 namespace {
-bool s_bannerShowing = false;
 MenuServices::Record s_record;
 std::string s_lastURL;
+// The publisher's addresses, read from the settings once and kept: the menus hand out views of them.
+std::string s_terms, s_privacy, s_mail;
+bool s_addressesRead = false;
+
+void readAddresses() {
+    if (s_addressesRead) return;
+    s_addressesRead = true;
+    s_terms = engine::Settings::getString(engine::settings::TermsUrl, "https://www.tibbetrun.example/terms");
+    s_privacy =
+        engine::Settings::getString(engine::settings::PrivacyUrl, "https://www.tibbetrun.example/privacy");
+    s_mail = engine::Settings::getString(engine::settings::SupportMail, "support@tibbetrun.example");
+}
 } // namespace
 
 namespace MenuServices {
 
 bool BannerShowing() {
-    return s_bannerShowing;
+    return MenuPlatform::seam().BannerShowing();
 }
-// There is no ad network yet: a request for the banner is counted and nothing shows.
 void ShowBanner() {
     ++s_record.bannerShows;
+    MenuPlatform::seam().ShowBanner();
 }
 void HideBanner() {
-    s_bannerShowing = false;
     ++s_record.bannerHides;
+    MenuPlatform::seam().HideBanner();
 }
 float BannerHeight() {
-    return 0.0f;
+    // The run controller converts the banner's pixels to the menus' canvas.
+    return BannerShowing() ? csTibbetRun::BannerHeight() : 0.0f;
 }
 
 bool IsInternetReachable() {
@@ -38,39 +51,38 @@ bool IsInternetReachable() {
 }
 
 void OpenURL(std::string_view url) {
-    const bool allowed =
-        url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
     s_lastURL = std::string(url);
     s_record.lastURL = s_lastURL;
-    if (!allowed) {
-        engine::Log::warningf("Not opening '{}': only web pages and mail are opened", url);
-        return;
-    }
-    engine::Log::infof("Open URL: {}", url);
+    // The opener refuses anything but web pages and mail, with a log line.
+    engine::UrlOpener::open(url);
 }
 
 bool HasRated() {
-    return false;
+    return MenuPlatform::seam().HasRated();
 }
 
 bool IsInEEAOrUnknown() {
-    return false;
+    return MenuPlatform::seam().IsInEEAOrUnknown();
 }
 
 void QuitGame() {
     ++s_record.quits;
+    SaveData::SaveCoins();
     SaveData::SaveAll();
     engine::App::quit();
 }
 
 std::string_view TermsURL() {
-    return "https://www.tibbetrun.example/terms";
+    readAddresses();
+    return s_terms;
 }
 std::string_view PrivacyURL() {
-    return "https://www.tibbetrun.example/privacy";
+    readAddresses();
+    return s_privacy;
 }
 std::string_view SupportMail() {
-    return "support@tibbetrun.example";
+    readAddresses();
+    return s_mail;
 }
 
 const Record& Recorded() {
@@ -78,9 +90,13 @@ const Record& Recorded() {
 }
 
 void Reset() {
-    s_bannerShowing = false;
     s_record = {};
     s_lastURL.clear();
+    s_terms.clear();
+    s_privacy.clear();
+    s_mail.clear();
+    s_addressesRead = false;
+    engine::Seam<MenuPlatform>::reset();
 }
 
 } // namespace MenuServices

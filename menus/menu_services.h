@@ -1,9 +1,29 @@
 // What the menus ask of the platform: the ad banner, web pages and mail, the "has rated" answer, the
-// consent form's region, the app's quit. Every such call of the menus goes through here, so moving to the
-// engine's services is this one file.
+// consent form's region, the app's quit. Every such call of the menus goes through here: web pages and
+// mail through the engine's URL opener, the publisher's addresses from the settings, reachability from
+// the engine's network; the banner, "has rated" and the region from the platform's ad and native managers
+// through the MenuPlatform seam below.
 #pragma once
 
+#include "engine/core/seam.h"
+
 #include <string_view>
+
+// The platform's answers the menus need. The platform installs its implementation when the game scene
+// builds its screens; until then (and in scenes without the platform) no banner shows, the player has not
+// rated and the device is placed outside the EEA.
+class MenuPlatform {
+public:
+    virtual ~MenuPlatform() = default;
+    static MenuPlatform& seam() { return engine::Seam<MenuPlatform>::get(); }
+
+    virtual bool BannerShowing() { return false; }
+    // At the bottom of the screen; ignored while showing or before it has loaded.
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    virtual bool HasRated() { return false; }
+    virtual bool IsInEEAOrUnknown() { return false; }
+};
 
 namespace MenuServices {
 
@@ -28,7 +48,7 @@ std::string_view TermsURL();
 std::string_view PrivacyURL();
 std::string_view SupportMail();
 
-// What the interim backend was asked (tests read it).
+// What the menus asked (tests read it).
 struct Record {
     int bannerShows = 0;
     int bannerHides = 0;

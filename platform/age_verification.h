@@ -40,7 +40,7 @@ public:
     void SliderValueChanged();
     void Continue();
 
-    bool IsShowing() const;
+    bool IsShowing() const override;
 
 private:
     engine::ScopedConnection m_slider, m_continue, m_terms, m_privacy;

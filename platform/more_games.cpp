@@ -165,9 +165,16 @@ int MossfenMoreGamesManager::ImageFetches(const ZXHouseAd& ad) const {
 }
 
 engine::Routine MossfenMoreGamesManager::PeriodicallyTryGettingJSON() {
+    // The state is logged when it changes: once a second for the life of the game would fill the log (and
+    // format two lines a second in frames that otherwise allocate nothing).
+    int loggedAds = -1, loggedImages = -1;
     for (;;) {
-        engine::Log::infof("MFMGManager: gotAds = {}", downloadedJson);
-        engine::Log::infof("MFMGManager: gotImages = {}", gotImages);
+        if (loggedAds != int(downloadedJson) || loggedImages != int(gotImages)) {
+            engine::Log::infof("MFMGManager: gotAds = {}", downloadedJson);
+            engine::Log::infof("MFMGManager: gotImages = {}", gotImages);
+            loggedAds = int(downloadedJson);
+            loggedImages = int(gotImages);
+        }
         if (downloadedJson) {
             if (gotImages) co_return;
             const double now = engine::Time::realtimeAsDouble();

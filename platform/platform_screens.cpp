@@ -3,6 +3,7 @@
 #include "platform/age_verification.h"
 #include "platform/consent_form.h"
 #include "platform/house_ad_screens.h"
+#include "platform/platform_ads.h"
 #include "platform/video_reward_helper.h"
 
 #include "menus/menu_manager.h"
@@ -187,6 +188,9 @@ void BuildPlatformScreens(engine::Transform* canvasRoot, NMenuManager* manager,
     AgeVerificationManager* gate = BuildAgeVerification(canvasRoot);
     BuildVideoRewardHelper(canvasRoot);
     BuildHouseAdScreens(canvasRoot, manager);
+    // The menus', the in-run screens' and the run controller's answers about the ads, for as long as the
+    // scene lives.
+    engine::GameObject::create("PlatformAds")->addComponent<PlatformAds>();
     if (manager) {
         manager->m_ConsentForm = form;
         manager->m_ageVerification = gate;

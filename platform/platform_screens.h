@@ -1,6 +1,6 @@
 // The platform's screens of the game scene, built in code: the consent form, the age gate and the
-// rewarded video's "video watched" box. BuildPlatformScreens makes all three under the menus' canvas and
-// hands the two pop-ups to the menu manager.
+// rewarded video's "video watched" box. BuildPlatformScreens makes all three under the menus' canvas,
+// hands the two pop-ups to the menu manager and installs the ads' answers for the screens (PlatformAds).
 #pragma once
 
 class AgeVerificationManager;

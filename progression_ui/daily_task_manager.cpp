@@ -50,17 +50,6 @@ void DailyTaskManager::OnDestroy() {
     m_letterCell = nullptr;
 }
 
-// Coins paid outside a run sit in the cache until saved: the app's own save on these events flushes them.
-void DailyTaskManager::OnApplicationFocus(bool focused) {
-    if (!focused) SaveData::SaveCoins();
-}
-void DailyTaskManager::OnApplicationPause(bool paused) {
-    if (paused) SaveData::SaveCoins();
-}
-void DailyTaskManager::OnApplicationQuit() {
-    SaveData::SaveCoins();
-}
-
 void DailyTaskManager::SpawnLetter(stCell& cell, const engine::Vec3& position) {
     if (!DailyWord::SpawningLetters || LetterObject) return;
     const char letter = m_word.NextLetter();

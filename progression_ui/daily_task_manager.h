@@ -41,9 +41,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     void CheckForWordReset() { m_word.CheckForWordReset(); }
     std::string_view GetCurrentProgress() const { return m_word.GetCurrentProgress(); }

@@ -5,6 +5,7 @@
 #include "menus/menu_manager.h"
 #include "menus/msg_box.h"
 
+#include "progression/daily_word.h"
 #include "progression/mission_hooks.h"
 
 #include "engine/core/game_object.h"
@@ -62,4 +63,20 @@ engine::GameObject* ProgressionMenus::BuildMissionPanel(engine::Transform* paren
 void ProgressionMenus::ShowMissionPanel(engine::GameObject* panel) {
     if (!panel) return;
     if (MissionPanel* p = panel->getComponent<MissionPanel>()) p->Show();
+}
+
+bool ProgressionMenus::SpawningLetters() {
+    return DailyWord::Manager && DailyWord::SpawningLetters;
+}
+
+std::string ProgressionMenus::CurrentWord() {
+    return DailyWord::Manager ? DailyWord::Manager->m_CurrentWord : std::string();
+}
+
+int ProgressionMenus::LettersCollected() {
+    return DailyWord::Manager ? DailyWord::Manager->m_WordLetterIndex : 0;
+}
+
+std::string ProgressionMenus::CurrentProgress() {
+    return DailyWord::Manager ? std::string(DailyWord::Manager->GetCurrentProgress()) : std::string();
 }

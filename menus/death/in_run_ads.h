@@ -1,23 +1,19 @@
 // What the resurrection offer and the death screen ask of the ads layer: is an interstitial or a
 // rewarded video ready, show it and say when it is over, is the house-ad list there, has the player
-// rated. Every ad call of these two screens goes through here, so the platform's ad managers replace
-// this one file.
+// rated, the death screen's coin videos. Every ad call of these two screens goes through here.
 //
-// Until then the installed answer is the engine's ad network (a labelled test advert on the desktop);
-// with nothing installed nothing is ever ready and the screens go straight on.
+// The platform installs its ad managers' answers when the game scene builds its screens; with nothing
+// installed (scenes without the platform) nothing is ever ready and the screens go straight on.
 #pragma once
 
-#include "menus/menu_screens.h"
-
-#include "engine/core/component.h"
 #include "engine/core/seam.h"
-#include "engine/core/signal.h"
-#include "engine/services/ad_network.h"
 
 #include <functional>
-#include <memory>
 #include <string_view>
-#include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 class InRunAds {
 public:
@@ -41,14 +37,22 @@ public:
     virtual void ShowBanner();
     virtual void HideBanner();
     virtual bool BannerShowing();
+
+    // The death screen's coin videos: 1000 coins, or the run's coins once more. The default shows the
+    // rewarded video above, pays when it completes and shows the notice.
+    virtual void WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                                 engine::GameObject* notice);
+    virtual void WatchVideoDoubleCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                                       engine::GameObject* notice);
+    // The death screen's own completion step of a coin video.
+    virtual void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
+                              engine::GameObject* notice);
+    // The rewarded video shown last was the resurrection offer's (a late answer of another video must not
+    // revive the runner).
+    virtual bool LastVideoWasResurrection() { return true; }
 };
 
-namespace engine {
-class GameObject;
-}
-
-// The death screen's coin videos, until the platform's reward flow exists: 1000 coins, or the run's
-// coins once more, paid when the video completes; then the notice shows.
+// The death screen's coin videos, through the installed answer.
 class InRunVideoRewards {
 public:
     static constexpr int COINS_REWARD = 1000;
@@ -58,36 +62,4 @@ public:
                                       engine::GameObject* notice);
     static void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
                              engine::GameObject* notice);
-};
-
-// The interim answer, on the engine's ad network: one interstitial and one rewarded ad, loaded when the
-// network has started and again after each showing. Lives on the in-run screens' object.
-class InRunAdNetwork : public engine::Component, public InRunAds {
-public:
-    static constexpr const char* TYPE_NAME = "InRunAdNetwork";
-    // Frames a closed rewarded ad waits for its reward to arrive before it counts as failed.
-    static constexpr int REWARD_GRACE_FRAMES = 10;
-
-    void Awake() override;
-    void Update() override;
-
-    bool InternetReachable() override;
-    bool InterstitialReady() override;
-    void ShowInterstitial(std::function<void()> onClosed) override;
-    bool RewardedReady() override;
-    void ShowRewarded(std::string_view slot, std::function<void()> onRewarded,
-                      std::function<void()> onFailed) override;
-
-private:
-    void create();
-    void answerInterstitial();
-    void answerRewarded(bool earned);
-
-    engine::SeamInstall<InRunAds> m_install{this};
-    std::shared_ptr<engine::Ad> m_interstitial, m_rewarded;
-    std::vector<engine::ScopedConnection> m_connections;
-    std::function<void()> m_interstitialDone, m_rewardedDone, m_rewardedFailed;
-    bool m_rewardEarned = false;
-    int m_closedFrames = -1; // frames since the rewarded ad closed without its reward; -1: not waiting
-    bool m_created = false;
 };

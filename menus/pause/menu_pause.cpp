@@ -13,6 +13,7 @@
 #include "player/sound/audio_manager.h"
 #include "player/sound/game_audio_controller.h"
 #include "progression/mission.h"
+#include "progression/mission_panel_seam.h"
 #include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 
@@ -74,6 +75,27 @@ void MenuPause::Start() {
     if (AdLabel) AdLabelStart = AdLabel->transform()->localPosition();
 }
 
+// The progression screens are built after the in-run menus: their panel is asked for at the first showing,
+// with the window on screen (widgets made under a hidden parent would not wake).
+void MenuPause::BuildMissions() {
+    if (m_missionsAsked) return;
+    engine::GameObject* window = missionPanel.get();
+    if (!window || !window->activeInHierarchy()) return;
+    m_missionsAsked = true;
+    engine::GameObject* built = MissionPanelSeam::seam().BuildMissionPanel(window->transform());
+    if (!built) return;
+    missions = built;
+    // The panel takes the rows' place above the daily word.
+    built->transform()->setLocalPosition({0, MISSIONS_Y, 0});
+    built->transform()->setLocalScale(engine::Vec3(MISSIONS_SCALE));
+    // The panel brings its own set line in place of the title.
+    if (engine::Transform* title = window->transform()->find("MissionsTitle"))
+        title->gameObject()->setActive(false);
+    for (const LabelRef& row : missionRows)
+        if (engine::Label* l = row.get())
+            if (engine::Transform* parent = l->transform()->parent()) parent->gameObject()->setActive(false);
+}
+
 void MenuPause::Show() {
     IMenu::Show();
     engine::Analytics::instance().setCurrentScreen("Pause", "MenuPause");
@@ -82,9 +104,14 @@ void MenuPause::Show() {
     TempData::GameState = GameState::Pause;
     if (AudioManager* a = AudioManager::Manager) a->PauseAll();
     if (csTibbetRun* run = csTibbetRun::Instance) run->PauseObstacleAudio(true);
-    const std::array<std::string, 3> rows = InRunProgress::get().MissionRows();
-    for (size_t i = 0; i < rows.size(); ++i)
-        setText(missionRows[i], rows[i]);
+    BuildMissions();
+    if (missions) {
+        MissionPanelSeam::seam().ShowMissionPanel(missions.get());
+    } else {
+        const std::array<std::string, 3> rows = InRunProgress::get().MissionRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            setText(missionRows[i], rows[i]);
+    }
     if (InRunProgress::get().SpawningLetters()) {
         setActive(wordComplete, false);
         if (wordBack) wordBack->gameObject()->setActive(true);

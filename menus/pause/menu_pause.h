@@ -34,13 +34,20 @@ public:
 class MenuPause : public IMenu {
 public:
     static constexpr const char* TYPE_NAME = "MenuPause";
+    // Where the progression's missions panel sits in missionPanel, and its scale to fit above the word.
+    static constexpr float MISSIONS_Y = 84.0f;
+    static constexpr float MISSIONS_SCALE = 0.45f;
 
     using ObjectRef = engine::Ref<engine::GameObject>;
     using LabelRef = engine::Ref<engine::Label>;
 
     ObjectRef ResumeButton, HomeButton, SettingsButton, ResumeObject, HomeObject, SettingsObject;
     ObjectRef missionPanel, wordComplete, notEnoughCoinsMenu;
+    // The rows of text shown while the progression screens give no missions panel of their own.
     std::array<LabelRef, 3> missionRows;
+    // The progression screens' missions panel (rows with progress and skip buttons), built into
+    // missionPanel once the scene has started; none without the progression screens.
+    ObjectRef missions;
     LabelRef wordBack, wordFront;
 
     void Start() override;
@@ -56,6 +63,8 @@ public:
 
 private:
     engine::Routine HideMe();
+    void BuildMissions();
+    bool m_missionsAsked = false;
 
     engine::Vec3 origResumePos{0}, origHomePos{0}, origSettingsButtonPos{0};
     engine::Vec3 ResumeEnd{0}, HomeEnd{0}, SettingsEnd{0};

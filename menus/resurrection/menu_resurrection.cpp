@@ -258,6 +258,7 @@ engine::Routine MenuResurrection::CountdownLoading() {
 void MenuResurrection::VideoWatched(uint32_t request) {
     // A late answer (the player skipped, the clock ran out, the death screen is up) changes nothing.
     if (request != m_videoRequest || !m_Showing) return;
+    if (!InRunAds::get().LastVideoWasResurrection()) return;
     EditorDebug::Log("Video Watched: Resurrection");
     ++TempData::ResurrectionsThisRun;
     ++TempData::BoughtResurrectionsThisRun;

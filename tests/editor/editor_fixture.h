@@ -3,6 +3,7 @@
 // the game scene "main" ready for a test run.
 #pragma once
 
+#include "app/main_scene.h"
 #include "editor/editor_scene.h"
 #include "editor/re_data_store.h"
 #include "editor/re_main.h"
@@ -10,7 +11,6 @@
 #include "foundation/save_data.h"
 #include "foundation/zx_file.h"
 #include "tools/testserver/test_server.h"
-#include "app/main_scene.h"
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"

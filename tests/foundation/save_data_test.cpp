@@ -108,6 +108,7 @@ TEST_F(SaveDataTest, TamperedSecureIntReadsTheDefault) {
     EXPECT_EQ(SaveData::GetIntSecure("k", 7), 7);
     SaveData::SetGems(30);
     Prefs::setString("GemValue", "xx");
+    SaveData::ResetCaches(); // the decoded gems are kept: an edited store is found at the next launch
     EXPECT_EQ(SaveData::Gems(), 5);
     Prefs::setInt(ZXUtility::ScrambleStringFlip("CompletedResTutorial"), 2);
     EXPECT_FALSE(SaveData::CompletedResTutorial()); // only 1 is true

@@ -8,6 +8,8 @@
 #include "player/sound/audio_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/services/settings.h"
+#include "engine/services/url_opener.h"
 
 namespace {
 
@@ -199,4 +201,27 @@ TEST_F(MenusTest, TheShieldWindowSellsForCoinsOrClosesShort) {
     }
     engine::UiDriver ui;
     EXPECT_EQ(ui.text("MenuMain2//shieldTxt"), "1");
+}
+
+// The options' links open the publisher's addresses from the settings through the URL opener; an address
+// the opener refuses opens nothing.
+TEST_F(MenusTest, TheOptionsLinksOpenTheSettingsAddresses) {
+    ASSERT_TRUE(boot());
+    engine::Settings::setTestValue(engine::settings::TermsUrl, "https://publisher.example/tos");
+    engine::Settings::setTestValue(engine::settings::PrivacyUrl, "javascript:alert(1)");
+    settle();
+    ASSERT_TRUE(click("MenuMain2//Settings"));
+    settle();
+    settle(); // past the window's scale-in, while its buttons ignore presses
+    const auto& opened = harness->services().urls->opened();
+    const size_t before = opened.size();
+    ASSERT_TRUE(click("MenuOptions//TermsBtn"));
+    EXPECT_EQ(MenuServices::Recorded().lastURL, "https://publisher.example/tos");
+    ASSERT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(opened.back(), "https://publisher.example/tos");
+    MenuServices::OpenURL(MenuServices::PrivacyURL());
+    EXPECT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(MenuServices::Recorded().lastURL, "javascript:alert(1)");
+    engine::Settings::setTestValue(engine::settings::TermsUrl, std::nullopt);
+    engine::Settings::setTestValue(engine::settings::PrivacyUrl, std::nullopt);
 }

@@ -5,11 +5,16 @@
 
 #include "platform/age_verification.h"
 #include "platform/consent_form.h"
+#include "platform/native_manager.h"
 #include "platform/platform_screens.h"
+#include "platform/zx_house_ad_manager.h"
 
 #include "menus/build_menus.h"
+#include "menus/death/in_run_ads.h"
 #include "menus/menu_manager.h"
+#include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"
+#include "track/run/advert_banner.h"
 
 #include "foundation/temp_data.h"
 
@@ -188,3 +193,100 @@ TEST_F(ConsentScreens, TheFormsAnswersAndItsPages) {
 }
 
 } // namespace
+
+// The age gate is outside the menu stack: while it shows, the back key must not reach the main menu under
+// it (its quit popup); once the gate is answered the key works again.
+TEST_F(ConsentScreens, TheBackKeyDoesNotReachTheScreenUnderTheAgeGate) {
+    m_server.Delay(60'000);
+    BootMenus();
+    ASSERT_TRUE(GateOpen());
+    const auto back = [this] {
+        h().input().keyPress(h().frame() + 1, engine::Key::Escape);
+        Step(3);
+    };
+    back();
+    EXPECT_TRUE(GateOpen());
+    EXPECT_FALSE(m_ui.active("MenuMain2/quitPopupGO"));
+    ChooseAge(30);
+    ASSERT_FALSE(GateOpen());
+    Step(30);
+    back();
+    EXPECT_TRUE(m_ui.active("MenuMain2/quitPopupGO"));
+}
+
+// What the menus, the in-run screens and the run controller ask of the ads is answered by the ad manager's
+// wrappers and the platform's managers while the game scene has its platform screens.
+TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
+    BootMenus();
+    ChooseAge(30);
+    Manager* ads = PluginInterface::AdsInstance();
+    ASSERT_TRUE(engine::Seam<InRunAds>::installed());
+    ASSERT_TRUE(engine::Seam<MenuPlatform>::installed());
+    ASSERT_TRUE(engine::Seam<AdvertBanner>::installed());
+
+    // The banner: one for the menus, the in-run screens and the run controller's size.
+    ads->Banner().Hide();
+    Step(2);
+    EXPECT_FALSE(MenuServices::BannerShowing());
+    EXPECT_EQ(AdvertBanner::seam().BannerPixelHeight(), 0.0f);
+    InRunAds::get().ShowBanner();
+    Step(5);
+    ASSERT_TRUE(ads->Banner().isShowing);
+    EXPECT_TRUE(MenuServices::BannerShowing());
+    EXPECT_TRUE(InRunAds::get().BannerShowing());
+    EXPECT_EQ(AdvertBanner::seam().BannerPixelHeight(), ads->Banner().GetBannerHeight());
+    MenuServices::HideBanner();
+    EXPECT_FALSE(ads->Banner().isShowing);
+
+    // Flags of the other managers.
+    EXPECT_FALSE(InRunAds::get().HasRated());
+    PluginInterface::NativeInstance()->hasRated = true;
+    EXPECT_TRUE(InRunAds::get().HasRated());
+    EXPECT_TRUE(MenuServices::HasRated());
+    PluginInterface::HouseAdInstance()->downloaded = true;
+    EXPECT_TRUE(InRunAds::get().HouseAdDownloaded());
+    ZXConsentRegion::isInEEAOrUnknown = true;
+    EXPECT_TRUE(MenuServices::IsInEEAOrUnknown());
+
+    // The interstitial: a show that cannot start still hands its step back; one that starts, on close.
+    int closed = 0;
+    if (!InRunAds::get().InterstitialReady()) {
+        InRunAds::get().ShowInterstitial([&] { ++closed; });
+        EXPECT_EQ(closed, 1);
+        closed = 0;
+        Fire(AdFormat::Interstitial, engine::AdEvent::loaded());
+    }
+    ASSERT_TRUE(InRunAds::get().InterstitialReady());
+    InRunAds::get().ShowInterstitial([&] { ++closed; });
+    EXPECT_EQ(closed, 0);
+    Fire(AdFormat::Interstitial, engine::AdEvent::closed());
+    Step(10);
+    EXPECT_EQ(closed, 1);
+
+    // The rewarded video: the slot names the reward kind the offer reads back.
+    if (!InRunAds::get().RewardedReady()) Fire(AdFormat::Rewarded, engine::AdEvent::loaded());
+    ASSERT_TRUE(InRunAds::get().RewardedReady());
+    int rewarded = 0, failed = 0;
+    InRunAds::get().ShowRewarded(
+        "double_coins", [&] { ++rewarded; }, [&] { ++failed; });
+    EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::DoubleCoins);
+    EXPECT_FALSE(InRunAds::get().LastVideoWasResurrection());
+    auto video = net().latest(AdFormat::Rewarded);
+    net().fire(*video, engine::AdEvent::rewardEarned(1, "coins"), 3);
+    net().fire(*video, engine::AdEvent::closed());
+    StepSeconds(2);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(failed, 0);
+    if (!InRunAds::get().RewardedReady()) Fire(AdFormat::Rewarded, engine::AdEvent::loaded());
+    InRunAds::get().ShowRewarded(
+        "resurrection", [&] { ++rewarded; }, [&] { ++failed; });
+    EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::Resurrection);
+    EXPECT_TRUE(InRunAds::get().LastVideoWasResurrection());
+
+    // Gone with the scene: the menus fall back to no ads.
+    ASSERT_TRUE(h().engine().loadSceneNow("platform_idle"));
+    Step(2);
+    EXPECT_FALSE(engine::Seam<InRunAds>::installed());
+    EXPECT_FALSE(engine::Seam<MenuPlatform>::installed());
+    EXPECT_FALSE(engine::Seam<AdvertBanner>::installed());
+}

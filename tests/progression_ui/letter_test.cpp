@@ -1,5 +1,6 @@
 // The letter on the track: where and how it is placed, that there is only ever one, that a stale record of
 // an earlier letter never takes the live one away, and that a pickup counts it.
+#include "app/game_host.h"
 #include "progression/letter_material.h"
 #include "progression_ui/daily_task_manager.h"
 #include "progression_ui/progression_scene.h"
@@ -136,6 +137,7 @@ TEST_F(LetterTest, APickupCountsTheLetterAndFreesTheTrackForTheNext) {
 }
 
 TEST_F(LetterTest, CoinsGainedOutsideARunReachTheStoreWhenTheGameLosesFocus) {
+    app::installLeavingSave(harness->engine());   // what the game host does at start
     SaveData::SetCoins(SaveData::Coins() + 1250); // a gain waits in the cache
     ASSERT_NE(engine::Prefs::getInt("Coins", 0), 1250);
     harness->input().focus(harness->frame() + 1, false);

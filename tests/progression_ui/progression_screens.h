@@ -8,8 +8,8 @@
 #include "menus/menu_manager.h"
 #include "menus/menu_screens.h"
 
-#include "foundation/save_data.h"
 #include "app/main_scene.h"
+#include "foundation/save_data.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -80,8 +80,8 @@ protected:
         registerProgressionUi();
         engine::StaticState::resetAll();
     }
-    // Launches the game on the store in the file (what the last launch did not save is lost).
-    void launch(int width = 640, int height = 1136) {
+    // A fresh harness on the store in the file, the game's statics at launch.
+    void startHarness(int width, int height) {
         ui.reset();
         harness.reset();
         resetAll();
@@ -91,6 +91,10 @@ protected:
         o.screenHeight = height;
         harness = std::make_unique<engine::HeadlessHarness>(o);
         engine::Prefs::openSqlite(path);
+    }
+    // Launches the game on the store in the file (what the last launch did not save is lost).
+    void launch(int width = 640, int height = 1136) {
+        startHarness(width, height);
         RecordingCoinsOverlay** slot = &overlay;
         engine::SceneManager::registerScene("main", [slot](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
@@ -109,6 +113,22 @@ protected:
         harness->step(3);
         ui = std::make_unique<engine::UiDriver>();
         ASSERT_TRUE(NMenuManager::Manager);
+    }
+    // Launches the whole game scene (every screen, the in-run ones and the platform's too), the age already
+    // given so no age gate stands over it.
+    void launchGame(int width = 640, int height = 1136) {
+        startHarness(width, height);
+        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+            SaveData::SetCompletedTutorial(true);
+            engine::Prefs::setInt("PlayerAge", 30);
+            engine::Prefs::setInt("AgeSet", 1);
+            engine::Prefs::setInt("hasPickedConsent", 1);
+            MainSceneOptions options;
+            options.menus = true;
+            buildMainScene(scene, options);
+        });
+        ASSERT_TRUE(harness->boot("main"));
+        ui = std::make_unique<engine::UiDriver>();
     }
     NMenuManager& menus() { return *NMenuManager::Manager; }
     void openMissions() {

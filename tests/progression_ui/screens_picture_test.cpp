@@ -45,6 +45,19 @@ TEST_P(ScreensPicture, MissionsDailyWordAndMissionComplete) {
     picture("mission_complete_" + size);
 }
 
+// The pause menu of the whole game scene: the progression's missions panel above the daily word.
+TEST_P(ScreensPicture, ThePauseMenuWithTheMissionsPanel) {
+    const auto [w, h] = GetParam();
+    launchGame(w, h);
+    if (!openGraphics(w, h)) GTEST_SKIP() << "no OpenGL context on this machine";
+    harness->step(3);
+    ASSERT_TRUE(NMenuManager::Manager);
+    menus().DisplayPauseMenu();
+    harness->step(30);
+    EXPECT_TRUE(active("MenuPause//missionPanel/MissionPanel"));
+    picture("pause_" + std::to_string(w) + "x" + std::to_string(h));
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensPicture, TIBBET_PHONE_SIZES);
 
 } // namespace

@@ -1,0 +1,47 @@
+// PlatformAds: the game scene's answers to what the menus, the in-run screens and the run controller ask
+// of the ads: the bottom banner, the interstitial and the rewarded video of the ad manager, the house ads'
+// list, "has rated" and the consent region. BuildPlatformScreens puts one on the scene; it installs itself
+// in the three seams while it lives.
+#pragma once
+
+#include "menus/death/in_run_ads.h"
+#include "menus/menu_services.h"
+#include "track/run/advert_banner.h"
+
+#include "engine/core/component.h"
+#include "engine/core/seam.h"
+
+class PlatformAds : public engine::Component, public MenuPlatform, public InRunAds, public AdvertBanner {
+public:
+    static constexpr const char* TYPE_NAME = "PlatformAds";
+
+    // MenuPlatform (the banner also answers InRunAds: the menus' one banner).
+    bool BannerShowing() override;
+    void ShowBanner() override;
+    void HideBanner() override;
+    bool HasRated() override;
+    bool IsInEEAOrUnknown() override;
+
+    // InRunAds.
+    bool InterstitialReady() override;
+    void ShowInterstitial(std::function<void()> onClosed) override;
+    bool RewardedReady() override;
+    void ShowRewarded(std::string_view slot, std::function<void()> onRewarded,
+                      std::function<void()> onFailed) override;
+    bool HouseAdDownloaded() override;
+    void WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                         engine::GameObject* notice) override;
+    void WatchVideoDoubleCoins(engine::GameObject* blocker, engine::GameObject* banner,
+                               engine::GameObject* notice) override;
+    void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
+                      engine::GameObject* notice) override;
+    bool LastVideoWasResurrection() override;
+
+    // AdvertBanner: the real banner's height while it shows.
+    float BannerPixelHeight() const override;
+
+private:
+    engine::SeamInstall<MenuPlatform> m_menus{this};
+    engine::SeamInstall<InRunAds> m_inRun{this};
+    engine::SeamInstall<AdvertBanner> m_banner{this};
+};
