@@ -65,6 +65,16 @@ void PlatformAds::ShowRewarded(std::string_view slot, std::function<void()> onRe
                                                     std::move(onFailed));
 }
 
+bool PlatformAds::IsReady() {
+    return PluginInterface::AdsInstance()->Rewarded().IsReady();
+}
+
+void PlatformAds::Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) {
+    // The two enumerations number the kinds alike.
+    PluginInterface::AdsInstance()->Rewarded().Show(static_cast<RewardType>(kind), std::move(onComplete),
+                                                    std::move(onFail));
+}
+
 bool PlatformAds::HouseAdDownloaded() {
     return PluginInterface::HouseAdInstance()->downloaded;
 }

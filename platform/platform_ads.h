@@ -1,17 +1,22 @@
 // PlatformAds: the game scene's answers to what the menus, the in-run screens and the run controller ask
 // of the ads: the bottom banner, the interstitial and the rewarded video of the ad manager, the house ads'
-// list, "has rated" and the consent region. BuildPlatformScreens puts one on the scene; it installs itself
-// in the three seams while it lives.
+// list, "has rated" and the consent region, and the prize screens' rewarded videos. BuildPlatformScreens
+// puts one on the scene; it installs itself in the four seams while it lives.
 #pragma once
 
 #include "menus/death/in_run_ads.h"
 #include "menus/menu_services.h"
+#include "progression/rewarded_video_seam.h"
 #include "track/run/advert_banner.h"
 
 #include "engine/core/component.h"
 #include "engine/core/seam.h"
 
-class PlatformAds : public engine::Component, public MenuPlatform, public InRunAds, public AdvertBanner {
+class PlatformAds : public engine::Component,
+                    public MenuPlatform,
+                    public InRunAds,
+                    public AdvertBanner,
+                    public RewardedVideoSeam {
 public:
     static constexpr const char* TYPE_NAME = "PlatformAds";
 
@@ -40,8 +45,14 @@ public:
     // AdvertBanner: the real banner's height while it shows.
     float BannerPixelHeight() const override;
 
+    // RewardedVideoSeam: the prize screens pay from onComplete themselves, so the raw rewarded wrapper
+    // shows their videos (the reward flow would pay a second time).
+    bool IsReady() override;
+    void Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) override;
+
 private:
     engine::SeamInstall<MenuPlatform> m_menus{this};
     engine::SeamInstall<InRunAds> m_inRun{this};
     engine::SeamInstall<AdvertBanner> m_banner{this};
+    engine::SeamInstall<RewardedVideoSeam> m_prizeVideos{this};
 };

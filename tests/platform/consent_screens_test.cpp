@@ -8,6 +8,7 @@
 #include "platform/native_manager.h"
 #include "platform/platform_screens.h"
 #include "platform/zx_house_ad_manager.h"
+#include "progression/rewarded_video_seam.h"
 
 #include "menus/build_menus.h"
 #include "menus/death/in_run_ads.h"
@@ -223,6 +224,7 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     ASSERT_TRUE(engine::Seam<InRunAds>::installed());
     ASSERT_TRUE(engine::Seam<MenuPlatform>::installed());
     ASSERT_TRUE(engine::Seam<AdvertBanner>::installed());
+    ASSERT_TRUE(engine::Seam<RewardedVideoSeam>::installed());
 
     // The banner: one for the menus, the in-run screens and the run controller's size.
     ads->Banner().Hide();
@@ -283,10 +285,27 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::Resurrection);
     EXPECT_TRUE(InRunAds::get().LastVideoWasResurrection());
 
+    // The prize screens' videos: the wheel's kind, paid once by the screen's own completion.
+    StepSeconds(2);
+    if (!engine::Seam<RewardedVideoSeam>::get().IsReady())
+        Fire(AdFormat::Rewarded, engine::AdEvent::loaded());
+    ASSERT_TRUE(engine::Seam<RewardedVideoSeam>::get().IsReady());
+    int spins = 0, noSpin = 0;
+    engine::Seam<RewardedVideoSeam>::get().Show(
+        VideoRewardKind::SpinWheel, [&] { ++spins; }, [&] { ++noSpin; });
+    EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::SpinWheel);
+    auto wheelVideo = net().latest(AdFormat::Rewarded);
+    net().fire(*wheelVideo, engine::AdEvent::rewardEarned(1, "spin"), 3);
+    net().fire(*wheelVideo, engine::AdEvent::closed());
+    StepSeconds(2);
+    EXPECT_EQ(spins, 1);
+    EXPECT_EQ(noSpin, 0);
+
     // Gone with the scene: the menus fall back to no ads.
     ASSERT_TRUE(h().engine().loadSceneNow("platform_idle"));
     Step(2);
     EXPECT_FALSE(engine::Seam<InRunAds>::installed());
     EXPECT_FALSE(engine::Seam<MenuPlatform>::installed());
     EXPECT_FALSE(engine::Seam<AdvertBanner>::installed());
+    EXPECT_FALSE(engine::Seam<RewardedVideoSeam>::installed());
 }
