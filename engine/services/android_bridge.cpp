@@ -100,6 +100,22 @@ BridgeResult TableAndroidBridge::call(std::string_view javaClass, std::string_vi
 
 DesktopAndroidBridge::DesktopAndroidBridge() {
     add(android_bridge::PluginClass, "startNotification", [](std::span<const BridgeValue> args) {
+        // The game's own form: (id, the local fire time in seconds since 1970 as text, title, text).
+        if (const std::string* when = argString(args, 1);
+            args.size() == 4 && when && !when->empty() &&
+            when->find_first_not_of("0123456789") == std::string::npos && when->size() < 19) {
+            auto id = argInt(args, 0);
+            const std::string* title = argString(args, 2);
+            const std::string* text = argString(args, 3);
+            if (!id || !title || !text)
+                return BridgeResult::failure("startNotification(id, fire time, title, text)");
+            LocalNotification n;
+            n.id = static_cast<int>(*id);
+            n.title = *title;
+            n.text = *text;
+            n.fireTimeUtc = DateTime::fromEpochSeconds(std::stoll(*when) - Clock::utcOffsetSeconds());
+            return BridgeResult::success(static_cast<int64_t>(LocalNotifications::instance().schedule(n)));
+        }
         auto id = argInt(args, 0);
         const std::string* title = argString(args, 1);
         const std::string* text = argString(args, 2);

@@ -25,7 +25,8 @@
 namespace engine {
 
 namespace android_bridge {
-// The game's plugin: startNotification(id, title, text, delay seconds, channel) -> id;
+// The game's plugin: startNotification(id, title, text, delay seconds, channel) -> id, or the game's own
+// form startNotification(id, local fire time in seconds since 1970 as text, title, text);
 // openStoreToApp(package id).
 inline constexpr std::string_view PluginClass = "com.tibbetrun.plugins.NativePlugin";
 // getLaunchIntentForPackage(package id) -> bool (a launch intent exists).

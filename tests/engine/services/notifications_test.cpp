@@ -166,12 +166,21 @@ TEST_F(AndroidBridgeTest, DesktopTableAnswersAndRefuses) {
     EXPECT_EQ(r.asInt(), 7);
     ASSERT_EQ(m_notes->scheduled().size(), 1u);
     EXPECT_EQ(m_notes->scheduled()[0].channel, "Daily");
+    // The game's own form names the local fire time in seconds since 1970.
+    const DateTime fire = Clock::now().addSeconds(7200);
+    r = bridge.call(android_bridge::PluginClass, "startNotification",
+                    {BridgeValue{int64_t{8}}, BridgeValue{std::to_string(fire.toEpochSeconds())},
+                     BridgeValue{std::string("Title")}, BridgeValue{std::string("Text")}});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(m_notes->scheduled().size(), 2u);
+    EXPECT_EQ(m_notes->scheduled()[1].fireTimeUtc.toEpochSeconds(),
+              fire.toEpochSeconds() - Clock::utcOffsetSeconds());
 
     EXPECT_TRUE(
         bridge.call(android_bridge::PluginClass, "openStoreToApp", {BridgeValue{std::string("com.a.b")}}).ok);
     ASSERT_EQ(m_urls->opened().size(), 1u);
     EXPECT_NE(m_urls->opened()[0].find("?id=com.a.b"), std::string::npos);
-    EXPECT_EQ(bridge.calls().size(), 9u);
+    EXPECT_EQ(bridge.calls().size(), 10u);
 }
 
 TEST(NullAndroidBridgeTest, EveryCallIsAnErrorAndNoPackageIsInstalled) {
