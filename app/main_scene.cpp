@@ -18,8 +18,8 @@
 #include "player/runner_builder.h"
 #include "player/sound/sound_board_builder.h"
 
-#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
+#include "menus/in_run/build_in_run_menus.h"
 #include "menus/menu_top_bar.h"
 #include "platform/platform_screens.h"
 #include "progression_ui/progression_scene.h"
@@ -28,12 +28,12 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/canvas.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
 #include "engine/render/camera.h"
 #include "engine/resources/template.h"
+#include "engine/ui/canvas.h"
 
 namespace {
 

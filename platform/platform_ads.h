@@ -4,7 +4,7 @@
 // puts one on the scene; it installs itself in the four seams while it lives.
 #pragma once
 
-#include "menus/death/in_run_ads.h"
+#include "menus/in_run/in_run_ads.h"
 #include "menus/menu_services.h"
 #include "progression/rewarded_video_seam.h"
 #include "track/run/advert_banner.h"

@@ -5,7 +5,7 @@
 // goes.
 #pragma once
 
-#include "menus/pause/menu_pause.h"
+#include "menus/in_run/menu_pause.h"
 #include "progression/daily_word_hooks.h"
 #include "progression/mission_panel_seam.h"
 

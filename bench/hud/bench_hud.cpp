@@ -2,8 +2,8 @@
 // Play (target at most 15 us and no allocation once warm; "allocs" counts them per frame). Rendered: the
 // same frame drawn at 640x1136 through SDL's offscreen driver (target at most 6 ms on llvmpipe and at most
 // 30 draw calls in all; "draws" counts the 3D and the UI ones).
-#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
+#include "menus/in_run/build_in_run_menus.h"
 #include "menus/menu_manager.h"
 
 #include "app/main_scene.h"

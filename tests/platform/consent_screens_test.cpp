@@ -11,7 +11,7 @@
 #include "progression/rewarded_video_seam.h"
 
 #include "menus/build_menus.h"
-#include "menus/death/in_run_ads.h"
+#include "menus/in_run/in_run_ads.h"
 #include "menus/menu_manager.h"
 #include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"

@@ -2,7 +2,7 @@
 // word, which the progression screens hand the in-run menus.
 #include "progression_screens.h"
 
-#include "menus/pause/menu_pause.h"
+#include "menus/in_run/menu_pause.h"
 #include "progression/daily_word.h"
 #include "progression/mission_panel_seam.h"
 

@@ -1,6 +1,6 @@
 // The death screen's tally and the scratch card's judgement and prizes.
-#include "menus/death/death_tally.h"
-#include "menus/death/scratch_card_rules.h"
+#include "menus/in_run/death_tally.h"
+#include "menus/in_run/scratch_card_rules.h"
 
 #include "foundation/save_data.h"
 

@@ -2,7 +2,7 @@
 // or revive, the tally, Play again; pause and home; a scratch card.
 #include "tests/menus/flow/in_run_fixture.h"
 
-#include "menus/hud/hud_text.h"
+#include "menus/in_run/hud_text.h"
 
 #include <cmath>
 

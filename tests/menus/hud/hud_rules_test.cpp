@@ -1,6 +1,6 @@
 // The HUD's pure decisions: gauge, shield blink, power-bar order, tutorial prompts and focus rules.
-#include "menus/hud/hud_rules.h"
-#include "menus/hud/run_focus.h"
+#include "menus/in_run/hud_rules.h"
+#include "menus/in_run/run_focus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "menus/hud/run_focus.h"
+#include "menus/in_run/run_focus.h"
 
 namespace run_focus {
 

@@ -1,12 +1,12 @@
 // The HUD's drop-down notifications and the tutorial prompts.
-#include "menus/hud/hud_rules.h"
+#include "menus/in_run/hud_rules.h"
 
-#include "menus/hud/menu_play.h"
+#include "menus/in_run/menu_pause.h"
+#include "menus/in_run/menu_play.h"
 #include "menus/menu_manager.h"
 #include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"
 #include "menus/msg_box.h"
-#include "menus/pause/menu_pause.h"
 
 #include "foundation/editor_debug.h"
 #include "foundation/temp_data.h"

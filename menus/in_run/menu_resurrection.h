@@ -4,9 +4,9 @@
 // offer is one big free button with an animated hand and no clock.
 #pragma once
 
-#include "menus/hud/hud_text.h"
+#include "menus/in_run/hud_text.h"
+#include "menus/in_run/resurrection_clock.h"
 #include "menus/menu_screens.h"
-#include "menus/resurrection/resurrection_clock.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "menus/hud/menu_play.h"
+#include "menus/in_run/menu_play.h"
 
 #include "menus/menu_manager.h"
 #include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"
 #include "menus/msg_box.h"
 
-#include "menus/death/in_run_ads.h"
-#include "menus/hud/hud_rules.h"
-#include "menus/hud/run_focus.h"
+#include "menus/in_run/hud_rules.h"
+#include "menus/in_run/in_run_ads.h"
+#include "menus/in_run/run_focus.h"
 
 #include "foundation/editor_debug.h"
 #include "foundation/save_data.h"

@@ -1,4 +1,4 @@
-#include "menus/hud/hud_text.h"
+#include "menus/in_run/hud_text.h"
 
 namespace hud {
 

@@ -1,5 +1,5 @@
 // The death screen's scratch card: set-up, uncovering, the wait after the fifth cell and the judgement.
-#include "menus/death/menu_death.h"
+#include "menus/in_run/menu_death.h"
 
 #include "menus/menu_manager.h"
 #include "menus/menu_services.h"

@@ -1,4 +1,4 @@
-#include "menus/resurrection/resurrection_clock.h"
+#include "menus/in_run/resurrection_clock.h"
 
 #include <limits>
 

@@ -1,12 +1,12 @@
 // The resurrection offer's layout: a window that scales in over the dimmed run, the nine-segment clock
 // ring, the gem and video revives and the skip button; the big free button with its tapping hand for the
 // first offer; the blocker that covers it while an advert is on its way.
-#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
-#include "menus/in_run_layout.h"
+#include "menus/in_run/build_in_run_menus.h"
+#include "menus/in_run/in_run_layout.h"
+#include "menus/in_run/menu_resurrection.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
-#include "menus/resurrection/menu_resurrection.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

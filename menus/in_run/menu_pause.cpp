@@ -1,11 +1,11 @@
-#include "menus/pause/menu_pause.h"
+#include "menus/in_run/menu_pause.h"
 
 #include "menus/menu_manager.h"
 #include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"
 #include "menus/msg_box.h"
 
-#include "menus/death/in_run_ads.h"
+#include "menus/in_run/in_run_ads.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"

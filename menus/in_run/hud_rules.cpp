@@ -1,4 +1,4 @@
-#include "menus/hud/hud_rules.h"
+#include "menus/in_run/hud_rules.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"

@@ -1,10 +1,10 @@
 // The HUD's layout: score and coins top left, the pause button top right, the power bars down the right
 // edge, the coin-sprint gauge down the left, the shield stock and the head-start and rocket buttons at the
 // bottom, the drop-down panel above the top edge and the tutorial prompt across the upper middle.
-#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
-#include "menus/hud/menu_play.h"
-#include "menus/in_run_layout.h"
+#include "menus/in_run/build_in_run_menus.h"
+#include "menus/in_run/in_run_layout.h"
+#include "menus/in_run/menu_play.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
 

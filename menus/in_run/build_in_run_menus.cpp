@@ -1,12 +1,12 @@
-#include "menus/build_in_run_menus.h"
+#include "menus/in_run/build_in_run_menus.h"
 
 #include "menus/build_menus.h"
-#include "menus/death/in_run_ads.h"
-#include "menus/death/menu_death.h"
-#include "menus/hud/menu_play.h"
+#include "menus/in_run/in_run_ads.h"
+#include "menus/in_run/menu_death.h"
+#include "menus/in_run/menu_pause.h"
+#include "menus/in_run/menu_play.h"
+#include "menus/in_run/menu_resurrection.h"
 #include "menus/menu_manager.h"
-#include "menus/pause/menu_pause.h"
-#include "menus/resurrection/menu_resurrection.h"
 
 #include "progression/card_rewards.h"
 

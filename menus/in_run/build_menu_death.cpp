@@ -1,10 +1,10 @@
 // The death screen's layout: the verdict at the top, the tally window (score, distance, coins and the
 // balances), the coin videos, play again and the ways out; the scratch card over the tally when the run
 // had one; the advert blocker, the house-ad panel and the video notice over everything.
-#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
-#include "menus/death/menu_death.h"
-#include "menus/in_run_layout.h"
+#include "menus/in_run/build_in_run_menus.h"
+#include "menus/in_run/in_run_layout.h"
+#include "menus/in_run/menu_death.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
 

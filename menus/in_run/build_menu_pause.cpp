@@ -1,11 +1,11 @@
 // The pause menu's layout: a dimmed run behind a window with the missions and the daily word, and the
 // resume, home and options buttons under it.
-#include "menus/build_in_run_menus.h"
 #include "menus/build_menus.h"
-#include "menus/in_run_layout.h"
+#include "menus/in_run/build_in_run_menus.h"
+#include "menus/in_run/in_run_layout.h"
+#include "menus/in_run/menu_pause.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
-#include "menus/pause/menu_pause.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

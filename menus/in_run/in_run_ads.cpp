@@ -1,4 +1,4 @@
-#include "menus/death/in_run_ads.h"
+#include "menus/in_run/in_run_ads.h"
 
 #include "menus/menu_manager.h"
 #include "menus/menu_services.h"

@@ -1,4 +1,4 @@
-#include "menus/death/death_tally.h"
+#include "menus/in_run/death_tally.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // picked up (menu_death_scratch.cpp), and the ways on: play again, home, shop, characters.
 #pragma once
 
-#include "menus/death/death_tally.h"
-#include "menus/death/scratch_card_rules.h"
-#include "menus/hud/hud_text.h"
+#include "menus/in_run/death_tally.h"
+#include "menus/in_run/hud_text.h"
+#include "menus/in_run/scratch_card_rules.h"
 #include "menus/menu_screens.h"
 
 #include "foundation/weighted.h"

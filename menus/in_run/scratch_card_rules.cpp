@@ -1,4 +1,4 @@
-#include "menus/death/scratch_card_rules.h"
+#include "menus/in_run/scratch_card_rules.h"
 
 #include "foundation/save_data.h"
 

@@ -3,7 +3,7 @@
 // countdown; the drop-down notifications and the tutorial prompts (menu_play_prompts.cpp).
 #pragma once
 
-#include "menus/hud/hud_text.h"
+#include "menus/in_run/hud_text.h"
 #include "menus/menu_screens.h"
 
 #include "engine/core/math.h"
