@@ -5,6 +5,7 @@
 #include "platform/rate_prompt.h"
 #include "platform/zx_ad_renderer.h"
 
+#include "menus/in_run/menu_death.h"
 #include "menus/menu_manager.h"
 #include "menus/menu_style.h"
 
@@ -19,6 +20,11 @@ namespace {
 
 namespace S = MenuStyle;
 using engine::Vec2;
+
+// The death screen's advert: a phone-shaped picture between its two closes, from the adverts of the
+// "main_full" slots (the full-screen fallback "INTERSTITIAL" when none is there).
+constexpr Vec2 DEATH_AD_SIZE{540, 810};
+constexpr const char* DEATH_AD_SLOT = "main_full";
 
 // The picture area of an advert: a soft frame with the picture over it (blank until one arrives).
 engine::SpriteImage* Picture(engine::Transform* parent, Vec2 size) {
@@ -184,6 +190,19 @@ Rate2* BuildRate2(engine::Transform* canvasRoot) {
     return rate;
 }
 
+ZXAdRenderer* BuildDeathHouseAd(MenuDeath* death) {
+    engine::GameObject* panel = death ? death->fullScreenHouseAd.get() : nullptr;
+    if (!panel) return nullptr;
+    ZXAdRenderer* r = BuildAdRenderer("fullScreenHouseAdRenderer", panel->transform(), DEATH_AD_SIZE,
+                                      DEATH_AD_SLOT, AdvertType::FullScreen);
+    // First in the panel and at the panel's depth, so the closes drawn after it stay on top.
+    r->transform()->setSiblingIndex(0);
+    if (engine::SpriteImage* image = r->adImage.get())
+        if (auto* w = image->gameObject()->getComponent<engine::Widget>()) w->setDepth(0);
+    death->fullScreenHouseAdRenderer = r->gameObject();
+    return r;
+}
+
 void BuildHouseAdScreens(engine::Transform* canvasRoot, NMenuManager* manager) {
     MossfenMoreGamesManager* page = BuildMoreGamesPage(canvasRoot);
     Rate1* rate = BuildRatePrompt(canvasRoot);
@@ -191,6 +210,7 @@ void BuildHouseAdScreens(engine::Transform* canvasRoot, NMenuManager* manager) {
     if (manager) {
         manager->SetScreen(MenuSlot::MoreGames, page);
         manager->rate = rate;
+        BuildDeathHouseAd(dynamic_cast<MenuDeath*>(manager->m_MenuDeath.get()));
     }
     // Wakes with the scene, before the game can first go to the background.
     ZXPlugins::NotificationsManager::Instance();

@@ -3,8 +3,9 @@
 // scene's ones (the page and the prompt handed to the menu manager, the reminders' manager).
 //
 // Where the renderers go: the death screen's full-screen house-ad panel holds a FullScreen renderer
-// (BuildAdRenderer(..., AdvertType::FullScreen)) that the screen enables before it shows the panel; the
-// main menu's quit question shows two carousels of Small renderers (exitHouseAdTop, exitHouseAdBottom).
+// (BuildDeathHouseAd) that the screen enables through the in-run ads answer before it shows the panel;
+// the main menu's quit question shows two carousels of Small renderers (exitHouseAdTop,
+// exitHouseAdBottom).
 #pragma once
 
 #include "platform/zx_house_ad.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class HouseAdCarousel;
+class MenuDeath;
 class MossfenMoreGamesManager;
 class NMenuManager;
 class Rate1;
@@ -33,4 +35,6 @@ HouseAdCarousel* BuildCarousel(std::string_view name, engine::Transform* parent,
 MossfenMoreGamesManager* BuildMoreGamesPage(engine::Transform* canvasRoot);
 Rate1* BuildRatePrompt(engine::Transform* canvasRoot);
 Rate2* BuildRate2(engine::Transform* canvasRoot);
+// The death screen's full-screen renderer "fullScreenHouseAdRenderer", under the panel's closes.
+ZXAdRenderer* BuildDeathHouseAd(MenuDeath* death);
 void BuildHouseAdScreens(engine::Transform* canvasRoot, NMenuManager* manager);

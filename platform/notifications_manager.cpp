@@ -99,7 +99,6 @@ void NotificationsManager::SetNotifications() {
     if (NotificationIDS().Count() > 0) CancelNotifications();
     engine::LocalNotifications& service = engine::LocalNotifications::instance();
     const engine::DateTime now = engine::Clock::now();
-    const int64_t offset = engine::Clock::utcOffsetSeconds();
     for (int type : typeOrder) {
         const engine::DateTime t = GetNotificationTime(type);
         if (t < now) continue;
@@ -108,7 +107,7 @@ void NotificationsManager::SetNotifications() {
         const NotificationJson& text =
             texts[static_cast<size_t>(engine::Random::range(0, static_cast<int>(texts.size())))];
         engine::LocalNotification n;
-        n.fireTimeUtc = t.addSeconds(-offset);
+        n.fireTimeUtc = engine::Clock::localToUtc(t);
         n.title = text.header;
         n.text = text.message;
         n.channel = TypeName(static_cast<NotificationType>(type));

@@ -2,7 +2,7 @@
 // a text drawn from the "Notifications/Notifications" resource, through the engine's local notifications
 // (on the desktop the D-Bus notification service delivers them). They are scheduled when the game goes to
 // the background (unless muted), and cancelled when it returns and when it starts. Fire times are worked
-// out in local time and handed to the service in UTC.
+// out in local time and handed to the service in UTC with the offset that holds on the day they fire.
 //
 // ShowNotification is the older component of four fixed reminders through the native manager.
 #pragma once

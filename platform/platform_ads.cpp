@@ -5,6 +5,7 @@
 #include "platform/native_manager.h"
 #include "platform/plugin_interface.h"
 #include "platform/video_reward_helper.h"
+#include "platform/zx_ad_renderer.h"
 #include "platform/zx_house_ad_manager.h"
 
 #include "engine/core/game_object.h"
@@ -77,6 +78,10 @@ void PlatformAds::Show(VideoRewardKind kind, std::function<void()> onComplete, s
 
 bool PlatformAds::HouseAdDownloaded() {
     return PluginInterface::HouseAdInstance()->downloaded;
+}
+
+void PlatformAds::EnableHouseAdRenderer(engine::GameObject* renderer) {
+    if (ZXAdRenderer* r = renderer ? renderer->getComponent<ZXAdRenderer>() : nullptr) r->Enable();
 }
 
 void PlatformAds::WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* bannerFrame,

@@ -34,6 +34,7 @@ public:
     void ShowRewarded(std::string_view slot, std::function<void()> onRewarded,
                       std::function<void()> onFailed) override;
     bool HouseAdDownloaded() override;
+    void EnableHouseAdRenderer(engine::GameObject* renderer) override;
     void WatchVideoCoins(engine::GameObject* blocker, engine::GameObject* banner,
                          engine::GameObject* notice) override;
     void WatchVideoDoubleCoins(engine::GameObject* blocker, engine::GameObject* banner,

@@ -1,5 +1,6 @@
 #include "engine/core/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,12 +10,44 @@ namespace {
 
 struct FakeClock {
     bool active = false;
-    int64_t localEpoch = 0;
+    bool inLocalZone = false; // the offset follows the time zone's rules, not `offset`
+    int64_t localEpoch = 0;   // with inLocalZone, the UTC epoch instead
     int millisecond = 0;
     int64_t offset = 0;
 };
 
 FakeClock g_fake;
+
+// The zone's offset from UTC at a moment, from the C library's time-zone rules (TZ or /etc/localtime).
+int64_t zoneOffsetAt(int64_t utcEpoch) {
+    const auto t = static_cast<std::time_t>(utcEpoch);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return local.tm_gmtoff;
+}
+
+// A local epoch (the local calendar time counted as if it were UTC) to the UTC epoch. A local time has
+// at most two readings, with the offsets that hold a day before and a day after it (zones change their
+// offset at most once within such a span); one of them is valid unless the time falls into a gap.
+int64_t zoneLocalToUtc(int64_t localEpoch) {
+    constexpr int64_t DAY = 86400;
+    const int64_t before = zoneOffsetAt(localEpoch - DAY);
+    const int64_t after = zoneOffsetAt(localEpoch + DAY);
+    const int64_t first = localEpoch - std::max(before, after);
+    const int64_t second = localEpoch - std::min(before, after);
+    if (first + zoneOffsetAt(first) == localEpoch) return first;
+    if (second + zoneOffsetAt(second) == localEpoch) return second;
+    // In the gap when the clocks go forward: the first moment that has the later offset.
+    int64_t lo = first, hi = second;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (zoneOffsetAt(mid) == after)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 // Days from civil, Howard Hinnant's algorithm: exact for the proleptic Gregorian calendar.
 int64_t daysFromCivil(int y, int m, int d) {
@@ -102,6 +135,8 @@ bool DateTime::parse(const std::string& text, DateTime& out) {
 }
 
 DateTime Clock::utcNow() {
+    if (g_fake.active && g_fake.inLocalZone)
+        return DateTime::fromEpochSeconds(g_fake.localEpoch, g_fake.millisecond);
     if (g_fake.active)
         return DateTime::fromEpochSeconds(g_fake.localEpoch - g_fake.offset, g_fake.millisecond);
     auto now = std::chrono::system_clock::now();
@@ -110,14 +145,21 @@ DateTime Clock::utcNow() {
 }
 
 int64_t Clock::utcOffsetSeconds() {
+    if (g_fake.active && g_fake.inLocalZone) return zoneOffsetAt(g_fake.localEpoch);
     if (g_fake.active) return g_fake.offset;
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return local.tm_gmtoff;
+    return zoneOffsetAt(static_cast<int64_t>(std::time(nullptr)));
+}
+
+DateTime Clock::localToUtc(const DateTime& local) {
+    // A fixed-offset fake clock stands for a zone without daylight saving.
+    if (g_fake.active && !g_fake.inLocalZone)
+        return DateTime::fromEpochSeconds(local.toEpochSeconds() - g_fake.offset, local.millisecond);
+    return DateTime::fromEpochSeconds(zoneLocalToUtc(local.toEpochSeconds()), local.millisecond);
 }
 
 DateTime Clock::now() {
+    if (g_fake.active && g_fake.inLocalZone)
+        return DateTime::fromEpochSeconds(g_fake.localEpoch + utcOffsetSeconds(), g_fake.millisecond);
     if (g_fake.active) return DateTime::fromEpochSeconds(g_fake.localEpoch, g_fake.millisecond);
     DateTime u = utcNow();
     return DateTime::fromEpochSeconds(u.toEpochSeconds() + utcOffsetSeconds(), u.millisecond);
@@ -125,13 +167,22 @@ DateTime Clock::now() {
 
 void Clock::setFake(const DateTime& local, int64_t offset) {
     g_fake.active = true;
+    g_fake.inLocalZone = false;
     g_fake.localEpoch = local.toEpochSeconds();
     g_fake.millisecond = local.millisecond;
     g_fake.offset = offset;
 }
 
+void Clock::setFakeInLocalZone(const DateTime& local) {
+    g_fake = FakeClock{};
+    g_fake.active = true;
+    g_fake.inLocalZone = true;
+    g_fake.localEpoch = zoneLocalToUtc(local.toEpochSeconds());
+    g_fake.millisecond = local.millisecond;
+}
+
 void Clock::advanceFake(int64_t seconds) {
-    g_fake.localEpoch += seconds;
+    g_fake.localEpoch += seconds; // a local epoch, or the UTC one in the local zone: either moves alike
 }
 void Clock::clearFake() {
     g_fake = FakeClock{};

@@ -30,9 +30,16 @@ public:
     static DateTime utcNow();
     // Seconds to add to UTC to get local time.
     static int64_t utcOffsetSeconds();
+    // The UTC moment of a local date and time, with the offset that holds then (a reminder set in winter
+    // for a summer day must not fire an hour off). A time skipped when the clocks go forward becomes the
+    // first valid moment after the gap; a time repeated when they go back is its first occurrence.
+    static DateTime localToUtc(const DateTime& local);
 
     // Tests: freeze the clock at a local time (UTC follows with the given offset); advance moves it.
     static void setFake(const DateTime& local, int64_t utcOffsetSeconds = 0);
+    // Tests: freeze the clock at a local time of the process's time zone (TZ), whose daylight-saving rules
+    // then hold for the offset and for localToUtc, as they do for the real clock.
+    static void setFakeInLocalZone(const DateTime& local);
     static void advanceFake(int64_t seconds);
     static void clearFake();
     static bool isFake();

@@ -113,7 +113,7 @@ DesktopAndroidBridge::DesktopAndroidBridge() {
             n.id = static_cast<int>(*id);
             n.title = *title;
             n.text = *text;
-            n.fireTimeUtc = DateTime::fromEpochSeconds(std::stoll(*when) - Clock::utcOffsetSeconds());
+            n.fireTimeUtc = Clock::localToUtc(DateTime::fromEpochSeconds(std::stoll(*when)));
             return BridgeResult::success(static_cast<int64_t>(LocalNotifications::instance().schedule(n)));
         }
         auto id = argInt(args, 0);

@@ -97,6 +97,10 @@ bool RecordingLocalNotifications::deliver(int id) {
 
 DesktopLocalNotifications::DesktopLocalNotifications(std::string path, std::unique_ptr<NotificationSink> sink)
     : m_path(std::move(path)), m_sink(sink ? std::move(sink) : makeDbusNotificationSink()) {
+    m_sink->clicked = [this](const LocalNotification& n) {
+        Log::infof("Notifications: reminder {} clicked", n.id);
+        m_openedFrom = n;
+    };
     loadFile();
 }
 

@@ -8,13 +8,16 @@
 // Backends: DesktopLocalNotifications keeps the schedule in notifications.json in the data folder (written
 // atomically) and, while the game runs (minimised included), hands due entries to the desktop's
 // notification service over D-Bus (org.freedesktop.Notifications); with no session bus they stay in the
-// file and one line says so. RecordingLocalNotifications keeps them in memory for tests and can deliver
+// file and one line says so. A click on a delivered reminder while the game runs (the notification's
+// default action) becomes openedFrom(); with the game closed the desktop has nothing to open.
+// RecordingLocalNotifications keeps them in memory for tests and can deliver
 // one. The default keeps nothing.
 #pragma once
 
 #include "engine/core/clock.h"
 #include "engine/core/signal.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,7 +120,11 @@ public:
     virtual bool send(const LocalNotification& notification) = 0;
     // Takes down what this sink has put on show.
     virtual void closeAll() {}
+    // Once a frame: takes in the service's answers (a click on one on show calls `clicked`).
     virtual void update() {}
+
+    // The player clicked a notification this sink put on show (its default action).
+    std::function<void(const LocalNotification&)> clicked;
 };
 
 // org.freedesktop.Notifications on the session bus, through GDBus. Connects on first use.
@@ -136,6 +143,8 @@ public:
     void cancelAll() override;
     std::vector<LocalNotification> scheduled() const override { return m_scheduled; }
     void update(const DateTime& utcNow) override;
+    // The reminder last clicked while the game ran.
+    std::optional<LocalNotification> openedFrom() const override { return m_openedFrom; }
     const std::string& path() const { return m_path; }
 
 private:
@@ -147,6 +156,7 @@ private:
     std::unique_ptr<NotificationSink> m_sink;
     std::vector<LocalNotification> m_scheduled;
     std::optional<DateTime> m_nextDue;
+    std::optional<LocalNotification> m_openedFrom;
     int m_nextId = 1;
     bool m_noBusLogged = false;
 };

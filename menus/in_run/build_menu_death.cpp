@@ -157,18 +157,15 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     death->videoWatchedObject = notice->gameObject();
     notice->gameObject()->setActive(false);
 
-    // The house ad, full screen, with its two closes.
+    // The house ad, full screen, with its two closes; the ads layer's scene builder puts its renderer (the
+    // picture) in as the panel's first child, under them.
     engine::Widget* house = DimBackground("fullScreenHouseAd", r, {0.05f, 0.07f, 0.18f, 0.96f});
-    engine::Widget* poster = Panel("Poster", house->transform(), {540, 760}, Teal);
-    text("Label", poster->transform(), "ADVERT", {200, 40}, 26, 0, 340, {1, 1, 1, 0.8f});
-    text("Headline", poster->transform(), "More games\nfrom our studio!", {500, 200}, 52, 0, 120, White);
-    picture("Logo", poster->transform(), "star", {200, 200}, 0, -120, Yellow);
     engine::Button* closeX = IconButton("closeAdBtn", house->transform(), "icon_close", 80, Red);
-    at(closeX->getComponent<engine::Widget>(), 240, 420);
+    at(closeX->getComponent<engine::Widget>(), 270, 440);
     death->closeAdBtn = closeX->gameObject();
     engine::Button* closeWide =
         TextButton("fullScreenAdCloseButton", house->transform(), "CONTINUE", {320, 90}, Green, 36);
-    at(closeWide->getComponent<engine::Widget>(), 0, -460);
+    at(closeWide->getComponent<engine::Widget>(), 0, -480);
     death->fullScreenAdCloseButton = closeWide->gameObject();
     death->fullScreenHouseAd = house->gameObject();
     house->gameObject()->setActive(false);

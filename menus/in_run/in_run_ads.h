@@ -1,6 +1,7 @@
 // What the resurrection offer and the death screen ask of the ads layer: is an interstitial or a
 // rewarded video ready, show it and say when it is over, is the house-ad list there, has the player
-// rated, the death screen's coin videos. Every ad call of these two screens goes through here.
+// rated, the death screen's house advert and coin videos. Every ad call of these two screens goes through
+// here.
 //
 // The platform installs its ad managers' answers when the game scene builds its screens; with nothing
 // installed (scenes without the platform) nothing is ever ready and the screens go straight on.
@@ -32,6 +33,9 @@ public:
     }
     // The full-screen house ad's list has been downloaded.
     virtual bool HouseAdDownloaded() { return false; }
+    // The death screen's full-screen house-ad renderer (the ads layer's own, which its scene builder puts
+    // into the screen's house-ad panel) picks the advert it shows, before the panel is shown.
+    virtual void EnableHouseAdRenderer(engine::GameObject* renderer) { (void)renderer; }
     virtual bool HasRated() { return false; }
     // The bottom banner, the menus' own.
     virtual void ShowBanner();

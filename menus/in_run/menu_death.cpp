@@ -126,6 +126,7 @@ void MenuDeath::Show() {
             CloseInterstitial();
         } else if (!isActive(Rate1)) {
             setActive(intBlocker, false);
+            ads.EnableHouseAdRenderer(fullScreenHouseAdRenderer.get());
             setActive(fullScreenHouseAd, true); // waits for its close button or the back key
         }
     }

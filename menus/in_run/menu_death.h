@@ -33,6 +33,9 @@ public:
     ObjectRef PlayButton, HomeButton, ShopButton, CharactersButton2, DblCoinsBtn, freeCoinsButton;
     ObjectRef fullScreenAdCloseButton, closeAdBtn, rateBtn, intBlocker, fullScreenHouseAd, Rate1;
     ObjectRef videoWatchedObject, messageBoxObject, fullScreenFade;
+    // The ads layer's renderer inside fullScreenHouseAd (its picture, pressed for the advertised game's
+    // store page); empty without the platform, when the panel holds only its two closes.
+    ObjectRef fullScreenHouseAdRenderer;
 
     // The scratch card.
     struct ScratchSymbols : WeightedInterface {

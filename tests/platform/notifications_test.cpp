@@ -7,6 +7,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/services/settings.h"
 
+#include "tests/support/scoped_time_zone.h"
+
 using Reminders = ZXPlugins::NotificationsManager;
 
 class NotificationsTest : public PlatformTest {
@@ -56,6 +58,38 @@ TEST_F(NotificationsTest, GoingAwayOnAMondaySchedulesTheThreeRemindersInUtc) {
     EXPECT_EQ(Reminders::NotificationIDS().Count(), 0u);
     EXPECT_EQ(engine::Prefs::getString("ZXNotificationIDs"), "[]");
     EXPECT_EQ(rec().calls().back().what, "cancelAll");
+}
+
+TEST_F(NotificationsTest, RemindersOverAClockChangeFireAtTenOnTheLocalClock) {
+    struct Case {
+        engine::DateTime goingAway; // a Monday, 15:00 local
+        engine::DateTime threeDaily, weekly, monthly;
+    };
+    const std::vector<Case> cases = {
+        // Clocks go forward on Sunday 28 March: the week and the month later are summer time (UTC+1).
+        {{2027, 3, 22, 15, 0, 0, 0},
+         {2027, 3, 25, 10, 0, 0, 0},
+         {2027, 3, 29, 9, 0, 0, 0},
+         {2027, 4, 21, 9, 0, 0, 0}},
+        // Clocks go back on Sunday 31 October: the three days are still summer time, the rest winter.
+        {{2027, 10, 25, 15, 0, 0, 0},
+         {2027, 10, 28, 9, 0, 0, 0},
+         {2027, 11, 1, 10, 0, 0, 0},
+         {2027, 11, 24, 10, 0, 0, 0}},
+    };
+    if (!ScopedTimeZone::available("Europe/London"))
+        GTEST_SKIP() << "no tzdata for Europe/London in /usr/share/zoneinfo: daylight saving untested";
+    ScopedTimeZone tz("Europe/London");
+    for (const Case& c : cases) {
+        Boot(engine::HarnessOptions{.now = c.goingAway});
+        engine::Clock::setFakeInLocalZone(c.goingAway);
+        Manager()->OnApplicationPause(true);
+        const auto s = Scheduled();
+        ASSERT_EQ(s.size(), 3u) << c.goingAway.toString();
+        EXPECT_EQ(s.at("ThreeDaily").toString(), c.threeDaily.toString());
+        EXPECT_EQ(s.at("Weekly").toString(), c.weekly.toString());
+        EXPECT_EQ(s.at("Monthly").toString(), c.monthly.toString());
+    }
 }
 
 TEST_F(NotificationsTest, MutedNothingIsScheduled) {

@@ -1,6 +1,9 @@
 // notify_recorder FILE: owns org.freedesktop.Notifications on the session bus and appends one line per
 // Notify call to FILE: app name, title and body separated by tabs, then the hints as key=value pairs;
-// a CloseNotification call writes "close" and the id.
+// a CloseNotification call writes "close" and the id. The actions offered follow the hints as
+// actions=key,label,...
+// SIGUSR1 plays a click on the last notification: ActionInvoked(id, "default"), then NotificationClosed
+// (id, 2), as desktop notification services do.
 // Prints "ready" on stdout once it owns the name; exits when it loses it or on SIGTERM.
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -35,6 +38,7 @@ const char* kIntrospection = R"(<node>
 struct Recorder {
     std::string file;
     guint next = 1;
+    GDBusConnection* bus = nullptr;
     GMainLoop* loop = nullptr;
     GDBusNodeInfo* node = nullptr;
 };
@@ -67,6 +71,11 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
             g_free(text);
             g_variant_unref(value);
         }
+        std::string offered;
+        const gchar* action = nullptr;
+        while (g_variant_iter_next(actions, "&s", &action))
+            offered += (offered.empty() ? "" : ",") + oneLine(action);
+        if (!offered.empty()) line += "\tactions=" + offered;
         g_variant_iter_free(actions);
         g_variant_iter_free(hints);
         if (FILE* f = std::fopen(r->file.c_str(), "a")) {
@@ -95,6 +104,7 @@ const GDBusInterfaceVTable kVTable = {onCall, nullptr, nullptr, {}};
 
 void onBus(GDBusConnection* bus, const gchar*, gpointer data) {
     auto* r = static_cast<Recorder*>(data);
+    r->bus = bus;
     g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", r->node->interfaces[0], &kVTable,
                                       r, nullptr, nullptr);
 }
@@ -107,6 +117,21 @@ void onName(GDBusConnection*, const gchar*, gpointer) {
 void onLost(GDBusConnection*, const gchar*, gpointer data) {
     std::fprintf(stderr, "notify_recorder: lost or could not own the name\n");
     g_main_loop_quit(static_cast<Recorder*>(data)->loop);
+}
+
+gboolean onClick(gpointer data) {
+    auto* r = static_cast<Recorder*>(data);
+    if (r->bus && r->next > 1) {
+        const guint id = r->next - 1;
+        const char* path = "/org/freedesktop/Notifications";
+        const char* iface = "org.freedesktop.Notifications";
+        g_dbus_connection_emit_signal(r->bus, nullptr, path, iface, "ActionInvoked",
+                                      g_variant_new("(us)", id, "default"), nullptr);
+        g_dbus_connection_emit_signal(r->bus, nullptr, path, iface, "NotificationClosed",
+                                      g_variant_new("(uu)", id, 2u), nullptr);
+        g_dbus_connection_flush_sync(r->bus, nullptr, nullptr);
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 gboolean onSignal(gpointer data) {
@@ -129,6 +154,7 @@ int main(int argc, char** argv) {
                                  G_BUS_NAME_OWNER_FLAGS_NONE, onBus, onName, onLost, &r, nullptr);
     g_unix_signal_add(SIGTERM, onSignal, &r);
     g_unix_signal_add(SIGINT, onSignal, &r);
+    g_unix_signal_add(SIGUSR1, onClick, &r);
     g_main_loop_run(r.loop);
     g_bus_unown_name(owner);
     g_dbus_node_info_unref(r.node);

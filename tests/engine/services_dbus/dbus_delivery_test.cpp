@@ -1,9 +1,10 @@
 // Runs inside dbus-run-session: starts the stand-in notification service, then lets the desktop
-// notifications deliver through it.
+// notifications deliver through it, and plays the player's click on one.
 #include "engine/services/notifications.h"
 
 #include "engine/core/clock.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,10 @@ public:
         }
     }
     bool ready() const { return m_ready; }
+    // The player clicks the notification the service showed last.
+    void click() const {
+        if (m_pid) kill(m_pid, SIGUSR1);
+    }
 
 private:
     std::string m_out;
@@ -113,6 +118,60 @@ TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
     n.cancelAll();
     EXPECT_TRUE(n.scheduled().empty());
     EXPECT_NE(readAll(received).find("\nclose\t1\n"), std::string::npos) << readAll(received);
+    std::filesystem::remove_all(dir);
+}
+
+// Runs the game's frames (the backend's per-frame step) until `done`, for at most two seconds.
+template <class Done> bool pumpUntil(DesktopLocalNotifications& n, const DateTime& now, Done done) {
+    for (int i = 0; i < 100; ++i) {
+        n.update(now);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(NotificationsDbus, AClickOnADeliveredReminderIsWhatTheGameWasOpenedFrom) {
+    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run me under dbus-run-session";
+    auto dir = std::filesystem::temp_directory_path() / ("tibbet-dbus-click-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string received = (dir / "received.txt").string();
+    Recorder recorder(received);
+    ASSERT_TRUE(recorder.ready());
+
+    const DateTime now{2026, 6, 15, 12, 0, 0, 0};
+    DesktopLocalNotifications n((dir / "notifications.json").string());
+    LocalNotification weekly;
+    weekly.id = 7;
+    weekly.fireTimeUtc = now;
+    weekly.title = "Weekly Reward";
+    weekly.text = "Spin the wheel";
+    weekly.channel = "Weekly";
+    n.schedule(weekly);
+    ASSERT_TRUE(pumpUntil(n, now, [&] { return !readAll(received).empty(); }));
+    EXPECT_NE(readAll(received).find("actions=default,"), std::string::npos) << "clickable";
+    EXPECT_FALSE(n.openedFrom());
+
+    // Another program on the bus claiming a click on it is not the notification service: ignored.
+    GError* error = nullptr;
+    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
+        std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    ASSERT_TRUE(other) << (error ? error->message : "");
+    g_dbus_connection_emit_signal(other, nullptr, "/org/freedesktop/Notifications",
+                                  "org.freedesktop.Notifications", "ActionInvoked",
+                                  g_variant_new("(us)", 1u, "default"), nullptr);
+    g_dbus_connection_flush_sync(other, nullptr, nullptr);
+    EXPECT_FALSE(pumpUntil(n, now, [&] { return n.openedFrom().has_value(); }));
+    g_object_unref(other);
+
+    recorder.click();
+    ASSERT_TRUE(pumpUntil(n, now, [&] { return n.openedFrom().has_value(); }));
+    EXPECT_EQ(n.openedFrom()->id, 7);
+    EXPECT_EQ(n.openedFrom()->channel, "Weekly");
+    EXPECT_EQ(n.openedFrom()->title, "Weekly Reward");
     std::filesystem::remove_all(dir);
 }
 
