@@ -195,8 +195,8 @@ ZXAdRenderer* BuildDeathHouseAd(MenuDeath* death) {
     if (!panel) return nullptr;
     ZXAdRenderer* r = BuildAdRenderer("fullScreenHouseAdRenderer", panel->transform(), DEATH_AD_SIZE,
                                       DEATH_AD_SLOT, AdvertType::FullScreen);
-    // First in the panel and at the panel's depth, so the closes drawn after it stay on top.
-    r->transform()->setSiblingIndex(0);
+    // Over the panel's shade (its first child) and under its closes, all at the panel's depth.
+    r->transform()->setSiblingIndex(1);
     if (engine::SpriteImage* image = r->adImage.get())
         if (auto* w = image->gameObject()->getComponent<engine::Widget>()) w->setDepth(0);
     death->fullScreenHouseAdRenderer = r->gameObject();

@@ -158,7 +158,7 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     notice->gameObject()->setActive(false);
 
     // The house ad, full screen, with its two closes; the ads layer's scene builder puts its renderer (the
-    // picture) in as the panel's first child, under them.
+    // picture) in under them.
     engine::Widget* house = DimBackground("fullScreenHouseAd", r, {0.05f, 0.07f, 0.18f, 0.96f});
     engine::Button* closeX = IconButton("closeAdBtn", house->transform(), "icon_close", 80, Red);
     at(closeX->getComponent<engine::Widget>(), 270, 440);

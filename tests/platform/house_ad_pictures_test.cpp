@@ -5,6 +5,9 @@
 #include "platform/rate_prompt.h"
 #include "platform/zx_ad_renderer.h"
 
+#include "menus/build_menus.h"
+#include "menus/in_run/build_in_run_menus.h"
+#include "menus/in_run/menu_death.h"
 #include "menus/menu_style.h"
 
 #include "engine/core/engine.h"
@@ -102,6 +105,21 @@ TEST_P(HouseAdPictures, FullScreenAdvertAndCarousel) {
     small->image = Fixture("ad_small.png");
     carousel->Ads[0]->SetAdvert(small);
     ASSERT_TRUE(Draw("house_ads"));
+}
+
+TEST_P(HouseAdPictures, DeathScreensHouseAdUnderItsCloses) {
+    canvas->gameObject()->setActive(false);
+    const InRunMenus screens = BuildInRunMenus(BuildMenus());
+    ASSERT_TRUE(screens.death);
+    ZXAdRenderer* renderer = BuildDeathHouseAd(screens.death);
+    ASSERT_TRUE(renderer);
+    auto ad = std::make_shared<ZXHouseAd>();
+    ad->image = Fixture("ad_full.png");
+    renderer->SetAdvert(ad);
+    engine.stepFrames(2); // the screens start (and hide) before the death screen is put up
+    screens.death->Panel->setActive(true);
+    screens.death->fullScreenHouseAd->setActive(true);
+    ASSERT_TRUE(Draw("death_house_ad"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HouseAdPictures, ::testing::Values(Size{640, 1136}, Size{1080, 1920}),
