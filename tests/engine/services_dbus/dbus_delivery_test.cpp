@@ -31,6 +31,15 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+LocalNotification reminder(int id, const DateTime& when, std::string title, std::string text,
+                           std::string channel) {
+    return {.id = id,
+            .fireTimeUtc = when,
+            .title = std::move(title),
+            .text = std::move(text),
+            .channel = std::move(channel)};
+}
+
 // The service, running until the test ends.
 class Recorder {
 public:
@@ -82,12 +91,7 @@ TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
 
     DateTime now{2026, 6, 15, 12, 0, 0, 0};
     DesktopLocalNotifications n(schedule);
-    LocalNotification due;
-    due.id = 4;
-    due.fireTimeUtc = now;
-    due.title = "Daily Reward";
-    due.text = "Your coins are waiting";
-    due.channel = "Daily";
+    const LocalNotification due = reminder(4, now, "Daily Reward", "Your coins are waiting", "Daily");
     n.schedule(due);
     LocalNotification later = due;
     later.id = 5;
@@ -141,13 +145,7 @@ TEST(NotificationsDbus, AClickOnADeliveredReminderIsWhatTheGameWasOpenedFrom) {
 
     const DateTime now{2026, 6, 15, 12, 0, 0, 0};
     DesktopLocalNotifications n((dir / "notifications.json").string());
-    LocalNotification weekly;
-    weekly.id = 7;
-    weekly.fireTimeUtc = now;
-    weekly.title = "Weekly Reward";
-    weekly.text = "Spin the wheel";
-    weekly.channel = "Weekly";
-    n.schedule(weekly);
+    n.schedule(reminder(7, now, "Weekly Reward", "Spin the wheel", "Weekly"));
     ASSERT_TRUE(pumpUntil(n, now, [&] { return !readAll(received).empty(); }));
     EXPECT_NE(readAll(received).find("actions=default,"), std::string::npos) << "clickable";
     EXPECT_FALSE(n.openedFrom());
