@@ -33,11 +33,13 @@ std::string readAll(const std::string& path) {
 
 LocalNotification reminder(int id, const DateTime& when, std::string title, std::string text,
                            std::string channel) {
-    return {.id = id,
-            .fireTimeUtc = when,
-            .title = std::move(title),
-            .text = std::move(text),
-            .channel = std::move(channel)};
+    LocalNotification n;
+    n.id = id;
+    n.fireTimeUtc = when;
+    n.title = std::move(title);
+    n.text = std::move(text);
+    n.channel = std::move(channel);
+    return n;
 }
 
 // The service, running until the test ends.
