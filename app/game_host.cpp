@@ -156,7 +156,7 @@ bool GameHost::startUp() {
 void installLeavingSave(engine::Engine& engine) {
     // The store saves when the game loses focus, goes to the background and quits. Coins earned outside a
     // run wait in the save data's cache until stored: they are stored first, here and nowhere else.
-    engine.addApplicationEventHandler([](const char*) {
+    engine.addApplicationEventHandler([](engine::AppEvent) {
         SaveData::SaveCoins();
         engine::Prefs::save();
     });

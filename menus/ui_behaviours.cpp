@@ -374,6 +374,24 @@ void GridFit::Update() {
     }
 }
 
+void LayoutElementCorrection::Correct() {
+    const engine::SpriteImage* image = getComponent<engine::SpriteImage>();
+    const engine::Widget* rect = getComponent<engine::Widget>();
+    const engine::SpriteFrame* sprite = image ? image->frame() : nullptr;
+    if (!sprite || !rect || sprite->width <= 0 || sprite->height <= 0) return;
+    const engine::Vec2 s(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
+    const engine::Vec2 r = rect->size();
+    // The fitting side is the other side times the sprite's ratio (dividing by it would give a wide sprite
+    // a tall box).
+    if (matchWidth) {
+        aspectRatio = s.x / s.y;
+        if (r.x / aspectRatio > r.y + TOLERANCE) setPreferredWidth(r.y * aspectRatio);
+    } else {
+        aspectRatio = s.y / s.x;
+        if (r.y / aspectRatio > r.x + TOLERANCE) setPreferredHeight(r.x * aspectRatio);
+    }
+}
+
 bool ScaleIfBelowScreenRatio::Apply() {
     const float w = static_cast<float>(engine::App::screenWidth());
     if (w <= 0) return false;

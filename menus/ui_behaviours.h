@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/tweener.h"
 
 #include <string>
@@ -233,6 +234,19 @@ public:
 private:
     engine::Vec2 m_size{-1, -1};
     int m_count = -1;
+};
+
+// Keeps an image in its sprite's proportions where a layout stretches it: a rectangle wider (matchWidth)
+// or taller than the sprite's shape by more than the tolerance asks for the width or height that fits.
+class LayoutElementCorrection : public engine::LayoutElement {
+public:
+    static constexpr const char* TYPE_NAME = "LayoutElementCorrection";
+    static constexpr float TOLERANCE = 1;
+    bool matchWidth = false;
+    float aspectRatio = 0; // of the last correction: width / height with matchWidth, else height / width
+    void Awake() override { Correct(); }
+    void Update() override { Correct(); }
+    void Correct();
 };
 
 class ScaleIfBelowScreenRatio : public engine::Component {

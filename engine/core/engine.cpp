@@ -47,7 +47,7 @@ Engine::~Engine() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-void Engine::addApplicationEventHandler(std::function<void(const char*)> handler) {
+void Engine::addApplicationEventHandler(std::function<void(AppEvent)> handler) {
     m_appHandlers.push_back(std::move(handler));
 }
 
@@ -389,13 +389,13 @@ void Engine::deliverPlatformEvents() {
             broadcast([focused](Component* c) { c->OnApplicationFocus(focused); });
             if (!focused)
                 for (auto& h : m_appHandlers)
-                    h("focus_lost");
+                    h(AppEvent::FocusLost);
         } else {
             bool paused = e == AppEvent::Paused;
             broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
             if (paused)
                 for (auto& h : m_appHandlers)
-                    h("pause");
+                    h(AppEvent::Paused);
         }
     }
 }
@@ -406,7 +406,7 @@ void Engine::shutdown() {
     App::setQuitting(true);
     broadcast([](Component* c) { c->OnApplicationQuit(); });
     for (auto& h : m_appHandlers)
-        h("quit");
+        h(AppEvent::Quit);
     for (Scene* s : {m_active.get(), m_persistent.get()}) {
         std::vector<GameObject*> roots = s->roots();
         for (GameObject* r : roots)

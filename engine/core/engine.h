@@ -83,8 +83,8 @@ public:
     // Platform events, delivered at the start of the next frame.
     void postFocusChanged(bool focused);
     void postPauseChanged(bool paused);
-    // Called for focus loss, pause and quit (the preference store saves here).
-    void addApplicationEventHandler(std::function<void(const char* event)> handler);
+    // Called with FocusLost, Paused and Quit (the preference store saves here).
+    void addApplicationEventHandler(std::function<void(AppEvent event)> handler);
 
     Scene* activeScene() const { return m_active.get(); }
     Scene* persistentScene() const { return m_persistent.get(); }
@@ -134,7 +134,7 @@ private:
     int m_asyncFramesLeft = 0;
 
     std::vector<AppEvent> m_platformEvents;
-    std::vector<std::function<void(const char*)>> m_appHandlers;
+    std::vector<std::function<void(AppEvent)>> m_appHandlers;
     double m_lastRealTime = -1;
     double m_fixedAccumulator = 0; // scaled time not yet spent on fixed steps
     bool m_shutDown = false;

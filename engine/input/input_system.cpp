@@ -23,6 +23,8 @@ void InputSystem::beginFrame() {
         case AppEvent::Resumed:
             eng->postPauseChanged(false);
             break;
+        case AppEvent::Quit: // the engine's own shutdown sends it; the window never queues it
+            break;
         }
     }
 }

@@ -267,6 +267,10 @@ bool ScriptCommands::parseFrames(std::string_view text, int64_t& frames) {
 }
 
 std::string ScriptCommands::regexError(const std::string& pattern) {
+    // The standard library compiles a pattern by recursion: thousands of nested groups overflow the stack,
+    // and long patterns take seconds. A text check never needs that much.
+    if (pattern.size() > MAX_PATTERN_LENGTH)
+        return "bad regular expression: longer than " + std::to_string(MAX_PATTERN_LENGTH) + " characters";
     try {
         std::regex re(pattern);
     } catch (const std::regex_error& e) {
@@ -276,6 +280,7 @@ std::string ScriptCommands::regexError(const std::string& pattern) {
 }
 
 bool ScriptCommands::matches(const std::string& text, const std::string& pattern) {
+    if (pattern.size() > MAX_PATTERN_LENGTH) return false;
     try {
         return std::regex_search(text, std::regex(pattern));
     } catch (const std::regex_error&) {

@@ -80,8 +80,9 @@ public:
     // Helpers for commands: "2.5s" -> 2.5 (false when not seconds); a whole number of frames.
     static bool parseSeconds(std::string_view text, double& seconds);
     static bool parseFrames(std::string_view text, int64_t& frames);
-    // Regular expressions (ECMAScript, searched anywhere in the text): why a pattern is unusable (empty
-    // when fine), and whether a text matches one.
+    // Regular expressions (ECMAScript, searched anywhere in the text, at most MAX_PATTERN_LENGTH
+    // characters): why a pattern is unusable (empty when fine), and whether a text matches one.
+    static constexpr size_t MAX_PATTERN_LENGTH = 1000;
     static std::string regexError(const std::string& pattern);
     static bool matches(const std::string& text, const std::string& pattern);
 };

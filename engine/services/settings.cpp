@@ -139,6 +139,9 @@ bool Settings::load(const std::string& path) {
                 } catch (const nlohmann::json::parse_error& e) {
                     auto [line, column] = lineColumn(*text, e.byte);
                     where = "line " + std::to_string(line) + ", column " + std::to_string(column);
+                } catch (const nlohmann::json::exception&) {
+                    // A number past a double (1e400) is refused without a place; it must not end the game.
+                    where = "a number too large to read";
                 }
                 Log::errorf("Settings: {} is malformed ({}); using the defaults", s.path, where);
                 ok = false;
@@ -213,9 +216,9 @@ int64_t Settings::getInt(std::string_view key, int64_t fallback) {
     char* end = nullptr;
     long long n = std::strtoll(v->c_str(), &end, 10);
     if (end && *end == '\0') return n;
-    // "2.0" from a JSON number still counts as 2.
+    // "2.0" from a JSON number still counts as 2; one past the whole numbers (1e300, inf, nan) does not.
     double d = std::strtod(v->c_str(), &end);
-    if (end && *end == '\0') return static_cast<int64_t>(d);
+    if (end && *end == '\0' && d >= -0x1p63 && d < 0x1p63) return static_cast<int64_t>(d);
     warnOnce(key, "Settings: \"" + std::string(key) + "\" is not a whole number; using " +
                       std::to_string(fallback));
     return fallback;

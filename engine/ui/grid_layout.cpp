@@ -1,6 +1,7 @@
 #include "engine/ui/grid_layout.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/widget.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void GridLayout::layout() {
         ++i;
         w->setAnchor(Anchor::TopLeft);
         w->setPivot({0.0f, 1.0f});
-        w->setSize(cellSize);
+        w->setSize(layoutSize(c->gameObject(), cellSize));
         const Vec3 p(padding.left + static_cast<float>(col) * (cellSize.x + spacing.x),
                      -(padding.top + static_cast<float>(row) * (cellSize.y + spacing.y)),
                      c->localPosition().z);

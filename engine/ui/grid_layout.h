@@ -1,6 +1,7 @@
 // GridLayout: places the active child widgets of its object in cells, row by row from the top left,
 // with a fixed number of columns or rows (or as many columns as fit the width), spacing and padding.
-// Children get the cell size; laid out every LateUpdate, or by layout().
+// Children get the cell size, or their layout element's preferred size on the axes it asks for, from
+// the cell's top left; laid out every LateUpdate, or by layout().
 #pragma once
 
 #include "engine/core/component.h"

@@ -3,8 +3,8 @@
 //
 // Input: the first byte picks the table's shape; then records of [type][storage][key length][key][value],
 // where the value runs to the next record (its length byte comes first).
-#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "fuzz/scratch_file.h"
 
 #include <sqlite3.h>
 
@@ -19,15 +19,7 @@
 namespace {
 
 const std::string& scratchFile() {
-    static const std::string path = [] {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "tibbet-prefs-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        engine::Log::setConsoleEnabled(false);
-        return (fs::path(pattern) / "prefs.db").string();
-    }();
+    static const std::string path = fuzzScratchFile("tibbet-prefs-fuzz", "prefs.db");
     return path;
 }
 

@@ -6,13 +6,7 @@
 #include "menus/menu_main2.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/graphics.h"
-#include "engine/render/scene_render.h"
-#include "engine/render/texture.h"
-#include "engine/ui/ui_renderer.h"
-
-#include <algorithm>
-#include <filesystem>
+#include "tests/support/offscreen_picture.h"
 
 namespace {
 
@@ -48,14 +42,8 @@ protected:
         };
         harness.reset();
         harness = std::make_unique<engine::HeadlessHarness>(options);
-        engine::WindowSettings ws;
-        ws.width = width;
-        ws.height = height;
-        ws.offscreen = true;
-        if (!graphics.init(ws, false)) return false;
-        harness->engine().addSystem<engine::RenderSystem>(graphics);
-        ui = &harness->engine().addSystem<engine::UiRenderSystem>(graphics)->uiRenderer();
-        harness->engine().addSystem<engine::PresentSystem>(graphics);
+        if (!testsupport::openOffscreen(graphics, width, height)) return false;
+        ui = &testsupport::addDrawing(harness->engine(), graphics);
         engine::SceneManager::registerScene("main", [this](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
             SaveData::SetCoins(1250);
@@ -70,11 +58,7 @@ protected:
         return true;
     }
     std::shared_ptr<engine::Texture> save(const std::string& name) {
-        const std::string dir = std::string(TIBBET_BINARY_DIR) + "/menu_pictures";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        EXPECT_TRUE(graphics.renderer().saveScreenshot(path));
-        return engine::Texture::loadPng(path);
+        return testsupport::savePicture(graphics, "menu_pictures", name);
     }
 };
 
@@ -103,12 +87,7 @@ TEST_F(MenuPictureTest, TheMenusAtThreeScreenSizes) {
             // The play button's green at its centre, where the driver would press it.
             engine::UiDriver driver;
             const engine::Vec2 c = driver.position("MenuMain2/bottomPanel/playBtn") + engine::Vec2(0, -40);
-            const int x = std::clamp(static_cast<int>(c.x), 0, image->width() - 1);
-            const int y = std::clamp(static_cast<int>(c.y), 0, image->height() - 1);
-            const uint8_t* px =
-                &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
-                                  static_cast<size_t>(x)) *
-                                 4];
+            const uint8_t* px = testsupport::pixelBytes(*image, c);
             EXPECT_GT(px[1], px[0] + 40) << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
             EXPECT_GT(px[1], px[2] + 40);
         }

@@ -21,9 +21,9 @@
 #include "engine/ui/sprite_image.h"
 #include "engine/ui/ui_renderer.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/offscreen_picture.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,11 +42,8 @@ protected:
     engine::Graphics graphics;
 
     void SetUp() override {
-        engine::WindowSettings ws;
-        ws.width = GetParam().w;
-        ws.height = GetParam().h;
-        ws.offscreen = true;
-        if (!graphics.init(ws, false)) GTEST_SKIP() << "no OpenGL context on this machine";
+        if (!testsupport::openOffscreen(graphics, GetParam().w, GetParam().h))
+            GTEST_SKIP() << "no OpenGL context on this machine";
         auto* cam = engine::GameObject::create("Main Camera")->addComponent<engine::Camera>();
         cam->clearFlags = engine::ClearFlags::SolidColor;
         cam->backgroundColor = {0.45f, 0.75f, 0.95f, 1};
@@ -54,15 +51,11 @@ protected:
         canvas->setDesignHeight(MenuStyle::DESIGN_HEIGHT);
     }
     std::shared_ptr<engine::Texture> Draw(const std::string& name) {
-        engine.addSystem<engine::RenderSystem>(graphics);
-        engine.addSystem<engine::UiRenderSystem>(graphics);
-        engine.addSystem<engine::PresentSystem>(graphics);
+        testsupport::addDrawing(engine, graphics);
         engine.stepFrames(2);
-        const std::string path = std::string(TIBBET_BINARY_DIR) + "/house_ad_pictures/" + name + "_" +
-                                 std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EXPECT_TRUE(graphics.renderer().saveScreenshot(path));
-        return engine::Texture::loadPng(path);
+        return testsupport::savePicture(graphics, "house_ad_pictures",
+                                        name + "_" + std::to_string(GetParam().w) + "x" +
+                                            std::to_string(GetParam().h));
     }
     engine::Canvas* canvas = nullptr;
 };

@@ -9,68 +9,20 @@
 #include "engine/services/notifications.h"
 #include "engine/testing/headless_harness.h"
 
+#include "tests/support/notify_recorder.h"
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The stand-in service, from "ready" until the test ends.
-class Recorder {
-public:
-    explicit Recorder(std::string out) : m_out(std::move(out)) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string program = NOTIFY_RECORDER;
-        char* argv[] = {program.data(), m_out.data(), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        char buf[5] = {};
-        m_ready = m_pid && read(fds[0], buf, 5) == 5 && std::string_view(buf, 5) == "ready";
-        close(fds[0]);
-    }
-    ~Recorder() {
-        if (!m_pid) return;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    std::string m_out;
-    pid_t m_pid = 0;
-    bool m_ready = false;
-};
-
-} // namespace
 
 TEST(RemindersDbus, MondayRemindersDeliveredAndCancelled) {
     ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run me under dbus-run-session";
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tibbet-reminders-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string received = (dir / "received.txt").string();
-    Recorder recorder(received);
+    const TempFolder dir;
+    const std::string received = dir.file("received.txt");
+    testsupport::NotifyRecorder recorder(NOTIFY_RECORDER, received);
     ASSERT_TRUE(recorder.ready());
 
     PluginInterface::registerStatics();
@@ -79,7 +31,7 @@ TEST(RemindersDbus, MondayRemindersDeliveredAndCancelled) {
     engine::HeadlessHarness h(engine::HarnessOptions{.now = {2026, 6, 15, 15, 0, 0, 0}}); // a Monday
     ASSERT_TRUE(h.boot("reminders"));
     engine::LocalNotifications::setBackend(
-        std::make_unique<engine::DesktopLocalNotifications>((dir / "notifications.json").string()));
+        std::make_unique<engine::DesktopLocalNotifications>(dir.file("notifications.json")));
     engine::LocalNotifications& service = engine::LocalNotifications::instance();
 
     engine::LogCapture log;
@@ -87,14 +39,14 @@ TEST(RemindersDbus, MondayRemindersDeliveredAndCancelled) {
     reminders->OnApplicationPause(true);
     ASSERT_EQ(service.scheduled().size(), 3u);
     h.step(10);
-    EXPECT_EQ(ReadAll(received), "") << "nothing is due yet";
+    EXPECT_EQ(TempFolder::read(received), "") << "nothing is due yet";
 
     // Thursday 10:00 passes while the game is away: the three-day reminder arrives, the others wait.
     engine::Clock::advanceFake(2 * 86400 + 19 * 3600 + 1);
     std::string lines;
     for (int i = 0; i < 200 && lines.empty(); ++i) {
         h.step();
-        lines = ReadAll(received);
+        lines = TempFolder::read(received);
         if (lines.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_FALSE(lines.empty()) << (log.contains("no desktop notification service") ? "no session bus" : "");
@@ -114,5 +66,4 @@ TEST(RemindersDbus, MondayRemindersDeliveredAndCancelled) {
     reminders->OnApplicationPause(true);
     EXPECT_TRUE(service.scheduled().empty());
     engine::LocalNotifications::setBackend(nullptr);
-    std::filesystem::remove_all(dir);
 }

@@ -2,16 +2,9 @@
 // opens the graphics over the headless game, saves the last frame as a picture and reads its pixels.
 #pragma once
 
-#include "engine/render/graphics.h"
-#include "engine/render/renderer.h"
-#include "engine/render/scene_render.h"
-#include "engine/render/texture.h"
-#include "engine/render/window.h"
-#include "engine/ui/ui_renderer.h"
-
 #include "tests/progression_ui/progression_screens.h"
+#include "tests/support/offscreen_picture.h"
 
-#include <algorithm>
 #include <utility>
 
 class OffscreenPictures : public ProgressionScreensBase,
@@ -30,31 +23,19 @@ protected:
     }
     bool openGraphics(int w, int h) {
         graphics = std::make_unique<engine::Graphics>();
-        engine::WindowSettings ws;
-        ws.width = w;
-        ws.height = h;
-        ws.offscreen = true;
-        if (!graphics->init(ws, false)) return false;
-        harness->engine().addSystem<engine::RenderSystem>(*graphics);
-        harness->engine().addSystem<engine::UiRenderSystem>(*graphics);
-        harness->engine().addSystem<engine::PresentSystem>(*graphics);
+        if (!testsupport::openOffscreen(*graphics, w, h)) return false;
+        testsupport::addDrawing(harness->engine(), *graphics);
         return true;
     }
     // Draws two frames and saves the last as progression_screens/<name>.png in the build folder.
     void picture(const std::string& name) {
         harness->step(2);
-        const std::string path = std::string(TIBBET_BINARY_DIR) + "/progression_screens/" + name + ".png";
-        ASSERT_TRUE(graphics->renderer().saveScreenshot(path));
-        image = engine::Texture::loadPng(path);
+        image = testsupport::savePicture(*graphics, "progression_screens", name);
         ASSERT_TRUE(image);
     }
     // The pixel at a screen point of the saved picture (rows bottom to top, as screen points).
     engine::Color pixel(engine::Vec2 at) const {
-        const int x = std::clamp(static_cast<int>(at.x), 0, image->width() - 1);
-        const int y = std::clamp(static_cast<int>(at.y), 0, image->height() - 1);
-        const uint8_t* p = &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
-                                             static_cast<size_t>(x)) *
-                                            4];
+        const uint8_t* p = testsupport::pixelBytes(*image, at);
         return engine::Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
     }
     // The pixel under a widget's centre.

@@ -11,13 +11,8 @@
 
 #include "engine/core/seam.h"
 #include "engine/net/reachability.h"
-#include "engine/render/graphics.h"
-#include "engine/render/renderer.h"
-#include "engine/render/scene_render.h"
-#include "engine/render/window.h"
-#include "engine/ui/ui_renderer.h"
-
 #include "tests/progression_ui/progression_screens.h"
+#include "tests/support/offscreen_picture.h"
 
 #include <functional>
 
@@ -48,15 +43,9 @@ protected:
     bool start(int w, int h) {
         launch(w, h);
         size = std::to_string(w) + "x" + std::to_string(h);
-        engine::WindowSettings ws;
-        ws.width = w;
-        ws.height = h;
-        ws.offscreen = true;
         gfx = std::make_unique<engine::Graphics>();
-        if (!gfx->init(ws, false)) return false;
-        harness->engine().addSystem<engine::RenderSystem>(*gfx);
-        harness->engine().addSystem<engine::UiRenderSystem>(*gfx);
-        harness->engine().addSystem<engine::PresentSystem>(*gfx);
+        if (!testsupport::openOffscreen(*gfx, w, h)) return false;
+        testsupport::addDrawing(harness->engine(), *gfx);
         engine::Reachability::setTestOverride(true);
         engine::Seam<RewardedVideoSeam>::install(&videos);
         // The real coins overlay in place of the shared fixture's recording one.
@@ -67,9 +56,7 @@ protected:
     }
     void shot(const std::string& name, int frames = 30) {
         harness->step(frames);
-        const std::string path =
-            std::string(TIBBET_BINARY_DIR) + "/prize_screens/" + name + "_" + size + ".png";
-        EXPECT_TRUE(gfx->renderer().saveScreenshot(path)) << path;
+        testsupport::savePicture(*gfx, "prize_screens", name + "_" + size);
     }
 };
 

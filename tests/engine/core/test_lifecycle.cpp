@@ -235,4 +235,24 @@ TEST(Find, ByNamePathAndType) {
     EXPECT_EQ(root->getComponentInChildren<Recorder>(), button->getComponent<Recorder>());
 }
 
+// The leaving save hangs on these: focus loss, pause and quit reach the handlers (after the components'
+// own callbacks); regaining focus and resuming do not.
+TEST(ApplicationEvents, HandlersHearFocusLossPauseAndQuit) {
+    std::vector<AppEvent> heard;
+    {
+        Engine engine;
+        engine.addApplicationEventHandler([&](AppEvent e) { heard.push_back(e); });
+        engine.postFocusChanged(false);
+        engine.postPauseChanged(true);
+        engine.postPauseChanged(false);
+        engine.postFocusChanged(true);
+        EXPECT_TRUE(heard.empty()) << "platform events wait for the next frame";
+        engine.step();
+        EXPECT_EQ(heard, (std::vector<AppEvent>{AppEvent::FocusLost, AppEvent::Paused}));
+        engine.shutdown();
+        engine.shutdown(); // once only
+    }
+    EXPECT_EQ(heard, (std::vector<AppEvent>{AppEvent::FocusLost, AppEvent::Paused, AppEvent::Quit}));
+}
+
 } // namespace

@@ -29,9 +29,12 @@ protected:
 
 TEST_F(ScriptTest, ParseErrorsNameTheLine) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* error; // the start of the message after "t.txt:"
     };
+    // Compiled by recursion, this one overflowed the stack.
+    const std::string deep =
+        "expect-text A \"" + std::string(8000, '(') + "a" + std::string(8000, ')') + "\"\n";
     const Case cases[] = {
         {"wait 1\nfly away\n", "2: unknown command \"fly\""},
         {"click\n", "1: usage: click PATH"},
@@ -41,6 +44,9 @@ TEST_F(ScriptTest, ParseErrorsNameTheLine) {
         {"# c\n\nuntil-active A 10\n", "3: until-active: the limit must be seconds"},
         {"expect-text A \"(\"\n", "1: expect-text: bad regular expression"},
         {"expect-text A \"open\n", "1: a quote is not closed"},
+        {deep, "1: expect-text: bad regular expression: longer than 1000 characters"},
+        {"until-text A \"" + std::string(1001, 'a') + "\"\n",
+         "1: until-text: bad regular expression: longer"},
         {"key Hyper\n", "1: key: unknown key \"Hyper\""},
         {"hold space 10\n", "1: hold: hold takes seconds"},
         {"swipe sideways\n", "1: swipe: swipe takes left, right, up or down"},

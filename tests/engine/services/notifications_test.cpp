@@ -1,6 +1,6 @@
 #include "engine/services/notifications.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include "engine/core/log.h"
 #include "engine/services/android_bridge.h"

@@ -1,6 +1,6 @@
 #include "engine/services/settings.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include "engine/core/log.h"
 #include "engine/net/reachability.h"
@@ -47,7 +47,11 @@ TEST_F(SettingsTest, FileSourcesAndDefaults) {
         {"json number as whole", R"({"ad_load_delay":2.0})", true, "", 2, false},
         {"malformed", "{\n  \"level_server_url\": \"http://x:1\",\n  oops\n}", false, "", 7, true},
         {"not an object", "[1,2]", false, "", 7, true},
+        {"number too large to read", R"({"level_server_url":"http://x:1","ad_load_delay":1e400})", false, "",
+         7, true},
         {"not a number", R"({"ad_load_delay":"soon"})", true, "", 7, false},
+        {"past the whole numbers", R"({"ad_load_delay":1e300})", true, "", 7, false},
+        {"not a finite number", R"({"ad_load_delay":"-inf"})", true, "", 7, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

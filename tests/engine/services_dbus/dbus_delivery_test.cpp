@@ -7,29 +7,18 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/notify_recorder.h"
+#include "tests/support/temp_folder.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace engine;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 LocalNotification reminder(int id, const DateTime& when, std::string title, std::string text,
                            std::string channel) {
@@ -42,53 +31,13 @@ LocalNotification reminder(int id, const DateTime& when, std::string title, std:
     return n;
 }
 
-// The service, running until the test ends.
-class Recorder {
-public:
-    explicit Recorder(std::string out) : m_out(std::move(out)) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        std::string program = NOTIFY_RECORDER;
-        char* argv[] = {program.data(), m_out.data(), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        char buf[16] = {};
-        // "ready" once it owns the name.
-        m_ready = m_pid && read(pipeFds[0], buf, 5) == 5 && std::string(buf, 5) == "ready";
-        close(pipeFds[0]);
-    }
-    ~Recorder() {
-        if (m_pid) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    bool ready() const { return m_ready; }
-    // The player clicks the notification the service showed last.
-    void click() const {
-        if (m_pid) kill(m_pid, SIGUSR1);
-    }
-
-private:
-    std::string m_out;
-    pid_t m_pid = 0;
-    bool m_ready = false;
-};
-
 TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
     ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run me under dbus-run-session";
-    auto dir = std::filesystem::temp_directory_path() / ("tibbet-dbus-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::string received = (dir / "received.txt").string();
-    std::string schedule = (dir / "notifications.json").string();
+    TempFolder dir;
+    std::string received = dir.file("received.txt");
+    std::string schedule = dir.file("notifications.json");
 
-    Recorder recorder(received);
+    testsupport::NotifyRecorder recorder(NOTIFY_RECORDER, received);
     ASSERT_TRUE(recorder.ready());
 
     DateTime now{2026, 6, 15, 12, 0, 0, 0};
@@ -108,7 +57,7 @@ TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
     n.update(now.addSeconds(1));
     std::string lines;
     for (int i = 0; i < 100 && lines.empty(); ++i) {
-        lines = readAll(received);
+        lines = TempFolder::read(received);
         if (lines.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(lines.substr(0, lines.find("\t", lines.find("\t", lines.find("\t") + 1) + 1)),
@@ -118,13 +67,13 @@ TEST(NotificationsDbus, DeliveryThroughTheSessionBus) {
     EXPECT_EQ(heard, 1);
     ASSERT_EQ(n.scheduled().size(), 1u);
     EXPECT_EQ(n.scheduled()[0].id, 5);
-    EXPECT_EQ(readAll(schedule).find("Daily Reward"), std::string::npos)
+    EXPECT_EQ(TempFolder::read(schedule).find("Daily Reward"), std::string::npos)
         << "delivered entries leave the file";
     // Cancelling everything also takes down the one on show.
     n.cancelAll();
     EXPECT_TRUE(n.scheduled().empty());
-    EXPECT_NE(readAll(received).find("\nclose\t1\n"), std::string::npos) << readAll(received);
-    std::filesystem::remove_all(dir);
+    EXPECT_NE(TempFolder::read(received).find("\nclose\t1\n"), std::string::npos)
+        << TempFolder::read(received);
 }
 
 // Runs the game's frames (the backend's per-frame step) until `done`, for at most two seconds.
@@ -139,17 +88,16 @@ template <class Done> bool pumpUntil(DesktopLocalNotifications& n, const DateTim
 
 TEST(NotificationsDbus, AClickOnADeliveredReminderIsWhatTheGameWasOpenedFrom) {
     ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run me under dbus-run-session";
-    auto dir = std::filesystem::temp_directory_path() / ("tibbet-dbus-click-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::string received = (dir / "received.txt").string();
-    Recorder recorder(received);
+    TempFolder dir;
+    std::string received = dir.file("received.txt");
+    testsupport::NotifyRecorder recorder(NOTIFY_RECORDER, received);
     ASSERT_TRUE(recorder.ready());
 
     const DateTime now{2026, 6, 15, 12, 0, 0, 0};
-    DesktopLocalNotifications n((dir / "notifications.json").string());
+    DesktopLocalNotifications n(dir.file("notifications.json"));
     n.schedule(reminder(7, now, "Weekly Reward", "Spin the wheel", "Weekly"));
-    ASSERT_TRUE(pumpUntil(n, now, [&] { return !readAll(received).empty(); }));
-    EXPECT_NE(readAll(received).find("actions=default,"), std::string::npos) << "clickable";
+    ASSERT_TRUE(pumpUntil(n, now, [&] { return !TempFolder::read(received).empty(); }));
+    EXPECT_NE(TempFolder::read(received).find("actions=default,"), std::string::npos) << "clickable";
     EXPECT_FALSE(n.openedFrom());
 
     // Another program on the bus claiming a click on it is not the notification service: ignored.
@@ -172,7 +120,6 @@ TEST(NotificationsDbus, AClickOnADeliveredReminderIsWhatTheGameWasOpenedFrom) {
     EXPECT_EQ(n.openedFrom()->id, 7);
     EXPECT_EQ(n.openedFrom()->channel, "Weekly");
     EXPECT_EQ(n.openedFrom()->title, "Weekly Reward");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

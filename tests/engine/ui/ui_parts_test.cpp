@@ -4,6 +4,7 @@
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite_image.h"
 #include "engine/ui/ui_driver.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -64,6 +66,40 @@ TEST_F(UiParts, GridPlacesActiveChildrenRowByRow) {
     EXPECT_EQ(cells[2]->canvasRect().min, topLeft + Vec2(5 + 110, -50));
     EXPECT_EQ(cells[3]->canvasRect().min, topLeft + Vec2(5, -55 - 50));
     EXPECT_EQ(cells[4]->canvasRect().size, Vec2(100, 50));
+}
+
+TEST_F(UiParts, LayoutElementsAskTheirSizeOfTheGridAndOfTheirWidget) {
+    Widget* gridWidget = createWidget("Grid", canvas->transform(), {400, 400});
+    GridLayout* grid = gridWidget->gameObject()->addComponent<GridLayout>();
+    grid->cellSize = {100, 50};
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    Widget* narrow = createWidget("Narrow", gridWidget->transform(), {1, 1});
+    Widget* plain = createWidget("Plain", gridWidget->transform(), {1, 1});
+    auto* element = narrow->gameObject()->addComponent<LayoutElement>();
+    element->setPreferredWidth(60);
+    h.step();
+    EXPECT_EQ(narrow->size(), Vec2(60, 50)) << "the width asked for, the cell's height";
+    EXPECT_EQ(plain->size(), Vec2(100, 50));
+    EXPECT_EQ(plain->canvasRect().min.x, narrow->canvasRect().min.x + 100) << "the cells keep their places";
+
+    // Negative or not a number asks nothing again; a disabled element asks nothing.
+    element->setPreferredWidth(std::nanf(""));
+    h.step();
+    EXPECT_EQ(narrow->size(), Vec2(100, 50));
+    element->setPreferredHeight(20);
+    element->setEnabled(false);
+    grid->layout();
+    EXPECT_EQ(narrow->size(), Vec2(100, 50));
+
+    // Outside a layout the widget takes the preferred size itself, at once and again after a resize.
+    Widget* alone = createWidget("Alone", canvas->transform(), {80, 80});
+    auto* own = alone->gameObject()->addComponent<LayoutElement>();
+    own->setPreferredHeight(30);
+    EXPECT_EQ(alone->size(), Vec2(80, 30));
+    alone->setSize({70, 70});
+    h.step();
+    EXPECT_EQ(alone->size(), Vec2(70, 30));
 }
 
 TEST_F(UiParts, AtlasFramesImagesAndAnimation) {

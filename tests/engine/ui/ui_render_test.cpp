@@ -12,6 +12,8 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/widget.h"
 
+#include "tests/support/offscreen_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -294,32 +296,21 @@ protected:
     const Color background{0.1f, 0.15f, 0.2f, 1};
 
     void open(int width, int height) {
-        WindowSettings ws;
-        ws.width = width;
-        ws.height = height;
-        ws.offscreen = true;
-        if (!graphics.init(ws, false)) GTEST_SKIP() << "no OpenGL context on this machine";
+        if (!testsupport::openOffscreen(graphics, width, height))
+            GTEST_SKIP() << "no OpenGL context on this machine";
         Camera* cam = GameObject::create("Main Camera")->addComponent<Camera>();
         cam->clearFlags = ClearFlags::SolidColor;
         cam->backgroundColor = background;
     }
     // One frame through the loop, in the order the game runs the systems, saved and read back.
     const UiRenderer& drawFrame(const char* name) {
-        engine.addSystem<RenderSystem>(graphics);
-        const UiRenderer& ui = engine.addSystem<UiRenderSystem>(graphics)->uiRenderer();
-        engine.addSystem<PresentSystem>(graphics);
+        const UiRenderer& ui = testsupport::addDrawing(engine, graphics);
         engine.stepFrames(1);
-        const std::string path = std::string(TIBBET_BINARY_DIR) + "/ui_render_test/" + name + ".png";
-        EXPECT_TRUE(graphics.renderer().saveScreenshot(path));
-        image = Texture::loadPng(path);
+        image = testsupport::savePicture(graphics, "ui_render_test", name);
         return ui;
     }
     Rgba pixel(Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, image->width() - 1);
-        const int y = std::clamp(static_cast<int>(p.y), 0, image->height() - 1);
-        const uint8_t* px = &image->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(image->width()) +
-                                              static_cast<size_t>(x)) *
-                                             4];
+        const uint8_t* px = testsupport::pixelBytes(*image, p);
         return {px[0], px[1], px[2], px[3]};
     }
     static bool near(Rgba p, Color c, int tolerance = 3) {

@@ -3,14 +3,7 @@
 // where the UI driver finds its gem button.
 #include "tests/menus/flow/in_run_fixture.h"
 
-#include "engine/render/graphics.h"
-#include "engine/render/renderer.h"
-#include "engine/render/scene_render.h"
-#include "engine/render/texture.h"
-#include "engine/ui/ui_renderer.h"
-
-#include <algorithm>
-#include <filesystem>
+#include "tests/support/offscreen_picture.h"
 
 namespace {
 
@@ -26,14 +19,8 @@ protected:
         REMain::IsInTestingMode = true;
         REMain::TestingSpeed = 0.3f;
         harness = std::make_unique<engine::HeadlessHarness>(o);
-        engine::WindowSettings ws;
-        ws.width = w;
-        ws.height = h;
-        ws.offscreen = true;
-        if (!graphics.init(ws, false)) return false;
-        harness->engine().addSystem<engine::RenderSystem>(graphics);
-        harness->engine().addSystem<engine::UiRenderSystem>(graphics);
-        harness->engine().addSystem<engine::PresentSystem>(graphics);
+        if (!testsupport::openOffscreen(graphics, w, h)) return false;
+        testsupport::addDrawing(harness->engine(), graphics);
         engine::SceneManager::registerScene("main", [this](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
             SaveData::SetCompletedResTutorial(true);
@@ -49,11 +36,7 @@ protected:
         return true;
     }
     std::shared_ptr<engine::Texture> save(const std::string& name) {
-        const std::string dir = std::string(TIBBET_BINARY_DIR) + "/menu_pictures";
-        std::filesystem::create_directories(dir);
-        const std::string path = dir + "/" + name + ".png";
-        EXPECT_TRUE(graphics.renderer().saveScreenshot(path));
-        return engine::Texture::loadPng(path);
+        return testsupport::savePicture(graphics, "menu_pictures", name);
     }
 };
 
@@ -76,10 +59,8 @@ TEST_F(InRunPictureTest, MidRunTheOfferAndTheTallyAtTwoSizes) {
         ASSERT_TRUE(offerPicture);
         engine::UiDriver driver;
         const engine::Vec2 c = driver.position("MenuResurrection/ScaleParent/buttonSaveMe");
-        const int x =
-            std::clamp(static_cast<int>(c.x) - static_cast<int>(w / 8), 0, offerPicture->width() - 1);
-        const int y = std::clamp(static_cast<int>(c.y), 0, offerPicture->height() - 1);
-        const uint8_t* px = &offerPicture->pixels()[(static_cast<size_t>(y) * offerPicture->width() + x) * 4];
+        const uint8_t* px =
+            testsupport::pixelBytes(*offerPicture, c - engine::Vec2(static_cast<float>(w / 8), 0));
         EXPECT_GT(px[2], px[0] + 40) << "the blue gem button: " << int(px[0]) << "," << int(px[1]) << ","
                                      << int(px[2]);
         ASSERT_TRUE(click("MenuResurrection/SkipButton"));

@@ -9,7 +9,7 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tibbet-test-XXXXXX").string();
         m_path = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempFolder() {
