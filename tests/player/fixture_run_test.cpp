@@ -108,3 +108,44 @@ TEST(FixtureRun, ASuperBoostRunsThroughTheBin) {
 }
 
 } // namespace
+
+namespace {
+
+// Play, crash, the death screen, Play again: every round's idle track is rebuilt from the pool, and the
+// bin the runner smashed last round must stop it again at the same place.
+TEST(FixtureRun, EveryRoundAfterPlayAgainEndsAtTheFirstBin) {
+    resetGameStatics();
+    writeFixture("TRASH_CAN");
+    REMain::IsInTestingMode = true;
+    REMain::TestingSpeed = 0.3f;
+    {
+        engine::HeadlessHarness harness;
+        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+            SaveData::SetCompletedTutorial(true);
+            MainSceneOptions options;
+            options.play = true;
+            buildMainScene(scene, options);
+        });
+        ASSERT_TRUE(harness.boot("main"));
+        for (int round = 1; round <= 6; ++round) {
+            SCOPED_TRACE(round);
+            GamePlayer* p = GamePlayer::m_GamePlayer;
+            ASSERT_TRUE(p);
+            ASSERT_TRUE(
+                harness.stepUntil([&] { return p->currentPlayerState == PlayerState::Dead; }, 60 * 20))
+                << "the runner went through every bin";
+            ASSERT_TRUE(p->PlayerTransform);
+            // The first bin stands 125 units in (the fourth cell, 5 past its start); the next one 120
+            // further.
+            EXPECT_NEAR(p->PlayerTransform->position().z, 125.0f, 2.0f);
+            harness.step(120); // the death animation
+            p->SendToDeathMenu();
+            harness.step(1);
+            csTibbetRun::Instance->EndGame();
+            csTibbetRun::Instance->StartNewGame();
+        }
+    }
+    resetGameStatics();
+}
+
+} // namespace
