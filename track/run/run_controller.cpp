@@ -49,6 +49,7 @@ void csTibbetRun::Awake() {
     m_cells.reserve(64);
     m_cellPool.reserve(64);
     YBSegmentManager::SetRoutineHost(this);
+    CutsceneCameraMoves::RoutineHost = this;
     // The menu manager makes the island records when it wakes; until it exists the controller does.
     BMXEnvironmentManager::Instance().Initialise();
 }
