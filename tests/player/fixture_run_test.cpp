@@ -48,21 +48,28 @@ struct Outcome {
     bool died = false;
 };
 
-Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {}) {
-    resetGameStatics();
+// The game scene on the fixture level, handed over as the editor's tester does, with a run under way.
+std::unique_ptr<engine::HeadlessHarness> bootFixtureRun(const char* obstacle) {
     writeFixture(obstacle);
     REMain::IsInTestingMode = true;
     REMain::TestingSpeed = 0.3f;
+    auto harness = std::make_unique<engine::HeadlessHarness>();
+    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+        SaveData::SetCompletedTutorial(true);
+        MainSceneOptions options;
+        options.play = true;
+        buildMainScene(scene, options);
+    });
+    EXPECT_TRUE(harness->boot("main"));
+    return harness;
+}
+
+Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {}) {
+    resetGameStatics();
     Outcome out;
     {
-        engine::HeadlessHarness harness;
-        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-            SaveData::SetCompletedTutorial(true);
-            MainSceneOptions options;
-            options.play = true;
-            buildMainScene(scene, options);
-        });
-        EXPECT_TRUE(harness.boot("main"));
+        std::unique_ptr<engine::HeadlessHarness> booted = bootFixtureRun(obstacle);
+        engine::HeadlessHarness& harness = *booted;
         if (afterBoot) {
             // Once the run has begun: its start resets the run's switches.
             harness.step(30);
@@ -115,18 +122,9 @@ namespace {
 // bin the runner smashed last round must stop it again at the same place.
 TEST(FixtureRun, EveryRoundAfterPlayAgainEndsAtTheFirstBin) {
     resetGameStatics();
-    writeFixture("TRASH_CAN");
-    REMain::IsInTestingMode = true;
-    REMain::TestingSpeed = 0.3f;
     {
-        engine::HeadlessHarness harness;
-        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-            SaveData::SetCompletedTutorial(true);
-            MainSceneOptions options;
-            options.play = true;
-            buildMainScene(scene, options);
-        });
-        ASSERT_TRUE(harness.boot("main"));
+        std::unique_ptr<engine::HeadlessHarness> booted = bootFixtureRun("TRASH_CAN");
+        engine::HeadlessHarness& harness = *booted;
         for (int round = 1; round <= 6; ++round) {
             SCOPED_TRACE(round);
             GamePlayer* p = GamePlayer::m_GamePlayer;
