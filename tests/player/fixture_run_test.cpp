@@ -48,21 +48,28 @@ struct Outcome {
     bool died = false;
 };
 
-Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {}) {
-    resetGameStatics();
+// The game scene on the fixture level, handed over as the editor's tester does, with a run under way.
+std::unique_ptr<engine::HeadlessHarness> bootFixtureRun(const char* obstacle) {
     writeFixture(obstacle);
     REMain::IsInTestingMode = true;
     REMain::TestingSpeed = 0.3f;
+    auto harness = std::make_unique<engine::HeadlessHarness>();
+    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
+        SaveData::SetCompletedTutorial(true);
+        MainSceneOptions options;
+        options.play = true;
+        buildMainScene(scene, options);
+    });
+    EXPECT_TRUE(harness->boot("main"));
+    return harness;
+}
+
+Outcome runOver(const char* obstacle, const std::function<void()>& afterBoot = {}) {
+    resetGameStatics();
     Outcome out;
     {
-        engine::HeadlessHarness harness;
-        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-            SaveData::SetCompletedTutorial(true);
-            MainSceneOptions options;
-            options.play = true;
-            buildMainScene(scene, options);
-        });
-        EXPECT_TRUE(harness.boot("main"));
+        std::unique_ptr<engine::HeadlessHarness> booted = bootFixtureRun(obstacle);
+        engine::HeadlessHarness& harness = *booted;
         if (afterBoot) {
             // Once the run has begun: its start resets the run's switches.
             harness.step(30);
@@ -105,6 +112,38 @@ namespace {
 TEST(FixtureRun, ASuperBoostRunsThroughTheBin) {
     Outcome o = runOver("TRASH_CAN", [] { TempData::IsSuperBoosting = true; });
     EXPECT_FALSE(o.died);
+}
+
+} // namespace
+
+namespace {
+
+// Play, crash, the death screen, Play again: every round's idle track is rebuilt from the pool, and the
+// bin the runner smashed last round must stop it again at the same place.
+TEST(FixtureRun, EveryRoundAfterPlayAgainEndsAtTheFirstBin) {
+    resetGameStatics();
+    {
+        std::unique_ptr<engine::HeadlessHarness> booted = bootFixtureRun("TRASH_CAN");
+        engine::HeadlessHarness& harness = *booted;
+        for (int round = 1; round <= 6; ++round) {
+            SCOPED_TRACE(round);
+            GamePlayer* p = GamePlayer::m_GamePlayer;
+            ASSERT_TRUE(p);
+            ASSERT_TRUE(
+                harness.stepUntil([&] { return p->currentPlayerState == PlayerState::Dead; }, 60 * 20))
+                << "the runner went through every bin";
+            ASSERT_TRUE(p->PlayerTransform);
+            // The first bin stands 125 units in (the fourth cell, 5 past its start); the next one 120
+            // further.
+            EXPECT_NEAR(p->PlayerTransform->position().z, 125.0f, 2.0f);
+            harness.step(120); // the death animation
+            p->SendToDeathMenu();
+            harness.step(1);
+            csTibbetRun::Instance->EndGame();
+            csTibbetRun::Instance->StartNewGame();
+        }
+    }
+    resetGameStatics();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "track/camera/cutscene_camera_transform.h"
 
-#include "track/run/run_controller.h"
-
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -56,7 +54,7 @@ void CutsceneCameraMoves::ApplyInstantCameraTransform(engine::Component* host, e
 }
 
 void CutsceneCameraMoves::ApplyMainMenuCamera(bool useRoutine) {
-    if (!MainCamera || !csTibbetRun::Instance) return;
-    ApplyInstantCameraTransform(csTibbetRun::Instance, MainCamera.get(),
-                                CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
+    engine::Component* host = RoutineHost.get();
+    if (!MainCamera || !host) return;
+    ApplyInstantCameraTransform(host, MainCamera.get(), CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
 }

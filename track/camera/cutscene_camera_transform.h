@@ -42,6 +42,9 @@ struct CutsceneCameraMoves {
 
     // The game scene's main camera, set by the scene builder; empty once the camera is gone.
     static inline engine::Ref<engine::Transform> MainCamera;
-    // The main-menu pose on the main camera, at once or after the frame (a routine on the run controller).
+    // The run controller, which hosts the after-the-frame moves; set when it wakes, empty once it is gone.
+    static inline engine::Ref<engine::Component> RoutineHost;
+    // The main-menu pose on the main camera, at once or after the frame (a routine on the run controller);
+    // nothing while the scene has no run controller.
     static void ApplyMainMenuCamera(bool useRoutine);
 };

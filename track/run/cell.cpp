@@ -28,6 +28,18 @@ void recycle(engine::Ref<ZXManagedObject>& ref) {
 }
 } // namespace
 
+CellLink& CellLink::operator=(const std::shared_ptr<stCell>& cell) {
+    m_cell = cell;
+    m_generation = cell ? cell->Generation() : 0;
+    return *this;
+}
+
+std::shared_ptr<stCell> CellLink::lock() const {
+    std::shared_ptr<stCell> cell = m_cell.lock();
+    if (!cell || cell->IsReleased() || cell->Generation() != m_generation) return nullptr;
+    return cell;
+}
+
 stCell::Ptr stCell::CellSet::AddCellToSet(Ptr cell) {
     m_cells.push_back(cell);
     return cell;
@@ -82,7 +94,8 @@ void stCell::Reset(const engine::Vec3& cellPosition, enCellDir cellDirection, en
     HasInitializedObstacles = false;
     HasInitializedPowerups = false;
     InsertionCellSetType = CellSetType::NONE;
-    m_previous = std::move(previous);
+    ++m_generation; // before the links to the cell it was are read again
+    m_previous = previous;
     m_cellModel.reset();
     m_released = false;
     id = idIndex++;
@@ -227,11 +240,12 @@ void stCell::releaseContents() {
 }
 
 void stCell::unlink() {
-    // Neighbours that still point back here forget this cell; a later cell's Previous may keep it.
-    auto forget = [this](Ptr& link) {
-        if (!link) return;
-        for (Ptr* back : {&link->NeighbourN, &link->NeighbourS, &link->NeighbourE, &link->NeighbourW})
-            if (back->get() == this) back->reset();
+    // Neighbours that still point back here forget this cell, also as their previous cell.
+    auto forget = [this](CellLink& link) {
+        if (Ptr other = link.lock())
+            for (CellLink* back : {&other->NeighbourN, &other->NeighbourS, &other->NeighbourE,
+                                   &other->NeighbourW, &other->m_previous})
+                if (back->refersTo(this)) back->reset();
         link.reset();
     };
     forget(NeighbourN);

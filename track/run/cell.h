@@ -1,9 +1,10 @@
 // stCell: one tile slot of the track, 39.99 long, and everything that stands on it (island model, clouds,
 // coins, coin rings, power-ups, obstacles), with its links to the neighbouring cells.
 //
-// Cells are shared: the run controller's chain, TempData::PlayerCurrentCell and a later cell's Previous
-// may hold one. Releasing a cell unlinks it from its neighbours and lets go of everything on it; a
-// released cell stays readable for as long as anyone holds it, and the controller's cell pool reuses it
+// Cells are shared: the run controller's chain and TempData::PlayerCurrentCell may hold one. The links
+// between cells (the four neighbours and Previous) own nothing: releasing a cell unlinks it from its
+// neighbours both ways, and a link that was missed reads empty once its cell is released, reused or gone.
+// A released cell stays readable for as long as anyone holds it, and the controller's cell pool reuses it
 // only once nobody does.
 #pragma once
 
@@ -31,6 +32,39 @@ class Coin;
 class CoinCircleGenerator;
 class YBBreakableObject;
 #include "foundation/zx_managed_object.h"
+
+class stCell;
+
+// A link from one cell to another that does not keep it: it reads the cell while it stands in a chain, and
+// empty once it was released, handed out again by the cell pool, or freed.
+class CellLink {
+public:
+    CellLink() = default;
+    CellLink(std::nullptr_t) {}
+    CellLink(const std::shared_ptr<stCell>& cell) { *this = cell; }
+    CellLink& operator=(const std::shared_ptr<stCell>& cell);
+    CellLink& operator=(std::nullptr_t) {
+        reset();
+        return *this;
+    }
+    void reset() {
+        m_cell.reset();
+        m_generation = 0;
+    }
+
+    std::shared_ptr<stCell> lock() const;
+    operator std::shared_ptr<stCell>() const { return lock(); }
+    explicit operator bool() const { return lock() != nullptr; }
+    // Whether it was made to this cell, valid or not (unlinking clears such links).
+    bool refersTo(const stCell* cell) const { return cell && m_cell.lock().get() == cell; }
+
+    friend bool operator==(const CellLink& a, const std::shared_ptr<stCell>& b) { return a.lock() == b; }
+    friend bool operator==(const CellLink& a, std::nullptr_t) { return !a; }
+
+private:
+    std::weak_ptr<stCell> m_cell;
+    unsigned m_generation = 0;
+};
 
 class stCell {
 public:
@@ -65,7 +99,7 @@ public:
     enCellTheme CellTheme = enCellTheme::NewYork;
     enCellSubTheme CellSubTheme = enCellSubTheme::Default;
     enCellSubTheme ToTheme = enCellSubTheme::Default;
-    Ptr NeighbourN, NeighbourS, NeighbourE, NeighbourW;
+    CellLink NeighbourN, NeighbourS, NeighbourE, NeighbourW;
 
     std::vector<engine::Ref<ZXManagedObject>> m_deco;
     std::vector<engine::Ref<ZXManagedObject>> m_Clouds;
@@ -93,12 +127,14 @@ public:
     bool HasInitializedPowerups = false;
     CellSetType InsertionCellSetType = CellSetType::NONE;
     bool IsReleased() const { return m_released; }
+    // Counts the pool's reuses of this cell, so that links made before a reuse read empty.
+    unsigned Generation() const { return m_generation; }
 
     ZXManagedObject* CellModel() const { return m_cellModel.get(); }
     void SetCellModel(ZXManagedObject* model);
 
     Ptr Previous();
-    void SetPrevious(Ptr previous) { m_previous = std::move(previous); }
+    void SetPrevious(const Ptr& previous) { m_previous = previous; }
     void SetPreviousCell();
     Ptr GetNextCell() const;
     bool IsCorner() const;
@@ -112,8 +148,6 @@ public:
     engine::Transform* CheckIfCollideWithAnObstacle(const engine::Vec3& pos) const;
 
     void Release();
-    // Forgets the neighbours and the previous cell, both ways, and nothing else (scene teardown).
-    void Unlink() { unlink(); }
     void RemoveObstacles();
     void RemoveObstaclesIfPastRainbow(const engine::Vec3& rainbowLocation);
     void RemoveObstaclesIfNear();
@@ -128,7 +162,8 @@ private:
     void releaseContents(); // power-ups, car manager, obstacles, coin rings, coins
     void unlink();
 
-    Ptr m_previous;
+    CellLink m_previous;
     engine::Ref<ZXManagedObject> m_cellModel;
     bool m_released = false;
+    unsigned m_generation = 0;
 };

@@ -198,7 +198,7 @@ void GameCoinManager::OnUpdate() {
     if (!current) return;
     if (stCell::Ptr prev = current->Previous()) spinList(prev->m_Coins, dt, q);
     spinList(current->m_Coins, dt, q);
-    if (current->NeighbourN) spinList(current->NeighbourN->m_Coins, dt, q);
+    if (stCell::Ptr next = current->NeighbourN.lock()) spinList(next->m_Coins, dt, q);
 }
 
 void MagnetController::Setup(engine::GameObject* magnetHelmet, engine::Transform* /*bmxBoy*/) {

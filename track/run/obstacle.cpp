@@ -46,6 +46,7 @@ YBObstacle::YBObstacle(ZXManagedObject* mesh, const YBObstacleDefinition* objDef
     obj->transform()->setRotation(engine::quatFromEuler(m_AnimationRotation));
 
     if (auto* o = obj->getComponent<ObstacleOverride>()) o->ApplyDefinition(*objDef);
+    if (auto* smash = obj->getComponent<SmashObstacle>()) smash->Restore();
 
     m_AudioSource = obj->getComponentInChildren<engine::AudioSource>(true);
     if (engine::AudioSource* a = m_AudioSource.get()) {

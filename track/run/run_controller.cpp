@@ -1,5 +1,6 @@
 #include "track/run/run_controller.h"
 
+#include "foundation/drawing_settings.h"
 #include "track/camera/cutscene_camera_transform.h"
 #include "track/level/level_loader.h"
 #include "track/level/segment_manager.h"
@@ -7,7 +8,6 @@
 #include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/rainbow_wall.h"
-#include "foundation/drawing_settings.h"
 #include "track/scenery/trash_dumper_manager.h"
 
 #include "player/sound/game_audio_controller.h"
@@ -49,17 +49,14 @@ void csTibbetRun::Awake() {
     m_cells.reserve(64);
     m_cellPool.reserve(64);
     YBSegmentManager::SetRoutineHost(this);
+    CutsceneCameraMoves::RoutineHost = this;
     // The menu manager makes the island records when it wakes; until it exists the controller does.
     BMXEnvironmentManager::Instance().Initialise();
 }
 
 void csTibbetRun::OnDestroy() {
-    // Break the links between cells so the chain does not keep itself alive; the pools and their objects
+    // The links between cells own nothing, so the chain goes with these lists; the pools and their objects
     // go with the scene, so nothing is handed back.
-    for (auto& c : m_cellPool)
-        c->Unlink();
-    for (auto& c : m_cells)
-        c->Unlink();
     m_cells.clear();
     m_cellPool.clear();
     if (Instance == this) Instance = nullptr;

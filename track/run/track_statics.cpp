@@ -15,7 +15,10 @@ void registerTrackStatics() {
     using engine::StaticState;
     StaticState::addScene("BMXEnvironmentManager", &BMXEnvironmentManager::ResetToLaunch);
     StaticState::addScene("stCell", [] { stCell::idIndex = 0; });
-    StaticState::addScene("CutsceneCameraMoves", [] { CutsceneCameraMoves::MainCamera.reset(); });
+    StaticState::addScene("CutsceneCameraMoves", [] {
+        CutsceneCameraMoves::MainCamera.reset();
+        CutsceneCameraMoves::RoutineHost.reset();
+    });
     StaticState::add("DailyWordSeam", &engine::Seam<DailyWordSeam>::reset);
     StaticState::add("AdvertBanner", &engine::Seam<AdvertBanner>::reset);
 }

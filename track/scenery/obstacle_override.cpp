@@ -38,3 +38,9 @@ void SmashObstacle::OnHit(bool /*smash*/) {
         if (engine::BoxCollider* b = boxColliders[i].get()) b->setEnabled(false);
     }
 }
+
+void SmashObstacle::Restore() {
+    beenHit = false;
+    for (const engine::Ref<engine::BoxCollider>& box : boxColliders)
+        if (engine::BoxCollider* b = box.get()) b->setEnabled(true);
+}

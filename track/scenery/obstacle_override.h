@@ -1,6 +1,7 @@
 // ObstacleOverride and SmashObstacle: what an obstacle template says about a crash into it. The override
 // holds the runner's death animation and the hit and idle sounds (per-tile values over the template's
-// defaults); SmashObstacle switches the obstacle's boxes off once it has been smashed.
+// defaults); SmashObstacle switches the obstacle's boxes off once it has been smashed, and on again when
+// the pooled model stands on the track once more.
 #pragma once
 
 #include "track/level/level_definitions.h"
@@ -46,6 +47,9 @@ public:
 
     void OnStart(const std::vector<engine::BoxCollider*>& boxArray);
     void OnHit(bool smash);
+    // A model back out of the pool is a whole obstacle again: a bin smashed in an earlier run must stop
+    // the runner like a fresh one.
+    void Restore();
 
     void Awake() override;
 };

@@ -193,3 +193,40 @@ TEST_F(TrackTest, AreaTransitionRebuildsUndressedCellsSafely) {
     for (const auto& c : cells)
         EXPECT_TRUE(c->HasInitialized);
 }
+
+TEST_F(TrackTest, ReleasingACellBehindThePlayerClearsTheLinksToIt) {
+    ASSERT_TRUE(bootTrack());
+    handChain({tile(enCellType::Run), tile(enCellType::Run), tile(enCellType::Run)});
+    stCell::Ptr behind = run().m_cells[0];
+    stCell::Ptr player = run().m_cells[1];
+    TempData::PlayerCurrentCell = player;
+    TempData::PlayerTimer = 0.6f;
+    run().CreateNewCellsIfNeeded(false);
+    ASSERT_TRUE(behind->IsReleased());
+    EXPECT_FALSE(player->NeighbourS);
+    EXPECT_FALSE(player->Previous()) << "the player's cell no longer leads back into a released cell";
+    EXPECT_EQ(player->GetNextCell(), run().m_cells[1]);
+}
+
+// The links between cells own nothing: a cell dropped without anyone unlinking it is freed, and a link
+// made before the pool hands a cell out again never leads into the new one.
+TEST(CellLinks, ALinkKeepsNoCellAliveAndNeverLeadsIntoAReusedCell) {
+    const engine::Vec3 ahead(0, 0, stCell::CELL_LENGTH);
+    auto older = std::make_shared<stCell>(engine::Vec3(0), enCellDir::North, enCellType::Run, nullptr);
+    auto newer = std::make_shared<stCell>(ahead, enCellDir::North, enCellType::Run, nullptr);
+    csTibbetRun::LinkCells({newer}, older, enCellDir::North);
+    ASSERT_EQ(older->NeighbourN, newer);
+    ASSERT_EQ(newer->NeighbourS, older);
+    ASSERT_EQ(newer->Previous(), older);
+
+    older->Reset(engine::Vec3(0), enCellDir::North, enCellType::Run, nullptr);
+    EXPECT_FALSE(newer->NeighbourS) << "a reused cell is a different cell";
+    EXPECT_FALSE(newer->Previous());
+
+    csTibbetRun::LinkCells({newer}, older, enCellDir::North);
+    std::weak_ptr<stCell> watch = older;
+    older.reset();
+    EXPECT_TRUE(watch.expired()) << "the newer cell's links kept the older one alive";
+    EXPECT_FALSE(newer->NeighbourS);
+    EXPECT_FALSE(newer->Previous());
+}
