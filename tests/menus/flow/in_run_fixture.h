@@ -121,13 +121,9 @@ protected:
     }
     bool until(const std::function<bool()>& c, int frames = 60 * 30) { return harness->stepUntil(c, frames); }
     bool offerUp() { return top() == &offer() && offer().Showing(); }
-    // Until the runner has crashed and the offer is up. A run that leaves the fixture's obstacles behind
-    // (a change of area brings tiles of its own) crashes the way a hit does.
-    bool untilOffer() {
-        if (until([&] { return offerUp(); }, 60 * 12)) return true;
-        if (GamePlayer* p = GamePlayer::m_GamePlayer) p->KillPlayer(false, nullptr, false);
-        return until([&] { return offerUp(); }, 60 * 5);
-    }
+    // Until the runner has crashed into the fixture's bin and the offer is up: the crash comes about
+    // 12 s after Play at the test speed, the offer after the 1.6 s death animation.
+    bool untilOffer() { return until([&] { return offerUp(); }, 60 * 20); }
     bool deathUp() { return top() == &death(); }
     std::vector<std::string> stackNames() {
         std::vector<std::string> names;
