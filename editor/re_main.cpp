@@ -96,7 +96,12 @@ void REMain::Start() {
 }
 
 void REMain::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        // Leaving the editor other than by a test run (which discards them first), as at quitting: the
+        // windows hold scene objects of this scene, and must go before the engine's own tables do.
+        RunEdit::BaseWindow::DestroyAllWindows();
+    }
     if (m_PostRenderHook)
         if (engine::Renderer* r = engine::Renderer::current()) r->removePostRenderHook(m_PostRenderHook);
     m_PostRenderHook = 0;
