@@ -27,6 +27,7 @@ void BaseWindow::Draw(int id) {
 
 void BaseWindow::_DrawWindow(int) {
     m_DragAreaRect = engine::GuiRect{0, 0, m_WindowRect.width, RESettings::WindowHeaderHeight};
+    engine::gui::windowTitleBar(m_DragAreaRect);
     engine::Vec2 mouse = engine::gui::mousePosition();
     m_CurrentMousePos = engine::Vec2(mouse.x - m_WindowRect.x, mouse.y - m_WindowRect.y);
     engine::GuiRect close = m_CloseButtonRect;

@@ -121,7 +121,8 @@ void RenameDialog::Act(const std::string& name) {
 DebugLogWindow::DebugLogWindow() {
     m_WindowName = "Logs";
     const float H = static_cast<float>(engine::App::screenHeight());
-    m_WindowRect = engine::GuiRect{RESettings::ToolboxWidth, H - WindowHeight, WindowWidth, WindowHeight};
+    m_WindowRect =
+        engine::GuiRect{RESettings::ToolboxScreenWidth(), H - WindowHeight, WindowWidth, WindowHeight};
     m_DragAreaRect = engine::GuiRect{0, 0, WindowWidth - 25, 28};
     UpdateCloseButtonRect();
 }

@@ -19,7 +19,7 @@ constexpr float BUTTON_ROWS_HEIGHT = -64;
 
 void explorerGeometry(engine::GuiRect& window, engine::GuiRect& drag) {
     const float H = static_cast<float>(engine::App::screenHeight());
-    window = engine::GuiRect{RESettings::ToolboxWidth, H - RESettings::ExplorerHeight,
+    window = engine::GuiRect{RESettings::ToolboxScreenWidth(), H - RESettings::ExplorerHeight,
                              RESettings::ExplorerWidth, RESettings::ExplorerHeight};
     drag = engine::GuiRect{0, 0, 245, 28};
 }
@@ -137,7 +137,7 @@ void SegmentExplorerWindow::_DrawWindow(int index) {
                 if (REMain* m = REMain::Instance) m->AddToWorkspace(s);
         });
     }
-    if (engine::gui::layoutButton("Delete", 0, 0) && m_SelectedSegment) {
+    if (REUtility::Button("Delete", RESettings::ButtonRedStyle()) && m_SelectedSegment) {
         std::string name = m_SelectedSegment->m_Name;
         queue([name] { REDataStore::Instance().Delete(name, false); });
     }
@@ -200,7 +200,7 @@ void TileExplorerWindow::_DrawWindow(int index) {
                 if (REMain* m = REMain::Instance) m->AddToSegment(t);
         });
     engine::gui::endHorizontal();
-    if (engine::gui::layoutButton("Delete") && m_SelectedTile)
+    if (REUtility::Button("Delete", RESettings::ButtonRedStyle()) && m_SelectedTile)
         queue([picked] {
             auto t = picked.lock();
             REMain* m = REMain::Instance;

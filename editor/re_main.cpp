@@ -75,6 +75,7 @@ void REMain::Awake() {
     // The editor's keys are its own: no swipes or taps made up from the arrows and the mouse.
     engine::Input::state().setDesktopEmulation(false);
     RunEdit::InstallEditorWindows();
+    RESettings::InstallFonts();
 }
 
 void REMain::Start() {
@@ -95,7 +96,12 @@ void REMain::Start() {
 }
 
 void REMain::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        // Leaving the editor other than by a test run (which discards them first), as at quitting: the
+        // windows hold scene objects of this scene, and must go before the engine's own tables do.
+        RunEdit::BaseWindow::DestroyAllWindows();
+    }
     if (m_PostRenderHook)
         if (engine::Renderer* r = engine::Renderer::current()) r->removePostRenderHook(m_PostRenderHook);
     m_PostRenderHook = 0;
@@ -736,8 +742,10 @@ void REMain::DrawTester() {
         if (engine::gui::button(engine::GuiRect{0, 0, W, H}, "Download"))
             PendingGUIOperations.push_back([] { REDataStore::Instance().Load(); });
     } else {
+        // The bar runs 0.3 to 0.8 with a thumb 0.1 wide, so its value runs 0.3 to 0.7 and the thumb covers
+        // a fifth of it.
         TestingSpeed = engine::gui::slider(engine::GuiRect{0.2f * W, 0.2f * H, 0.6f * W, 0.3f * H},
-                                           "TestingSpeed", TestingSpeed, 0.3f, 0.7f);
+                                           "TestingSpeed", TestingSpeed, 0.3f, 0.7f, 0.1f / 0.5f);
         IsIncrementingSpeed = !(TestingSpeed > 0.3f);
         // Texts are made again only when what they show changes.
         if (TestingSpeed != m_SpeedShown || m_SpeedText.empty()) {

@@ -108,26 +108,28 @@ void REMain::UpdateGrid(float dt) {
 bool REMain::DrawToolbox() {
     using namespace RunEdit;
     const float H = static_cast<float>(engine::App::screenHeight());
-    const engine::GuiRect area{0, 0, RESettings::ToolboxWidth, H};
+    const engine::GuiRect area{0, 0, RESettings::ToolboxScreenWidth(), H};
     engine::gui::beginArea(area, "Toolbox");
-    if (engine::gui::layoutButton("New Seg.")) BaseWindow::GetWindow<CreateSegmentDialog>()->Open();
-    if (engine::gui::layoutButton("New Tile")) {
+    // Every button fills the strip; a label still too wide for it is drawn smaller, never cut.
+    auto button = [](std::string_view label) { return engine::gui::layoutButton(label, -1); };
+    if (button("New Seg.")) BaseWindow::GetWindow<CreateSegmentDialog>()->Open();
+    if (button("New Tile")) {
         auto d = BaseWindow::GetWindow<CreateTileDialog>();
         d->SegmentToAddTo.reset();
         d->Open();
     }
     engine::gui::space(24);
-    if (engine::gui::layoutButton("Save")) Save(LevelDataFileName, true);
-    if (engine::gui::layoutButton("Load")) Load(TempFileName);
+    if (button("Save")) Save(LevelDataFileName, true);
+    if (button("Load")) Load(TempFileName);
     engine::gui::space(24);
-    if (engine::gui::layoutButton("Coin Sett.")) BaseWindow::GetWindow<GlobalCoinSettingsWindow>()->Open();
+    if (button("Coin Sett.")) BaseWindow::GetWindow<GlobalCoinSettingsWindow>()->Open();
     engine::gui::space(24);
-    if (engine::gui::layoutButton("Segments")) BaseWindow::GetWindow<SegmentExplorerWindow>()->Open();
-    if (engine::gui::layoutButton("Tiles")) BaseWindow::GetWindow<TileExplorerWindow>()->Open();
+    if (button("Segments")) BaseWindow::GetWindow<SegmentExplorerWindow>()->Open();
+    if (button("Tiles")) BaseWindow::GetWindow<TileExplorerWindow>()->Open();
     engine::gui::space(24);
-    if (engine::gui::layoutButton("Test")) PendingGUIOperations.push_back([this] { StartTest(); });
+    if (button("Test")) PendingGUIOperations.push_back([this] { StartTest(); });
     engine::gui::space(24);
-    if (engine::gui::layoutButton("Logs")) BaseWindow::GetWindow<DebugLogWindow>()->Open();
+    if (button("Logs")) BaseWindow::GetWindow<DebugLogWindow>()->Open();
     engine::gui::endArea();
     return area.contains(engine::gui::mousePosition());
 }
@@ -169,8 +171,8 @@ void REMain::DrawPolyCountWarning() {
         m_PolyWarning = true;
         if (!any) {
             any = true;
-            engine::gui::beginArea(engine::GuiRect{RESettings::ToolboxWidth + 8, 8, 420, 200}, "PolyWarning",
-                                   false);
+            engine::gui::beginArea(engine::GuiRect{RESettings::ToolboxScreenWidth() + 8, 8, 420, 200},
+                                   "PolyWarning", false);
             REUtility::Label("####### Poly counts high on following segments ####### ",
                              engine::Color::white());
         }

@@ -97,11 +97,16 @@ engine::GameObject* InstantiateModel(std::string_view path, engine::Transform* p
     return engine::instantiate(*tmpl, parent);
 }
 
-void DrawLine(const engine::Vec3& from, const engine::Vec3& to, const engine::Color& colour) {
+void DrawLine(const engine::Vec3& from, const engine::Vec3& to, const engine::Color& colour,
+              const engine::Material& material) {
+    // The renderer's line pass is unlit and alpha blended already: the material adds its tint.
+    const engine::Color tint = material.color();
+    const engine::Color c(colour.r * tint.r, colour.g * tint.g, colour.b * tint.b,
+                          colour.a * tint.a * material.alpha());
     if (LineSink)
-        LineSink(from, to, colour);
+        LineSink(from, to, c, material);
     else
-        engine::drawLine(from, to, colour);
+        engine::drawLine(from, to, c);
 }
 
 } // namespace REModelTools

@@ -37,9 +37,13 @@ bool ClickSelect(engine::Vec2 screenPoint);
 // log line naming the path) when the path names no template.
 engine::GameObject* InstantiateModel(std::string_view path, engine::Transform* parent = nullptr);
 // The editor's guide lines (grids, node lines, bounds boxes), in world space, drawn after the camera
-// renders. Tests put a recorder in LineSink; unset, lines go to the renderer.
-void DrawLine(const engine::Vec3& from, const engine::Vec3& to, const engine::Color& colour);
-inline std::function<void(const engine::Vec3&, const engine::Vec3&, const engine::Color&)> LineSink;
+// renders with a line material: the colour is tinted by the material's colour and alpha. Tests put a
+// recorder in LineSink (it hears the tinted colour); unset, lines go to the renderer.
+void DrawLine(const engine::Vec3& from, const engine::Vec3& to, const engine::Color& colour,
+              const engine::Material& material);
+inline std::function<void(const engine::Vec3&, const engine::Vec3&, const engine::Color&,
+                          const engine::Material&)>
+    LineSink;
 } // namespace REModelTools
 
 // Turns a click on the collider it sits on into a selection of its editor object. The object is held

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/render/material.h"
 
 #include <algorithm>
 
@@ -276,29 +277,30 @@ void REObstacleInstance::_SetDirty() {
 void REObstacleInstance::_OnPostRender() {
     if (TileParent) TileParent->_OnPostRender();
     const Vec3 lift(0, 0.01f, 0);
+    const engine::Material& material = *RESettings::LineMaterial();
     if (!RESameVector(Data->StartPosition(), Data->EndPosition())) {
         // The nodes are the obstacle's positions in its tile: the line is drawn in the tile's frame, where
         // the meshes stand.
         engine::Transform* frame = TileParent ? TileParent->GetCurrentTransform() : nullptr;
         Vec3 a = frame ? frame->transformPoint(Data->StartPosition()) : Data->StartPosition();
         Vec3 b = frame ? frame->transformPoint(Data->EndPosition()) : Data->EndPosition();
-        REModelTools::DrawLine(a + lift, b + lift, RESettings::LineObstaclePositionColor);
+        REModelTools::DrawLine(a + lift, b + lift, RESettings::LineObstaclePositionColor, material);
     }
     const Vec3 c = _GetWorldPosition() + lift;
     const Vec3 lo = c + m_BoundsMin, hi = c + m_BoundsMax;
     const engine::Color& k = RESettings::BoundsColor;
     auto face = [&](float z) {
-        REModelTools::DrawLine(Vec3(lo.x, lo.y, z), Vec3(hi.x, lo.y, z), k);
-        REModelTools::DrawLine(Vec3(hi.x, lo.y, z), Vec3(hi.x, hi.y, z), k);
-        REModelTools::DrawLine(Vec3(hi.x, hi.y, z), Vec3(lo.x, hi.y, z), k);
-        REModelTools::DrawLine(Vec3(lo.x, hi.y, z), Vec3(lo.x, lo.y, z), k);
+        REModelTools::DrawLine(Vec3(lo.x, lo.y, z), Vec3(hi.x, lo.y, z), k, material);
+        REModelTools::DrawLine(Vec3(hi.x, lo.y, z), Vec3(hi.x, hi.y, z), k, material);
+        REModelTools::DrawLine(Vec3(hi.x, hi.y, z), Vec3(lo.x, hi.y, z), k, material);
+        REModelTools::DrawLine(Vec3(lo.x, hi.y, z), Vec3(lo.x, lo.y, z), k, material);
     };
     face(lo.z);
     face(hi.z);
-    REModelTools::DrawLine(Vec3(lo.x, lo.y, lo.z), Vec3(lo.x, lo.y, hi.z), k);
-    REModelTools::DrawLine(Vec3(hi.x, lo.y, lo.z), Vec3(hi.x, lo.y, hi.z), k);
-    REModelTools::DrawLine(Vec3(hi.x, hi.y, lo.z), Vec3(hi.x, hi.y, hi.z), k);
-    REModelTools::DrawLine(Vec3(lo.x, hi.y, lo.z), Vec3(lo.x, hi.y, hi.z), k);
+    REModelTools::DrawLine(Vec3(lo.x, lo.y, lo.z), Vec3(lo.x, lo.y, hi.z), k, material);
+    REModelTools::DrawLine(Vec3(hi.x, lo.y, lo.z), Vec3(hi.x, lo.y, hi.z), k, material);
+    REModelTools::DrawLine(Vec3(hi.x, hi.y, lo.z), Vec3(hi.x, hi.y, hi.z), k, material);
+    REModelTools::DrawLine(Vec3(lo.x, hi.y, lo.z), Vec3(lo.x, hi.y, hi.z), k, material);
 }
 
 // --- Hierarchy and inspector ---------------------------------------------------------------------------

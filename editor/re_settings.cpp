@@ -1,16 +1,67 @@
 #include "editor/re_settings.h"
 
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/gui/gui.h"
+#include "engine/render/material.h"
+
 #include <array>
+#include <filesystem>
 #include <utility>
 
+namespace {
+// The size the editor's GUI text is drawn at on a phone-sized screen (the GUI scales it up on larger ones).
+constexpr float SELECTED_FONT_PIXELS = 13.0f;
+} // namespace
+
 const REGuiStyle& RESettings::LabelSelectedStyle() {
-    static const REGuiStyle style{engine::Color::white(), true};
+    static const REGuiStyle style{engine::Color::white(), SelectedFontName};
     return style;
 }
 
 const REGuiStyle& RESettings::ButtonRedStyle() {
-    static const REGuiStyle style{engine::Color(1, 0, 0, 1), false};
+    static const REGuiStyle style{engine::Color(1, 0, 0, 1), {}};
     return style;
+}
+
+std::string RESettings::SelectedFontFile() {
+    const std::string resources = engine::App::resourcesPath();
+    const std::string candidates[] = {
+        resources + "/" + std::string(SelectedFontPath) + ".ttf",
+        resources + "/Fonts/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    };
+    std::error_code ec;
+    for (const std::string& path : candidates)
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    return {};
+}
+
+void RESettings::InstallFonts() {
+    if (engine::Gui::hasFont(SelectedFontName)) return;
+    const std::string file = SelectedFontFile();
+    if (file.empty()) {
+        engine::Log::warningf("Editor: no file for the face '{}'; selected labels use the plain face",
+                              SelectedFontName);
+        return;
+    }
+    engine::Gui::addFont(SelectedFontName, file, SELECTED_FONT_PIXELS);
+}
+
+const std::shared_ptr<engine::Material>& RESettings::LineMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>("Editor Lines", engine::ShadingModel::Unlit);
+        // Guides are seen through fog and never hide what stands behind them.
+        m->setBlend(engine::BlendMode::Alpha);
+        m->setDepthWrite(false);
+        m->setFogged(false);
+        return m;
+    }();
+    return material;
+}
+
+float RESettings::ToolboxScreenWidth() {
+    return ToolboxWidth * engine::Gui::scale();
 }
 
 std::string_view RESettings::ResourceData(std::string_view typeName) {

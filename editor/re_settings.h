@@ -8,12 +8,19 @@
 #include "engine/core/math.h"
 #include "engine/input/key.h"
 
+#include <memory>
+#include <string>
 #include <string_view>
 
-// A GUI text style of the editor: its colour and whether it is drawn in the heavy face.
+namespace engine {
+class Material;
+}
+
+// A GUI text style of the editor: its colour and the face of the font table it is drawn in (empty: the
+// GUI's own).
 struct REGuiStyle {
     engine::Color textColor = engine::Color::white();
-    bool bold = false;
+    std::string_view font;
 };
 
 class RESettings {
@@ -56,9 +63,24 @@ public:
     static inline engine::Color LineObstaclePositionColor{1, 1, 0.5f, 1};
     static inline engine::Color BoundsColor{0, 1, 0.5f, 1};
 
-    // The selected-label style (the "Editor/Fonts/OpenSans-ExtraBold" face: drawn heavy) and the red button.
+    // The selected-label style (the "OpenSans-ExtraBold" face) and the red button.
     static const REGuiStyle& LabelSelectedStyle();
     static const REGuiStyle& ButtonRedStyle();
+    static constexpr std::string_view SelectedFontName = "OpenSans-ExtraBold";
+    static constexpr std::string_view SelectedFontPath = "Editor/Fonts/OpenSans-ExtraBold";
+    // Where the selected face comes from: the editor's own font file when the build has one, else the
+    // bundled DejaVu Sans Bold (which then stands under the face's name); empty when neither is there.
+    static std::string SelectedFontFile();
+    // Puts the editor's faces into the GUI's font table (once per GUI; the editor calls it when it wakes).
+    static void InstallFonts();
+
+    // The unlit material the guide lines (grids, node lines, bounds boxes) are drawn with. Made on first
+    // use and kept for the process: no scene object holds it, so no scene unload drops it and no scene
+    // carries it.
+    static const std::shared_ptr<engine::Material>& LineMaterial();
+
+    // The toolbox strip on this screen: its width grows as the GUI's text does, so the labels fit.
+    static float ToolboxScreenWidth();
 
     static constexpr std::string_view ObstaclePath = "Obstacles/";
     static constexpr std::string_view DogObstaclePath = "New/";

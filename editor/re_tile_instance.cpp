@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/render/material.h"
 
 #include <algorithm>
 
@@ -362,11 +363,12 @@ void RETileInstance::_OnPostRender() {
     const engine::Vec3 world = m->transform()->position();
     const engine::Vec3 o(world.x - half, m_Position.y + 0.01f, world.z - half);
     const float step = std::max(RESettings::Gridstep, RESettings::GridStepMinimum);
+    const engine::Material& material = *RESettings::LineMaterial();
     for (float s = 0; s < TileLength; s += step) {
         REModelTools::DrawLine(engine::Vec3(o.x + s, o.y, o.z), engine::Vec3(o.x + s, o.y, o.z + TileLength),
-                               RESettings::GridColor);
+                               RESettings::GridColor, material);
         REModelTools::DrawLine(engine::Vec3(o.x, o.y, o.z + s), engine::Vec3(o.x + TileLength, o.y, o.z + s),
-                               RESettings::GridColor);
+                               RESettings::GridColor, material);
     }
 }
 

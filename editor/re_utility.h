@@ -27,6 +27,8 @@ public:
     static void Label(std::string_view text, const engine::Color& colour = engine::Color::white());
     // A shadowed label in a given style.
     static void Label(std::string_view text, const REGuiStyle& style);
+    // A layout button whose label is drawn in the style (the red Delete).
+    static bool Button(std::string_view label, const REGuiStyle& style, float width = 0, float height = 0);
     // The rectangle moved by the offset, its size kept.
     static engine::GuiRect Add(const engine::GuiRect& rect, engine::Vec2 offset);
     // Runs the action once for each mouse button that went down this frame over the last laid-out control.

@@ -12,7 +12,16 @@ void REUtility::Label(std::string_view text, const engine::Color& colour) {
 }
 
 void REUtility::Label(std::string_view text, const REGuiStyle& style) {
-    engine::gui::layoutLabelShadowed(text, style.textColor, engine::Color::black(), style.bold);
+    engine::gui::layoutLabelShadowed(text, style.textColor, engine::Color::black(), style.font);
+}
+
+bool REUtility::Button(std::string_view label, const REGuiStyle& style, float width, float height) {
+    engine::gui::pushTextColour(style.textColor);
+    engine::gui::pushFont(style.font);
+    const bool pressed = engine::gui::layoutButton(label, width, height);
+    engine::gui::popFont();
+    engine::gui::popTextColour();
+    return pressed;
 }
 
 engine::GuiRect REUtility::Add(const engine::GuiRect& rect, engine::Vec2 offset) {

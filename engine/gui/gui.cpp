@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -39,6 +41,20 @@ struct GuiState {
     std::vector<std::pair<int, GuiRect>> windowRects;
     // Horizontal groups: how many widgets each has placed so far.
     std::vector<int> horizontal;
+    // The window being drawn: its title, and the strip that drags it once its content is in.
+    std::string windowTitle;
+    GuiRect titleStrip;
+    bool hasTitleStrip = false;
+    // The font table. The file's bytes stay here for as long as the atlas reads them; font is none until
+    // the face is baked into the atlas.
+    struct FontEntry {
+        std::string name;
+        float pixelSize = 13;
+        std::vector<char> data;
+        ImFont* font = nullptr;
+    };
+    std::vector<FontEntry> fonts;
+    bool fontsChanged = false;
 };
 
 GuiState& st() {
@@ -138,6 +154,41 @@ void feedHeadlessKeys(ImGuiIO& io) {
     io.KeyAlt = held(Key::LeftAlt, Key::RightAlt);
 }
 
+const GuiState::FontEntry* findFont(std::string_view name) {
+    for (const GuiState::FontEntry& f : st().fonts)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// Faces added since the atlas was last built go into it, between frames only (the atlas is locked during
+// one); the renderer's font texture is made again from the new atlas at its next frame.
+void bakePendingFonts() {
+    GuiState& s = st();
+    if (!s.initialised || s.inFrame) return;
+    ImGuiIO& io = ImGui::GetIO();
+    for (GuiState::FontEntry& f : s.fonts) {
+        if (f.font) continue;
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false; // the table keeps the bytes
+        f.font = io.Fonts->AddFontFromMemoryTTF(f.data.data(), static_cast<int>(f.data.size()), f.pixelSize,
+                                                &config);
+        s.fontsChanged = true;
+    }
+    if (!s.fontsChanged) return;
+    s.fontsChanged = false;
+    if (s.renderer) ImGui_ImplOpenGL3_DestroyDeviceObjects(); // remade with the new atlas by NewFrame
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+}
+
+// A TrueType or OpenType file: anything else would stop the atlas from building.
+bool looksLikeFont(const std::vector<char>& data) {
+    if (data.size() < 12) return false;
+    const std::string_view magic(data.data(), 4);
+    return magic == std::string_view("\0\1\0\0", 4) || magic == "true" || magic == "OTTO";
+}
+
 } // namespace
 
 bool Gui::init(Vec2 displaySize) {
@@ -155,6 +206,7 @@ bool Gui::init(Vec2 displaySize) {
     fillHeadlessKeyMap(io); // the SDL backend replaces it with scancodes when a window attaches
     ImGui::StyleColorsDark();
     s.initialised = true;
+    bakePendingFonts();
     return true;
 }
 
@@ -184,6 +236,8 @@ void Gui::shutdown() {
     s.injectedKeys.fill(false);
     s.windowRects.clear();
     s.horizontal.clear();
+    s.fonts.clear(); // their faces went with the atlas
+    s.fontsChanged = false;
     GuiDriver::clear();
 }
 
@@ -203,6 +257,7 @@ void Gui::beginFrame(float dt) {
     if (!s.initialised || s.inFrame) return;
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    bakePendingFonts();
     if (s.renderer) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -211,7 +266,7 @@ void Gui::beginFrame(float dt) {
     }
     GuiDriver::applyNextStep();
     // The built-in font is made for a phone-sized window: larger screens scale it up to stay readable.
-    io.FontGlobalScale = io.DisplaySize.y > 1136.0f ? io.DisplaySize.y / 1136.0f : 1.0f;
+    io.FontGlobalScale = scale();
     ImGui::NewFrame();
     s.inFrame = true;
     s.recordingCount = 0;
@@ -287,6 +342,34 @@ bool Gui::wantsKeyboard() {
     return st().initialised && ImGui::GetIO().WantCaptureKeyboard;
 }
 
+float Gui::scale() {
+    const float height = st().initialised ? ImGui::GetIO().DisplaySize.y : 0.0f;
+    return height > 1136.0f ? height / 1136.0f : 1.0f;
+}
+
+bool Gui::addFont(std::string_view name, const std::string& path, float pixelSize) {
+    GuiState& s = st();
+    if (findFont(name)) return true;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) data.clear();
+    if (!looksLikeFont(data)) {
+        Log::warningf("GUI font '{}': '{}' is missing or not a font; the default face stands in", name, path);
+        return false;
+    }
+    GuiState::FontEntry entry;
+    entry.name.assign(name.data(), name.size());
+    entry.pixelSize = pixelSize > 0 ? pixelSize : 13.0f;
+    entry.data = std::move(data);
+    s.fonts.push_back(std::move(entry));
+    bakePendingFonts();
+    return true;
+}
+
+bool Gui::hasFont(std::string_view name) {
+    return findFont(name) != nullptr;
+}
+
 namespace gui {
 
 bool button(const GuiRect& r, std::string_view label) {
@@ -306,12 +389,19 @@ void label(const GuiRect& r, std::string_view t) {
     recordLabel(t, r);
 }
 
-float slider(const GuiRect& r, std::string_view id, float value, float min, float max) {
+float slider(const GuiRect& r, std::string_view id, float value, float min, float max, float thumb) {
     ensureCanvas();
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
     ImGui::SetNextItemWidth(r.width);
+    // The bar fills the rectangle's height: the frame grows around the text by its padding.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float padY = std::max(style.FramePadding.y, (r.height - ImGui::GetFontSize()) * 0.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x, padY));
+    if (thumb > 0) ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, thumb * r.width);
     std::string l = "##" + std::string(id);
-    ImGui::SliderFloat(l.c_str(), &value, min, max, "%.2f");
+    // A bar with a thumb is a scroll bar: it shows no number of its own.
+    ImGui::SliderFloat(l.c_str(), &value, min, max, thumb > 0 ? "" : "%.2f");
+    ImGui::PopStyleVar(thumb > 0 ? 2 : 1);
     recordLabel(id, r);
     return value;
 }
@@ -361,6 +451,46 @@ void text(std::string_view t) {
     ImGui::TextUnformatted(t.data(), t.data() + t.size());
 }
 
+void pushTextColour(const Color& c) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(c.r, c.g, c.b, c.a));
+}
+
+void popTextColour() {
+    ImGui::PopStyleColor();
+}
+
+void pushFont(std::string_view name) {
+    const GuiState::FontEntry* f = name.empty() ? nullptr : findFont(name);
+    // An unbaked or unknown face pushes the current one, so every push still has its pop.
+    ImGui::PushFont(f && f->font ? f->font : ImGui::GetFont());
+}
+
+void popFont() {
+    ImGui::PopFont();
+}
+
+void windowTitleBar(const GuiRect& strip) {
+    GuiState& s = st();
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    const ImVec2 a(w->Pos.x + strip.x, w->Pos.y + strip.y);
+    const ImVec2 b(a.x + strip.width, a.y + strip.height);
+    // The strip reaches the window's edges, past the padding that clips its content.
+    ImGui::PushClipRect(w->Rect().Min, w->Rect().Max, false);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const bool focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    dl->AddRectFilled(a, b, ImGui::GetColorU32(focused ? ImGuiCol_TitleBgActive : ImGuiCol_TitleBg),
+                      ImGui::GetStyle().WindowRounding, ImDrawFlags_RoundCornersTop);
+    const char* tb = s.windowTitle.c_str();
+    const char* te = tb + s.windowTitle.size();
+    const ImVec2 size = ImGui::CalcTextSize(tb, te);
+    dl->AddText(
+        ImVec2(std::max(a.x + 4, a.x + (strip.width - size.x) * 0.5f), a.y + (strip.height - size.y) * 0.5f),
+        ImGui::GetColorU32(ImGuiCol_Text), tb, te);
+    ImGui::PopClipRect();
+    s.titleStrip = strip;
+    s.hasTitleStrip = true;
+}
+
 GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)(void*), void* user) {
     GuiState& s = st();
     auto it =
@@ -376,11 +506,29 @@ GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)
     name.assign(title.data(), title.size());
     name += "###w";
     name += std::to_string(id);
-    ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    // No title bar of ImGui's own: it would clip whatever the content puts at the top (the close button);
+    // windowTitleBar draws the title and drags the window instead.
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings);
     std::vector<int> outer;
     outer.swap(s.horizontal); // a window starts its own layout
+    s.windowTitle.assign(title.data(), title.size());
+    s.hasTitleStrip = false;
     if (content) content(user);
     s.horizontal.swap(outer);
+    if (s.hasTitleStrip) {
+        // Laid last, so a button drawn over the strip takes the click before it.
+        s.hasTitleStrip = false;
+        const ImVec2 at = ImGui::GetWindowPos();
+        ImGui::SetCursorScreenPos(ImVec2(at.x + s.titleStrip.x, at.y + s.titleStrip.y));
+        ImGui::InvisibleButton(
+            "##titlebar", ImVec2(std::max(s.titleStrip.width, 1.0f), std::max(s.titleStrip.height, 1.0f)));
+        if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 0.0f)) {
+            const ImVec2 d = ImGui::GetIO().MouseDelta;
+            ImGui::SetWindowPos(ImVec2(at.x + d.x, at.y + d.y));
+        }
+    }
     ImVec2 p = ImGui::GetWindowPos(), sz = ImGui::GetWindowSize();
     ImGui::End();
     GuiRect out{p.x, p.y, sz.x, sz.y};
@@ -437,7 +585,21 @@ void endScrollView() {
 
 bool layoutButton(std::string_view label, float width, float height) {
     beforeItem();
-    bool pressed = ImGui::Button(cstr(label), ImVec2(width, height));
+    const char* text = cstr(label);
+    if (width < 0) width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    const float windowScale = w->FontWindowScale;
+    if (width > 0) {
+        // A label wider than its button is drawn smaller rather than cut; the button keeps its height.
+        const float room = width - 2 * ImGui::GetStyle().FramePadding.x;
+        const float textWidth = ImGui::CalcTextSize(text, nullptr, true).x;
+        if (textWidth > room && textWidth > 0) {
+            if (height <= 0) height = ImGui::GetFrameHeight();
+            ImGui::SetWindowFontScale(windowScale * std::max(room, 1.0f) / textWidth);
+        }
+    }
+    bool pressed = ImGui::Button(text, ImVec2(width, height));
+    if (w->FontWindowScale != windowScale) ImGui::SetWindowFontScale(windowScale);
     recordLastItem(label);
     return pressed;
 }
@@ -473,14 +635,15 @@ void layoutLabelOutlined(std::string_view t, const Color& fill, const Color& out
     dl->AddText(p, toU32(fill), b, e);
 }
 
-void layoutLabelShadowed(std::string_view t, const Color& fill, const Color& shadow, bool bold) {
+void layoutLabelShadowed(std::string_view t, const Color& fill, const Color& shadow, std::string_view face) {
+    if (!face.empty()) pushFont(face);
     ImVec2 p = layOutText(t);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const char* b = t.data();
     const char* e = t.data() + t.size();
     dl->AddText(p, toU32(shadow), b, e);
     dl->AddText(ImVec2(p.x - 1, p.y - 1), toU32(fill), b, e);
-    if (bold) dl->AddText(ImVec2(p.x, p.y - 1), toU32(fill), b, e); // a heavier face without a second font
+    if (!face.empty()) popFont();
 }
 
 bool toggle(std::string_view label, bool& value) {

@@ -57,13 +57,25 @@ public:
     // True when the pointer is over a GUI window, so the editor does not pick through it.
     static bool pointerOverPanel();
     static bool wantsKeyboard();
+
+    // How much the GUI scales its text and the sizes that follow it: 1 up to a phone-sized window (1136
+    // pixels tall), growing with the window's height above that.
+    static float scale();
+
+    // The font table: a TrueType face loaded under a name, at a size in pixels (scaled with the GUI). A
+    // face added during a GUI frame is baked before the next one. False (and a log line) when the file
+    // cannot be read; the name then draws in the default face.
+    static bool addFont(std::string_view name, const std::string& path, float pixelSize);
+    static bool hasFont(std::string_view name);
 };
 
 // Widgets at absolute rectangles, the way the editor places them.
 namespace gui {
 bool button(const GuiRect& r, std::string_view label);
 void label(const GuiRect& r, std::string_view text);
-float slider(const GuiRect& r, std::string_view id, float value, float min, float max);
+// A horizontal bar filling the rectangle; thumb is the part of the bar's width its thumb covers (0: the
+// style's smallest thumb).
+float slider(const GuiRect& r, std::string_view id, float value, float min, float max, float thumb = 0);
 // A text field that hands back its edit only when it loses focus or Enter is pressed; returns true then.
 bool fieldCommitOnBlur(const GuiRect& r, std::string_view id, std::string& value);
 void textOutlined(Vec2 position, std::string_view text, const Color& fill, const Color& outline);
@@ -71,16 +83,27 @@ void textShadowed(Vec2 position, std::string_view text, const Color& fill, const
 // Plain text, never read as a format string.
 void text(std::string_view text);
 
+// Styles pushed over the widgets drawn until they are popped (a red button, a heavy label). A face that is
+// not in the font table draws in the default one.
+void pushTextColour(const Color& colour);
+void popTextColour();
+void pushFont(std::string_view name);
+void popFont();
+
 // --- Layout pieces: placed one after another inside the current window, area or group -----------------
-// A movable window with a title bar; draws content inside and gives back its rectangle (moved by a drag).
-// The id keeps it apart from others of the same title; a rectangle that differs from the one last given
-// back moves the window there.
+// A window that draws content inside and gives back its rectangle (moved by a drag). It has no title bar
+// of its own: its content lays out from the top edge, and windowTitleBar gives it one. The id keeps it
+// apart from others of the same title; a rectangle that differs from the one last given back moves the
+// window there.
 GuiRect window(int id, const GuiRect& r, std::string_view title, void (*content)(void*), void* user);
 template <typename F> GuiRect window(int id, const GuiRect& r, std::string_view title, F&& content) {
     using Fn = std::remove_reference_t<F>;
     return window(
         id, r, title, [](void* u) { (*static_cast<Fn*>(u))(); }, &content);
 }
+// Inside a window's content: the strip (in window coordinates) shows the window's title and drags the
+// window. Widgets laid over the strip (a close button) keep their clicks.
+void windowTitleBar(const GuiRect& strip);
 // A fixed area at an absolute rectangle (a box when boxed); layout widgets follow inside it.
 void beginArea(const GuiRect& r, std::string_view id, bool boxed = true);
 void endArea();
@@ -92,12 +115,16 @@ void space(float pixels); // a gap along the current direction
 // below it); scroll is read and written back.
 void beginScrollView(std::string_view id, Vec2& scroll, float height = 0);
 void endScrollView();
+// A width of 0 fits the label, below 0 fills the row; a label wider than the button it is given is drawn
+// smaller to fit.
 bool layoutButton(std::string_view label, float width = 0, float height = 0);
 void layoutLabel(std::string_view text, const Color& colour = Color::white());
 // The label laid out, then drawn again with a one-pixel outline (or a shadow) around it.
 void layoutLabelOutlined(std::string_view text, const Color& fill = Color::white(),
                          const Color& outline = Color::black());
-void layoutLabelShadowed(std::string_view text, const Color& fill, const Color& shadow, bool bold);
+// The shadowed label in the named face of the font table (empty: the current one).
+void layoutLabelShadowed(std::string_view text, const Color& fill, const Color& shadow,
+                         std::string_view face = {});
 bool toggle(std::string_view label, bool& value); // true when it changed this frame
 // A one-line text area of the given width; Enter (or a typed line break) ends the edit. True while it
 // holds the keyboard; `edited` tells whether the text changed this frame, `left` whether the edit ended.

@@ -13,7 +13,11 @@
 #include "player/game_player.h"
 #include "track/run/run_controller.h"
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/render/material.h"
+
+#include <imgui.h>
 
 using namespace editor_test;
 
@@ -407,13 +411,44 @@ TEST_F(EditorObjects, TileModelsFollowTypeAndAreaAndFallBackWhereTheAreaNamesNon
 
     // The grid: 27 lines each way at the start step, none past the tile.
     std::vector<std::pair<engine::Vec3, engine::Vec3>> lines;
-    REModelTools::LineSink = [&lines](const engine::Vec3& f, const engine::Vec3& t, const engine::Color&) {
+    int offStyle = 0;
+    REModelTools::LineSink = [&](const engine::Vec3& f, const engine::Vec3& t, const engine::Color& c,
+                                 const engine::Material& m) {
         lines.emplace_back(f, t);
+        const engine::Color g = RESettings::GridColor;
+        offStyle += &m != RESettings::LineMaterial().get() || c.r != g.r || c.a != g.a;
     };
     loose->_OnPostRender();
     REModelTools::LineSink = nullptr;
+    EXPECT_EQ(offStyle, 0) << "the grid is drawn with the editor's line material in the grid colour";
+    EXPECT_EQ(RESettings::LineMaterial()->shading(), engine::ShadingModel::Unlit);
     EXPECT_EQ(lines.size(), 54u);
     EXPECT_NEAR(lines.back().first.z, -19.995f + 39.0f, 1e-3f);
+}
+
+TEST_F(EditorObjects, AWindowClosesByItsXAndItsDeleteIsRed) {
+    boot();
+    EXPECT_TRUE(engine::Gui::hasFont(RESettings::SelectedFontName))
+        << "the selected face is in the font table: " << RESettings::SelectedFontFile();
+    click("Segments");
+    auto explorer = RunEdit::BaseWindow::GetWindow<RunEdit::SegmentExplorerWindow>();
+    ASSERT_TRUE(explorer->IsOpen());
+    ASSERT_TRUE(shows("X"));
+
+    engine::GuiRect del;
+    ASSERT_TRUE(engine::Gui::widgetRect("Delete", del));
+    harness->step(1); // the draw data now is that of a frame with the button in it
+    const ImU32 red = ImGui::ColorConvertFloat4ToU32(ImVec4(1, 0, 0, 1));
+    int redVertices = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            redVertices += v.col == red && del.contains(engine::Vec2(v.pos.x, v.pos.y));
+    EXPECT_EQ(redVertices, 6 * 4) << "\"Delete\" is written in red";
+
+    click("X");
+    EXPECT_FALSE(explorer->IsOpen()) << "a click on the close button closes the window";
+    EXPECT_FALSE(shows("Segment Explorer"));
 }
 
 TEST_F(EditorObjects, CoinsPerSetKeepsEverySetAtLeastOneCoin) {

@@ -114,16 +114,30 @@ LevelResult LevelRecords::rename(bool tile, const std::string& from, const std::
 std::vector<std::pair<std::string, std::string>> LevelRecords::list(bool tile) const {
     std::lock_guard lock(m_mutex);
     std::vector<std::pair<std::string, std::string>> out;
+    std::map<std::string, Cached>& cache = m_cache[tile ? 1 : 0];
+    std::map<std::string, Cached> seen;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(kindFolder(tile), ec)) {
         if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-        std::string name, data;
-        if (readRecord(e.path(), name, data)) {
-            out.emplace_back(std::move(name), std::move(data));
+        std::error_code statEc;
+        const fs::file_time_type time = e.last_write_time(statEc);
+        const std::uintmax_t size = statEc ? 0 : e.file_size(statEc);
+        const std::string file = e.path().filename().string();
+        auto hit = cache.find(file);
+        if (!statEc && hit != cache.end() && hit->second.time == time && hit->second.size == size) {
+            out.emplace_back(hit->second.name, hit->second.data);
+            seen.emplace(file, std::move(hit->second));
+            continue;
+        }
+        Cached record{time, size, {}, {}};
+        if (readRecord(e.path(), record.name, record.data)) {
+            out.emplace_back(record.name, record.data);
+            if (!statEc) seen.emplace(file, std::move(record));
         } else {
             engine::Log::warningf("testserver: skipped unreadable record file {}", e.path().string());
         }
     }
+    cache = std::move(seen); // files gone from the folder leave the cache too
     std::sort(out.begin(), out.end());
     return out;
 }

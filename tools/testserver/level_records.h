@@ -2,9 +2,13 @@
 // can seed the folder before the server starts and read it afterwards.
 //
 // A record file is <folder>/tiles/<safe name>.json (or segments/) holding {"n": name, "d": record text}.
-// Names come from requests and go through the safe-name helper, so none leads out of the folder.
+// Names come from requests and go through the safe-name helper, so none leads out of the folder. The folder
+// stays the records' truth; what was read from it is kept and read again only when its file changes.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -32,8 +36,16 @@ private:
     std::string kindFolder(bool tile) const;
     std::string fileFor(bool tile, const std::string& name) const; // empty when refused
 
+    // The records last read, by file name, with the file's time and size when it was read: listing reads
+    // again only the files that changed since (a test may write the folder while the server runs).
+    struct Cached {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::string name, data;
+    };
     std::string m_folder;
     mutable std::mutex m_mutex;
+    mutable std::map<std::string, Cached> m_cache[2];
 };
 
 } // namespace testserver

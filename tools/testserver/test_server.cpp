@@ -121,6 +121,12 @@ std::string contentTypeFor(const std::string& name) {
     return "application/octet-stream";
 }
 
+// The level records' replies. cpp-httplib compresses a reply typed plainly "application/json" with brotli
+// at its slowest setting whenever the client accepts it: for the whole list of records that is most of a
+// download's time, and nothing is gained on the loopback these tests talk over. With its charset named
+// the type is the same JSON and goes out as it is.
+constexpr const char* LEVEL_REPLY_TYPE = "application/json; charset=utf-8";
+
 void reply(httplib::Response& res, int status, const std::string& body, const char* type) {
     res.status = status;
     res.set_content(body, type);
@@ -328,10 +334,20 @@ struct TestServer::Impl {
         if (fn && *fn == "level/loadAll") {
             nlohmann::ordered_json tiles = nlohmann::ordered_json::object();
             nlohmann::ordered_json segments = nlohmann::ordered_json::object();
-            for (auto& [name, data] : records.list(true))
-                tiles[name] = data;
-            for (auto& [name, data] : records.list(false))
-                segments[name] = data;
+            // The list comes sorted by name: appending keeps the reply's order without looking every
+            // name up among those before it (a second record under one name replaces the first).
+            auto fill = [](nlohmann::ordered_json& out,
+                           std::vector<std::pair<std::string, std::string>> list) {
+                auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
+                for (auto& [name, data] : list) {
+                    if (!members.empty() && members.back().first == name)
+                        members.back().second = std::move(data);
+                    else
+                        members.emplace_back(std::move(name), std::move(data));
+                }
+            };
+            fill(tiles, records.list(true));
+            fill(segments, records.list(false));
             if (hostile) {
                 for (const char* name : HOSTILE_NAMES) {
                     tiles[name] = "{}";
@@ -340,7 +356,7 @@ struct TestServer::Impl {
             }
             nlohmann::ordered_json out{{"fR", {{"m", "success"}, {"t", tiles}, {"s", segments}}}};
             return reply(res, 200, out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         "application/json");
+                         LEVEL_REPLY_TYPE);
         }
 
         LevelResult result = LevelResult::BadInput;
@@ -354,7 +370,7 @@ struct TestServer::Impl {
             else if (*fn == "level/rename" && o && n)
                 result = records.rename(tile, *o, *n);
         }
-        reply(res, 200, levelReply(result), "application/json");
+        reply(res, 200, levelReply(result), LEVEL_REPLY_TYPE);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace engine;
@@ -199,6 +200,119 @@ TEST_F(GuiDriverTest, LayoutPiecesRecordTheirRectanglesAndWindowsGiveThemBack) {
     for (int i = 0; i < 4; ++i)
         frame(draw);
     EXPECT_EQ(picked, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Vertices drawn this frame inside the rectangle, in the colour given.
+int verticesIn(const GuiRect& r, ImU32 colour, float* minX = nullptr, float* maxX = nullptr) {
+    int n = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col != colour || !r.contains(Vec2(v.pos.x, v.pos.y))) continue;
+            ++n;
+            if (minX) *minX = std::min(*minX, v.pos.x);
+            if (maxX) *maxX = std::max(*maxX, v.pos.x);
+        }
+    return n;
+}
+
+// A window as the editor's windows are: a title strip along the top and a close button on it.
+struct TitledWindow {
+    GuiRect rect{100, 100, 300, 200};
+    int closes = 0;
+    void draw() {
+        rect = gui::window(1, rect, "Tiles", [this] {
+            gui::windowTitleBar({0, 0, rect.width, 32});
+            if (gui::button({rect.x + rect.width - 25, rect.y + 5, 20, 20}, "X")) ++closes;
+        });
+    }
+};
+
+TEST_F(GuiTest, AWindowsCloseButtonOnItsTitleStripTakesTheClickAndTheStripDragsTheWindow) {
+    TitledWindow w;
+    auto draw = [&] { w.draw(); };
+    const Vec2 x(100 + 300 - 15, 115); // the close button's centre
+    frame({0, 0}, false, draw);
+    frame(x, false, draw);
+    frame(x, true, draw);
+    frame(x, false, draw);
+    EXPECT_EQ(w.closes, 1);
+    EXPECT_FLOAT_EQ(w.rect.x, 100) << "a click on the button is no drag";
+
+    // Pressed on the strip and moved: the window follows the pointer.
+    frame({150, 110}, false, draw);
+    frame({150, 110}, true, draw);
+    frame({180, 130}, true, draw);
+    frame({200, 150}, true, draw);
+    frame({200, 150}, false, draw);
+    EXPECT_FLOAT_EQ(w.rect.x, 150);
+    EXPECT_FLOAT_EQ(w.rect.y, 140);
+    EXPECT_EQ(w.closes, 1);
+    // Pressed below the strip: the window stays.
+    frame({200, 260}, true, draw);
+    frame({240, 300}, true, draw);
+    frame({240, 300}, false, draw);
+    EXPECT_FLOAT_EQ(w.rect.x, 150);
+}
+
+TEST_F(GuiTest, PushedTextColourAndLabelsSizedToTheirButton) {
+    const ImU32 red = ImGui::ColorConvertFloat4ToU32(ImVec4(1, 0, 0, 1));
+    const ImU32 white = ImGui::GetColorU32(ImGuiCol_Text);
+    GuiRect redButton, plainButton, narrow, slider;
+    float sliderHeight = 0;
+    frame({0, 0}, false, [&] {
+        gui::beginArea({0, 0, 300, 400}, "Area");
+        gui::pushTextColour(Color(1, 0, 0, 1));
+        gui::layoutButton("Delete");
+        redButton = gui::lastRect();
+        gui::popTextColour();
+        gui::layoutButton("Keep");
+        plainButton = gui::lastRect();
+        gui::layoutButton("Coin Settings And More", 60);
+        narrow = gui::lastRect();
+        gui::endArea();
+        slider = {20, 300, 400, 120};
+        gui::slider(slider, "Speed", 0.5f, 0.3f, 0.7f, 0.2f);
+        sliderHeight = ImGui::GetItemRectSize().y;
+    });
+    EXPECT_GT(verticesIn(redButton, red), 0) << "the pushed colour draws the button's label";
+    EXPECT_EQ(verticesIn(plainButton, red), 0) << "and only that button's";
+    EXPECT_GT(verticesIn(plainButton, white), 0);
+
+    float lo = 1e9f, hi = -1e9f;
+    EXPECT_FLOAT_EQ(narrow.width, 60);
+    // Every one of the label's 19 glyphs (four corners each) is drawn: a label cut at the button's edge
+    // loses the glyphs past it.
+    EXPECT_EQ(verticesIn(narrow, white, &lo, &hi), 19 * 4) << "the label is drawn whole inside its button";
+    EXPECT_GT(hi - lo, 0.5f * (narrow.width - 2 * ImGui::GetStyle().FramePadding.x));
+
+    EXPECT_FLOAT_EQ(sliderHeight, slider.height) << "the bar fills its rectangle's height";
+}
+
+TEST_F(GuiTest, FontTableTakesFontFilesOnlyAndPushesTheNamedFace) {
+    EXPECT_FALSE(Gui::addFont("Broken", "/proc/self/status", 13)) << "not a font";
+    EXPECT_FALSE(Gui::addFont("Missing", "/nonexistent/font.ttf", 13));
+    EXPECT_FALSE(Gui::hasFont("Broken"));
+    const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (!Gui::addFont("Heavy", bold, 13)) GTEST_SKIP() << "no DejaVu Sans Bold on this machine";
+    EXPECT_TRUE(Gui::hasFont("Heavy"));
+    ImFont *plain = nullptr, *heavy = nullptr, *unknown = nullptr;
+    frame({0, 0}, false, [&] {
+        plain = ImGui::GetFont();
+        gui::pushFont("Heavy");
+        heavy = ImGui::GetFont();
+        gui::popFont();
+        gui::pushFont("Nobody");
+        unknown = ImGui::GetFont();
+        gui::popFont();
+        EXPECT_EQ(ImGui::GetFont(), plain);
+    });
+    EXPECT_NE(heavy, plain);
+    EXPECT_EQ(unknown, plain) << "an unknown face draws in the current one";
 }
 
 } // namespace

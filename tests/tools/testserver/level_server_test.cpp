@@ -84,6 +84,20 @@ TEST_F(LevelServerTest, RecordsSeededInTheFolderAreServed) {
     EXPECT_EQ(all["s"]["seeded segment"], R"({"seg":true})");
 }
 
+TEST_F(LevelServerTest, RecordsChangedInTheFolderBetweenListsAreServedAsTheyNowStand) {
+    testserver::LevelRecords seed(server().config().recordsDir);
+    ASSERT_EQ(seed.add(true, "kept", "1"), testserver::LevelResult::Success);
+    ASSERT_EQ(seed.add(true, "changed", "short"), testserver::LevelResult::Success);
+    ASSERT_EQ(seed.add(true, "gone", "3"), testserver::LevelResult::Success);
+    ASSERT_EQ(loadAll()["t"].size(), 3u);
+    // Behind the server's back: one record rewritten, one deleted, one added.
+    ASSERT_EQ(seed.add(true, "changed", "a longer text"), testserver::LevelResult::Success);
+    ASSERT_EQ(seed.remove(true, "gone"), testserver::LevelResult::Success);
+    ASSERT_EQ(seed.add(true, "new", "4"), testserver::LevelResult::Success);
+    const nlohmann::json tiles = loadAll()["t"];
+    EXPECT_EQ(tiles, (nlohmann::json{{"kept", "1"}, {"changed", "a longer text"}, {"new", "4"}}));
+}
+
 TEST_F(LevelServerTest, HostileNamesStayInsideTheFolderAndDistinct) {
     const std::vector<std::string> names = {
         "../x", "/etc/passwd", "a\\b",      std::string(300, 'n'),      "%",
