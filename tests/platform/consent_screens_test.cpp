@@ -232,8 +232,8 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     EXPECT_FALSE(MenuServices::BannerShowing());
     EXPECT_EQ(AdvertBanner::seam().BannerPixelHeight(), 0.0f);
     InRunAds::get().ShowBanner();
-    Step(5);
-    ASSERT_TRUE(ads->Banner().isShowing);
+    // The banner shows once its load has been answered, which waits on the region lookup's thread.
+    ASSERT_TRUE(StepUntilReal([this] { Step(); }, [&] { return ads->Banner().isShowing; }));
     EXPECT_TRUE(MenuServices::BannerShowing());
     EXPECT_TRUE(InRunAds::get().BannerShowing());
     EXPECT_EQ(AdvertBanner::seam().BannerPixelHeight(), ads->Banner().GetBannerHeight());
