@@ -179,8 +179,8 @@ void MenuGiftBox::BuildEffects(MenuGiftBox* menu, engine::Transform* holder) {
     // The box bursts open in gold; each band then throws its own colours out of it: stars for the first,
     // sea-blue sparkles for the second, a fountain of coins for the third and the jackpot.
     const Layer opening[] = {
-        {Shape::Sparkle, Gold, 26, 0, {250, 520}, {0.6f, 1.0f}, {18, 34}, 40, 180, 40, 0.3f},
-        {Shape::Star, White, 10, 0, {200, 420}, {0.7f, 1.1f}, {26, 40}, 40, 180, 30, 0.5f},
+        {Shape::Sparkle, Gold, 26, 0, {340, 700}, {0.6f, 1.0f}, {18, 34}, 40, 180, 40, 0.3f},
+        {Shape::Star, White, 10, 0, {280, 560}, {0.7f, 1.1f}, {26, 40}, 40, 180, 30, 0.5f},
     };
     const Layer smileLook[] = {
         {Shape::Star, Yellow, 14, 0, {420, 680}, {1.1f, 1.5f}, {30, 50}, 60, 55, 30, 0.6f},
