@@ -40,6 +40,13 @@ const char* SlotName(RewardType kind) {
     return "coins";
 }
 
+// The box's amount for the coins and gem videos, whoever paid them.
+std::string PaidText(RewardType kind) {
+    if (kind == RewardType::Coins) return std::to_string(VideoRewardRules::COINS) + " Coins";
+    if (kind == RewardType::Gems) return " " + std::to_string(VideoRewardRules::GEMS) + " Gem";
+    return {};
+}
+
 } // namespace
 
 bool VideoRewardHelper::GetAdd() {
@@ -138,18 +145,17 @@ void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameOb
 
 void VideoRewardHelper::ShowPaid(RewardType kind, engine::GameObject* banner) {
     // The screen paid what the flow would have: the box reads the same.
-    const char* amount = kind == RewardType::Coins ? "1000 Coins" : kind == RewardType::Gems ? " 1 Gem" : "";
-    present(kind, banner, amount);
+    present(kind, banner, PaidText(kind));
 }
 
 std::string VideoRewardHelper::pay(RewardType kind) {
     switch (kind) {
     case RewardType::Coins:
         VideoRewardRules::PayCoins();
-        return std::to_string(VideoRewardRules::COINS) + " Coins";
+        return PaidText(kind);
     case RewardType::Gems:
         VideoRewardRules::PayGem();
-        return " " + std::to_string(VideoRewardRules::GEMS) + " Gem";
+        return PaidText(kind);
     case RewardType::DoubleCoins: {
         const int runCoins = TempData::CoinsCollectedOnRun;
         SaveData::SetCoins(SaveData::Coins() + runCoins);

@@ -10,7 +10,13 @@
 //   auto& videos = engine::Seam<RewardedVideoSeam>::get();
 //   videos.Requested(VideoRewardKind::Coins, blocker, bannerFrame);
 //   if (videos.IsReady())
-//       videos.Show(VideoRewardKind::Coins, [&] { VideoRewardRules::PayCoins(); videos.Paid(...); }, {});
+//       videos.Show(
+//           VideoRewardKind::Coins,
+//           [&] {
+//               VideoRewardRules::PayCoins();
+//               videos.Paid(VideoRewardKind::Coins, bannerFrame);
+//           },
+//           {});
 // The prize wheel spins from its onComplete, so a wheel video turns the wheel only when it was watched.
 #pragma once
 

@@ -52,13 +52,6 @@ protected:
             if (e.name == name && (slot.empty() || e.text("slot_name") == slot)) ++n;
         return n;
     }
-    int earned(std::string_view currency) const {
-        int n = 0;
-        for (const auto& e : harness->analytics().events())
-            if (e.kind == engine::AnalyticsKind::EarnCurrency && e.text("virtual_currency_name") == currency)
-                ++n;
-        return n;
-    }
 };
 
 TEST_F(PrizeVideos, AWatchedFreePageVideoIsPaidOnceUnderOneBoxAndOneReport) {
