@@ -76,6 +76,22 @@ void PlatformAds::Show(VideoRewardKind kind, std::function<void()> onComplete, s
                                                     std::move(onFail));
 }
 
+void PlatformAds::Requested(VideoRewardKind kind, engine::GameObject* blocker,
+                            engine::GameObject* bannerFrame) {
+    if (VideoRewardHelper* flow = VideoRewardHelper::Instance())
+        flow->ReportRequest(static_cast<RewardType>(kind), blocker, bannerFrame);
+}
+
+void PlatformAds::Paid(VideoRewardKind kind, engine::GameObject* bannerFrame) {
+    if (VideoRewardHelper* flow = VideoRewardHelper::Instance())
+        flow->ShowPaid(static_cast<RewardType>(kind), bannerFrame);
+}
+
+engine::GameObject* PlatformAds::WatchedBox() {
+    VideoRewardHelper* flow = VideoRewardHelper::Instance();
+    return flow ? flow->videoWatchedObject.get() : nullptr;
+}
+
 bool PlatformAds::HouseAdDownloaded() {
     return PluginInterface::HouseAdInstance()->downloaded;
 }

@@ -47,9 +47,14 @@ public:
     float BannerPixelHeight() const override;
 
     // RewardedVideoSeam: the prize screens pay from onComplete themselves, so the raw rewarded wrapper
-    // shows their videos (the reward flow would pay a second time).
+    // shows their videos (the reward flow would pay a second time); the flow reports their requests and
+    // shows its box for what they paid.
     bool IsReady() override;
     void Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) override;
+    void Requested(VideoRewardKind kind, engine::GameObject* blocker,
+                   engine::GameObject* bannerFrame) override;
+    void Paid(VideoRewardKind kind, engine::GameObject* bannerFrame) override;
+    engine::GameObject* WatchedBox() override;
 
 private:
     engine::SeamInstall<MenuPlatform> m_menus{this};

@@ -6,6 +6,8 @@
 #include "menus/msg_box.h"
 #include "player/sound/audio_manager.h"
 
+#include "progression/prize_rules.h"
+
 #include "foundation/save_data.h"
 #include "foundation/scene_services.h"
 #include "foundation/temp_data.h"
@@ -21,6 +23,28 @@ namespace {
 
 void SetActive(engine::GameObject* go, bool active) {
     if (go) go->setActive(active);
+}
+
+const char* SlotName(RewardType kind) {
+    switch (kind) {
+    case RewardType::Gems:
+        return "gems";
+    case RewardType::SpinWheel:
+        return "wheel_spin";
+    case RewardType::Resurrection:
+        return "resurrection";
+    case RewardType::Coins:
+    case RewardType::DoubleCoins:
+        break;
+    }
+    return "coins";
+}
+
+// The box's amount for the coins and gem videos, whoever paid them.
+std::string PaidText(RewardType kind) {
+    if (kind == RewardType::Coins) return std::to_string(VideoRewardRules::COINS) + " Coins";
+    if (kind == RewardType::Gems) return " " + std::to_string(VideoRewardRules::GEMS) + " Gem";
+    return {};
 }
 
 } // namespace
@@ -57,16 +81,26 @@ void VideoRewardHelper::WatchLastVideoAgain(engine::GameObject* blocker, engine:
     Request(nullptr, lastVideoRewardType, blocker, banner, false);
 }
 
+void VideoRewardHelper::report(const char* slotName, engine::GameObject* blocker,
+                               engine::GameObject* banner) {
+    const engine::Ref<engine::GameObject> blockerRef(blocker);
+    const engine::Ref<engine::GameObject> bannerRef(banner);
+    engine::Analytics::instance().logEvent("RewardedVideo", {{"slot_name", slotName}});
+    if (engine::Button* ok = okButton.get())
+        m_ok = ok->onClick.connect(
+            [this, blockerRef, bannerRef] { WatchLastVideoAgain(blockerRef.get(), bannerRef.get()); });
+}
+
+void VideoRewardHelper::ReportRequest(RewardType kind, engine::GameObject* blocker,
+                                      engine::GameObject* banner) {
+    report(SlotName(kind), blocker, banner);
+}
+
 void VideoRewardHelper::Request(const char* slotName, RewardType kind, engine::GameObject* blocker,
                                 engine::GameObject* banner, bool report) {
     const engine::Ref<engine::GameObject> blockerRef(blocker);
     const engine::Ref<engine::GameObject> bannerRef(banner);
-    if (report) {
-        engine::Analytics::instance().logEvent("RewardedVideo", {{"slot_name", slotName}});
-        if (engine::Button* ok = okButton.get())
-            m_ok = ok->onClick.connect(
-                [this, blockerRef, bannerRef] { WatchLastVideoAgain(blockerRef.get(), bannerRef.get()); });
-    }
+    if (report) this->report(slotName, blocker, banner);
     const char* message = nullptr;
     if (!InternetConnectionHandler::HasInternet())
         message = "No Internet Connection";
@@ -99,6 +133,45 @@ void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameOb
 void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameObject* banner,
                                      RewardType kind) {
     SetActive(blocker, false);
+    present(kind, banner, pay(kind));
+    if (kind != RewardType::SpinWheel) return;
+    if (StartWheelSpin) {
+        StartWheelSpin();
+    } else if (!m_wheelMissingLogged) {
+        m_wheelMissingLogged = true;
+        engine::Log::warning("Video reward: the prize wheel is not part of this build; the spin is not paid");
+    }
+}
+
+void VideoRewardHelper::ShowPaid(RewardType kind, engine::GameObject* banner) {
+    // The screen paid what the flow would have: the box reads the same.
+    present(kind, banner, PaidText(kind));
+}
+
+std::string VideoRewardHelper::pay(RewardType kind) {
+    switch (kind) {
+    case RewardType::Coins:
+        VideoRewardRules::PayCoins();
+        return PaidText(kind);
+    case RewardType::Gems:
+        VideoRewardRules::PayGem();
+        return PaidText(kind);
+    case RewardType::DoubleCoins: {
+        const int runCoins = TempData::CoinsCollectedOnRun;
+        SaveData::SetCoins(SaveData::Coins() + runCoins);
+        SaveData::SaveCoins();
+        engine::Analytics::instance().earnVirtualCurrency("double_coins", std::to_string(runCoins));
+        SaveData::SaveAll();
+        return std::to_string(runCoins) + " Coins";
+    }
+    case RewardType::SpinWheel:
+    case RewardType::Resurrection:
+        break;
+    }
+    return {};
+}
+
+void VideoRewardHelper::present(RewardType kind, engine::GameObject* banner, std::string_view amountText) {
     auto placeBackPanel = [this] {
         if (engine::Widget* panel = backPanel.get()) {
             engine::Vec3 p = panel->transform()->localPosition();
@@ -117,42 +190,10 @@ void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameOb
             audio->PlayVideoRewardSound();
         else if (AudioManager::Manager)
             AudioManager::Manager->PlayVideoRewardSound();
-
-        std::string amountText;
-        std::string currency;
-        std::string value;
-        if (kind == RewardType::Coins) {
-            SaveData::SetCoins(SaveData::Coins() + 1000);
-            SaveData::SaveCoins();
-            amountText = "1000 Coins";
-            currency = "coins";
-            value = "1000";
-        } else if (kind == RewardType::DoubleCoins) {
-            const int runCoins = TempData::CoinsCollectedOnRun;
-            SaveData::SetCoins(SaveData::Coins() + runCoins);
-            SaveData::SaveCoins();
-            amountText = std::to_string(runCoins) + " Coins";
-            currency = "double_coins";
-            value = std::to_string(runCoins);
-        } else {
-            SaveData::SetGems(SaveData::Gems() + 1);
-            amountText = " 1 Gem";
-            currency = "gems";
-            value = "1";
-        }
         placeBackPanel();
-        engine::Analytics::instance().earnVirtualCurrency(currency, value);
-        SaveData::SaveAll();
-        if (engine::Label* text = rewardText.get()) text->setText("You earned " + amountText);
+        if (engine::Label* text = rewardText.get()) text->setText("You earned " + std::string(amountText));
     } else if (kind == RewardType::SpinWheel) {
         placeBackPanel();
-        if (StartWheelSpin) {
-            StartWheelSpin();
-        } else if (!m_wheelMissingLogged) {
-            m_wheelMissingLogged = true;
-            engine::Log::warning(
-                "Video reward: the prize wheel is not part of this build; the spin is not paid");
-        }
     }
     if (engine::Button* ok = okButton.get()) ok->gameObject()->setActive(false);
 }

@@ -16,6 +16,8 @@
 #include "engine/core/signal.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 class AudioManager;
 namespace engine {
@@ -62,6 +64,12 @@ public:
     void VideoFailed();
     engine::Routine ReactivateOKButton();
 
+    // For a video that a prize screen shows and pays itself: the request's report (and the watch-again
+    // binding) when the screen asks, and the video-watched box once the screen has paid; nothing is paid
+    // here, so a watched video is paid once.
+    void ReportRequest(RewardType kind, engine::GameObject* blocker, engine::GameObject* banner);
+    void ShowPaid(RewardType kind, engine::GameObject* banner);
+
     static void ResetStatics() {
         lastVideoRewardType = RewardType::Coins;
         StartWheelSpin = nullptr;
@@ -70,6 +78,12 @@ public:
 private:
     void Request(const char* slotName, RewardType kind, engine::GameObject* blocker,
                  engine::GameObject* banner, bool report);
+    void report(const char* slotName, engine::GameObject* blocker, engine::GameObject* banner);
+    // Pays a watched video of `kind` and stores it; the amount text of the box.
+    std::string pay(RewardType kind);
+    // The box, the banner and the frame back, the reward sound, the box's text; for a wheel video only
+    // the box's place. The OK button is hidden in every case.
+    void present(RewardType kind, engine::GameObject* banner, std::string_view amountText);
     engine::ScopedConnection m_ok, m_close, m_close2;
     bool m_wheelMissingLogged = false;
 };

@@ -71,7 +71,7 @@ void MenuCharacterSelect::HatOnClick(int hat) {
         hats[static_cast<size_t>(hat - 1)].isTiny = false;
         hats[static_cast<size_t>(hat - 1)].isMassive = false;
     }
-    if (HatParticles) HatParticles->play();
+    play(HatParticles.get());
     const bool worn = SaveData::CurrentHat() == hat && (hat == 0 || SaveData::CurrentHatType() == 0);
     showHatButton(worn, HatRules::Owned(hat, HatRules::SIZE_NORMAL), HatRules::Price(hat, 0));
     UpdateHatTicks();
@@ -93,7 +93,7 @@ void MenuCharacterSelect::SelectHat() {
     const int size = h == 0 ? HatRules::SIZE_NORMAL : triedSize(h);
     switch (HatRules::WearOrBuy(h, size)) {
     case HatRules::WearResult::Worn:
-        if (HatSelectParticles) HatSelectParticles->play();
+        play(HatSelectParticles.get());
         showHatButton(true, true, 0);
         return;
     case HatRules::WearResult::NotEnoughCoins:
@@ -102,7 +102,7 @@ void MenuCharacterSelect::SelectHat() {
         NotEnoughtMoney(true, HatRules::Price(h, size) + 1 - SaveData::Coins());
         return;
     case HatRules::WearResult::Bought:
-        if (HatSelectParticles) HatSelectParticles->play();
+        play(HatSelectParticles.get());
         if (size == HatRules::SIZE_NORMAL) wearHat(h, 0);
         showHatButton(true, true, 0);
         UpdateHatTicks();

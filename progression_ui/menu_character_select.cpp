@@ -1,5 +1,7 @@
 #include "progression_ui/menu_character_select.h"
 
+#include "progression_ui/prize_effects.h"
+
 #include "menus/menu_manager.h"
 #include "menus/menu_style.h"
 
@@ -267,7 +269,7 @@ void MenuCharacterSelect::wearHat(int hat, int size) {
 }
 
 void MenuCharacterSelect::play(engine::ParticleSystem* effect) {
-    if (effect) effect->play();
+    PrizeEffects::Replay(effect);
 }
 
 void MenuCharacterSelect::CharacterOnPress(int id) {

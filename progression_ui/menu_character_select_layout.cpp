@@ -2,7 +2,10 @@
 // stage with its backdrop, the holder of the model and the camera that draws them.
 #include "progression_ui/menu_character_select.h"
 
+#include "progression_ui/prize_effects.h"
+
 #include "menus/build_menus.h"
+#include "menus/menu_main2.h"
 #include "menus/menu_manager.h"
 #include "menus/menu_style.h"
 #include "menus/menu_top_bar.h"
@@ -168,6 +171,78 @@ void buildStage(MenuCharacterSelect* menu) {
     pet->transform()->setRotation(turn);
     pet->transform()->setPosition(stand - turn * Vec3(-0.024f, 0.044f, 0.5f) + Vec3(0, -0.3f, 0));
     menu->petHolder = pet;
+}
+
+// The page's effects stand on the stage, drawn by its camera in front of the model; the back spray rises
+// behind the main menu's pet in the pool, where the page returns to.
+void buildEffects(MenuCharacterSelect* menu) {
+    using PrizeEffects::Layer;
+    using PrizeEffects::Shape;
+    constexpr int STAGE = MenuCharacterSelect::CHAT_SELECT_LAYER;
+    engine::GameObject* effects = engine::GameObject::create("StageEffects");
+    effects->setLayer(STAGE);
+    effects->transform()->setPosition(MenuCharacterSelect::STAGE_FAR);
+    engine::Transform* e = effects->transform();
+    // In front of the model, towards the stage's camera, so the model does not hide what it earned.
+    const Vec3 toCamera =
+        -(engine::quatFromEuler(CutsceneCameraTransform::YBR2_COSTUMES.CamRotation) * Vec3(0, 0, 1));
+    const Vec3 flat = glm::normalize(Vec3(toCamera.x, 0, toCamera.z));
+    const Vec3 body = Vec3(0, 1.0f, 0) + flat * 1.2f, head = Vec3(0, 1.8f, 0) + flat * 1.0f,
+               floor = Vec3(0, 0.15f, 0) + flat * 1.3f;
+
+    // Previewing a character: a ring of sparkles and a few stars around it.
+    const Layer select[] = {
+        {Shape::Sparkle, White, 26, 0, {1.6f, 3.0f}, {0.5f, 0.8f}, {0.29f, 0.51f}, 0, 180, 0.7f, 0.2f},
+        {Shape::Star, Gem, 8, 0, {1.4f, 2.4f}, {0.6f, 0.9f}, {0.22f, 0.34f}, 0.2f, 180, 0.6f, 0.4f},
+    };
+    // Choosing the character: stars thrown up from the pedestal.
+    const Layer choose[] = {
+        {Shape::Star, Gold, 14, 0, {3.5f, 5.5f}, {0.9f, 1.3f}, {0.24f, 0.4f}, 0.7f, 30, 0.4f, 0.5f},
+        {Shape::Star, Pink, 10, 0, {3.0f, 5.0f}, {0.9f, 1.3f}, {0.2f, 0.34f}, 0.7f, 35, 0.4f, 0.5f},
+        {Shape::Sparkle, White, 18, 0, {1.5f, 3.0f}, {0.5f, 0.8f}, {0.26f, 0.45f}, 0, 180, 0.8f, 0.2f},
+    };
+    // Buying it: a fountain of coins with gold sparkles.
+    const Layer buy[] = {
+        {Shape::Coin, Gold, 30, 0, {3.6f, 5.2f}, {0.9f, 1.2f}, {0.2f, 0.3f}, 1.3f, 30, 0.4f, 1},
+        {Shape::Sparkle, Yellow, 24, 0, {2.0f, 3.5f}, {0.6f, 1.0f}, {0.29f, 0.48f}, 0.2f, 180, 0.8f, 0.2f},
+        {Shape::Star, White, 8, 0, {3.0f, 4.5f}, {0.9f, 1.2f}, {0.22f, 0.32f}, 0.6f, 40, 0.4f, 0.5f},
+    };
+    // The vehicle chosen: sea-blue sparkles swirling up.
+    const Layer car[] = {
+        {Shape::Sparkle, Teal, 24, 0, {2.0f, 3.5f}, {0.7f, 1.0f}, {0.29f, 0.48f}, -0.1f, 60, 0.9f, 0.2f},
+        {Shape::Gem, Gem, 8, 0, {2.5f, 3.5f}, {0.8f, 1.1f}, {0.22f, 0.3f}, 0.3f, 50, 0.6f, 0.6f},
+    };
+    // Feeding: crumbs of food and little hearts of stars tossed towards the mouth.
+    const Layer food[] = {
+        {Shape::Sparkle, Orange, 18, 0, {1.5f, 2.6f}, {0.6f, 0.9f}, {0.22f, 0.38f}, 0.8f, 50, 0.3f, 0.4f},
+        {Shape::Sparkle, Green, 10, 0, {1.5f, 2.6f}, {0.6f, 0.9f}, {0.19f, 0.32f}, 0.8f, 50, 0.3f, 0.4f},
+        {Shape::Star, Pink, 8, 0, {1.2f, 2.0f}, {0.8f, 1.1f}, {0.22f, 0.32f}, -0.1f, 30, 0.3f, 0.6f},
+    };
+    // Trying a hat: a twinkle about the head; wearing one: gold stars.
+    const Layer tryHat[] = {
+        {Shape::Sparkle, Purple, 20, 0, {1.2f, 2.2f}, {0.5f, 0.8f}, {0.32f, 0.52f}, 0, 180, 0.5f, 0.2f},
+        {Shape::Sparkle, White, 10, 0, {1.0f, 2.0f}, {0.4f, 0.7f}, {0.19f, 0.35f}, 0, 180, 0.5f, 0.2f},
+    };
+    const Layer wearHat[] = {
+        {Shape::Star, Gold, 14, 0, {2.0f, 3.5f}, {0.7f, 1.0f}, {0.22f, 0.34f}, 0.3f, 70, 0.3f, 0.4f},
+        {Shape::Sparkle, Yellow, 14, 0, {1.2f, 2.4f}, {0.5f, 0.8f}, {0.22f, 0.38f}, 0, 180, 0.4f, 0.2f},
+    };
+    menu->selectParticleSystem = PrizeEffects::Stage("selectParticleSystem", e, body, select, STAGE);
+    menu->charSelectParticles = PrizeEffects::Stage("charSelectParticles", e, floor, choose, STAGE);
+    menu->charBuyParticles = PrizeEffects::Stage("charBuyParticles", e, floor, buy, STAGE);
+    menu->carParticleSystem = PrizeEffects::Stage("carParticleSystem", e, floor, car, STAGE);
+    menu->FoodParticles = PrizeEffects::Stage("FoodParticles", e, head - Vec3(0, 0.45f, 0), food, STAGE);
+    menu->HatParticles = PrizeEffects::Stage("HatParticles", e, head, tryHat, STAGE);
+    menu->HatSelectParticles = PrizeEffects::Stage("HatSelectParticles", e, head, wearHat, STAGE);
+
+    // Water thrown up behind the main menu's pet, playing while it is shown.
+    const engine::Color water{0.75f, 0.92f, 1.0f, 0.9f};
+    const Layer spray[] = {
+        {Shape::Sparkle, water, 0, 36, {2.4f, 3.4f}, {0.9f, 1.3f}, {0.08f, 0.16f}, 0.6f, 14, 0.15f, 0.5f},
+        {Shape::Sparkle, White, 0, 10, {2.0f, 3.0f}, {0.8f, 1.1f}, {0.06f, 0.12f}, 0.6f, 18, 0.1f, 0.3f},
+    };
+    menu->particleBackSpray =
+        PrizeEffects::Stage("particleBackSpray", nullptr, {-1.7f, -0.1f, -5.5f}, spray, 0, {1, true});
 }
 
 void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
@@ -390,6 +465,7 @@ MenuCharacterSelect* MenuCharacterSelect::Build(const MenuScene& menus) {
     menu->showTopBar = true;
     menu->topBar = menus.topBar;
     buildStage(menu);
+    buildEffects(menu);
     buildCharacterPage(menu, root->transform());
     buildHatPanel(menu, root->transform());
     buildFeedPanel(menu, root->transform());
@@ -401,6 +477,9 @@ MenuCharacterSelect* MenuCharacterSelect::Build(const MenuScene& menus) {
     if (menus.manager) {
         menus.manager->m_MenuCharacterSelect = menu;
         menus.manager->dolphinTexture = menu->dolphinTexture;
+        // One back spray for the main menu and the pages that return to it.
+        if (auto* main = dynamic_cast<MenuMain2*>(menus.manager->m_MenuMain2.get()))
+            main->particleBackSpray = menu->particleBackSpray;
     }
     return menu;
 }

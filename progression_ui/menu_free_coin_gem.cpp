@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/seam.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -36,6 +37,8 @@ void MenuFreeCoinGem::Show() {
     PrizeUi::show(dolphinHolder, false);
     if (bottomPanel) bottomPanel->transform()->setLocalPosition(origBottomPanelPos);
     engine::Analytics::instance().setCurrentScreen("FreeCoinGems", "MenuFreeCoinGem");
+    // The reward flow's box stands over the page after a video; the back key closes it first.
+    if (!videoWatchedObject) videoWatchedObject = engine::Seam<RewardedVideoSeam>::get().WatchedBox();
 }
 
 void MenuFreeCoinGem::HomeClick() {
@@ -74,9 +77,11 @@ void MenuFreeCoinGem::watch(bool gems) {
     PrizeUi::show(intBlocker, true);
     GameAudioController::StopSaveMeCountdown();
     m_pendingGems = gems;
+    const VideoRewardKind kind = gems ? VideoRewardKind::Gems : VideoRewardKind::Coins;
+    videos.Requested(kind, intBlocker.get(), PrizeUi::BannerFrame(*this));
     engine::Ref<MenuFreeCoinGem> self(this);
     videos.Show(
-        gems ? VideoRewardKind::Gems : VideoRewardKind::Coins,
+        kind,
         [self] {
             if (MenuFreeCoinGem* page = self.get()) page->WatchVideoComplete();
         },
@@ -91,6 +96,8 @@ void MenuFreeCoinGem::WatchVideoComplete() {
         VideoRewardRules::PayGem();
     else
         VideoRewardRules::PayCoins();
+    engine::Seam<RewardedVideoSeam>::get().Paid(
+        m_pendingGems ? VideoRewardKind::Gems : VideoRewardKind::Coins, PrizeUi::BannerFrame(*this));
     ResetTopBar();
 }
 
@@ -111,7 +118,10 @@ void MenuFreeCoinGem::BackButtonOnClick() {
     if (!m || m->morePopupOpen) return;
     m->PopMenu();
     PrizeUi::show(pool, true);
-    if (PrizeBurst* b = particleBackSpray.get()) b->Play();
+    if (engine::ParticleSystem* spray = particleBackSpray.get()) {
+        spray->gameObject()->setActive(true);
+        spray->play();
+    }
     PrizeUi::show(charMenuBG, false);
 }
 
@@ -166,7 +176,6 @@ MenuFreeCoinGem* MenuFreeCoinGem::Build(engine::Transform* parent) {
     menu->Shop = shop;
 
     PrizeUi::AdParts(menu, r, menu->intBlocker);
-    menu->particleBackSpray = PrizeBurst::Build("particleBackSpray", r, Gem, 200, 10);
     root->gameObject()->setActive(false);
     return menu;
 }

@@ -13,14 +13,13 @@ class ParticleSystem;
 class Transform;
 } // namespace engine
 
-class PrizeBurst;
-
 class MenuFreeCoinGem final : public IMenu {
 public:
     static constexpr const char* TYPE_NAME = "MenuFreeCoinGem";
 
     engine::Ref<engine::GameObject> ZXMessageGO, videoWatchedObject;
-    engine::Ref<PrizeBurst> particleBackSpray;
+    // The main menu's back spray, the character page's own (given by the prize screens' builder).
+    engine::Ref<engine::ParticleSystem> particleBackSpray;
     engine::Ref<engine::GameObject> dolphinHolder, pool, charMenuBG;
     engine::Ref<engine::Button> Home, Pets, Shop, WatchVideoCoin, WatchVideoGem;
     engine::Ref<engine::GameObject> mainPanel, bottomPanel;

@@ -1,5 +1,6 @@
 #include "progression_ui/menu_gift_box.h"
 
+#include "progression_ui/prize_effects.h"
 #include "progression_ui/prize_ui.h"
 
 #include "menus/menu_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -94,7 +96,7 @@ void MenuGiftBox::TapClick() {
     // One prize per showing: the open box takes no second tap.
     if (m_opened) return;
     m_opened = true;
-    if (PrizeBurst* b = giftBoxParticles.get()) b->Play();
+    PrizeEffects::Replay(giftBoxParticles.get());
     engine::Log::info("TAP CLICKED");
     PrizeUi::show(unopenedGO, false);
     PrizeUi::show(openedGO, true);
@@ -103,8 +105,8 @@ void MenuGiftBox::TapClick() {
     startRoutine(ShowContinue());
     GameAudioController::PlayOpenGiftBox();
     const int band = GiftBoxRules::Band(rand);
-    PrizeBurst* effect = band == 0 ? smile.get() : band == 1 ? cool.get() : love.get();
-    if (effect) effect->Play();
+    engine::ParticleSystem* effect = band == 0 ? smile.get() : band == 1 ? cool.get() : love.get();
+    PrizeEffects::Replay(effect);
     m_paid = GiftBoxRules::Open(rand, type == "Mega");
     if (engine::GameObject* picture = pictureOf(m_paid)) {
         SetRewardGO(picture);
@@ -170,6 +172,35 @@ engine::Routine MenuGiftBox::AnimatedHide(std::function<void()> finishAction) {
     m_Animating = false;
 }
 
+void MenuGiftBox::BuildEffects(MenuGiftBox* menu, engine::Transform* holder) {
+    using namespace MenuStyle;
+    using PrizeEffects::Layer;
+    using PrizeEffects::Shape;
+    // The box bursts open in gold; each band then throws its own colours out of it: stars for the first,
+    // sea-blue sparkles for the second, a fountain of coins for the third and the jackpot.
+    const Layer opening[] = {
+        {Shape::Sparkle, Gold, 26, 0, {340, 700}, {0.6f, 1.0f}, {18, 34}, 40, 180, 40, 0.3f},
+        {Shape::Star, White, 10, 0, {280, 560}, {0.7f, 1.1f}, {26, 40}, 40, 180, 30, 0.5f},
+    };
+    const Layer smileLook[] = {
+        {Shape::Star, Yellow, 14, 0, {420, 680}, {1.1f, 1.5f}, {30, 50}, 60, 55, 30, 0.6f},
+        {Shape::Sparkle, White, 16, 0, {200, 420}, {0.6f, 1.0f}, {14, 26}, 30, 180, 30, 0.2f},
+    };
+    const Layer coolLook[] = {
+        {Shape::Sparkle, Gem, 24, 0, {280, 560}, {0.8f, 1.2f}, {20, 36}, 40, 180, 30, 0.3f},
+        {Shape::Star, Blue, 10, 0, {380, 620}, {1.0f, 1.4f}, {30, 46}, 60, 55, 20, 0.6f},
+    };
+    const Layer loveLook[] = {
+        {Shape::Coin, Gold, 22, 0, {480, 760}, {1.2f, 1.6f}, {40, 60}, 70, 45, 30, 1},
+        {Shape::Star, Pink, 12, 0, {360, 620}, {1.0f, 1.4f}, {30, 46}, 60, 60, 20, 0.6f},
+        {Shape::Sparkle, Gold, 16, 0, {200, 420}, {0.6f, 1.0f}, {16, 28}, 30, 180, 30, 0.2f},
+    };
+    menu->love = PrizeEffects::Screen("love", holder, {0, 20}, loveLook);
+    menu->cool = PrizeEffects::Screen("cool", holder, {0, 20}, coolLook);
+    menu->smile = PrizeEffects::Screen("smile", holder, {0, 20}, smileLook);
+    menu->giftBoxParticles = PrizeEffects::Screen("giftBoxParticles", holder, {0, 0}, opening);
+}
+
 MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     using namespace MenuStyle;
     const PrizeUi::GiftBoxLayout l =
@@ -180,10 +211,7 @@ MenuGiftBox* MenuGiftBox::Build(engine::Transform* parent) {
     l.header->setText("Gift Box");
     menu->endText = l.wonText;
     engine::Transform* holder = l.holder;
-    menu->love = PrizeBurst::Build("love", holder, Pink, 200, 10);
-    menu->cool = PrizeBurst::Build("cool", holder, Blue, 200, 10);
-    menu->smile = PrizeBurst::Build("smile", holder, Yellow, 200, 10);
-    menu->giftBoxParticles = PrizeBurst::Build("giftBoxParticles", holder, Gold, 150, 12);
+    BuildEffects(menu, holder);
 
     struct Pic {
         engine::Ref<engine::GameObject> MenuGiftBox::*field;

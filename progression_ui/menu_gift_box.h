@@ -14,11 +14,11 @@
 #include <functional>
 #include <string>
 
-class PrizeBurst;
 namespace engine {
 class Button;
 class GameObject;
 class Label;
+class ParticleSystem;
 class Transform;
 } // namespace engine
 
@@ -40,7 +40,7 @@ public:
     static inline std::string previousMenu;
     std::string type = "Gift";
     engine::Ref<engine::GameObject> pool, dolphinHolder;
-    engine::Ref<PrizeBurst> giftBoxParticles, smile, cool, love;
+    engine::Ref<engine::ParticleSystem> giftBoxParticles, smile, cool, love;
 
     void SetType(const std::string& _type) override;
     void SetPreviousMenu(const std::string& _preMenu) override { previousMenu = _preMenu; }
@@ -55,6 +55,7 @@ public:
 
     void Start() override;
     static MenuGiftBox* Build(engine::Transform* parent);
+    static void BuildEffects(MenuGiftBox* menu, engine::Transform* holder);
     static void ResetStatics() { previousMenu.clear(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "progression_ui/menu_wheel_spin.h"
 
+#include "progression_ui/prize_effects.h"
 #include "progression_ui/prize_ui.h"
 
 #include "progression/rewarded_video_seam.h"
@@ -15,6 +16,7 @@
 #include "engine/core/seam.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -63,6 +65,7 @@ void MenuWheelSpin::TapToSpinOnClick() {
     if (m_spinning) return;
     GameAudioController::PlayMenuForward();
     auto& videos = engine::Seam<RewardedVideoSeam>::get();
+    videos.Requested(VideoRewardKind::SpinWheel, intBlocker.get(), PrizeUi::BannerFrame(*this));
     if (!MenuServices::IsInternetReachable() || !videos.IsReady()) {
         PrizeUi::NoVideoAvailable();
         return;
@@ -76,6 +79,8 @@ void MenuWheelSpin::TapToSpinOnClick() {
         [self] {
             if (MenuWheelSpin* w = self.get()) {
                 PrizeUi::show(w->intBlocker, false);
+                engine::Seam<RewardedVideoSeam>::get().Paid(VideoRewardKind::SpinWheel,
+                                                            PrizeUi::BannerFrame(*w));
                 if (w->IsPanelShowing() && !w->m_spinning) w->startRoutine(w->Spin());
             }
         },
@@ -138,7 +143,7 @@ engine::Routine MenuWheelSpin::DelayedExit() {
     PrizeUi::show(rewardGOHolder, true);
     PrizeUi::show(TapToSpin, true);
     PrizeUi::show(PrizeText, true);
-    if (PrizeBurst* b = spinnerParticles.get()) b->Play();
+    PrizeEffects::Replay(spinnerParticles.get());
     co_await engine::nextFrame();
 }
 
@@ -241,7 +246,17 @@ MenuWheelSpin* MenuWheelSpin::Build(engine::Transform* parent) {
     engine::Widget* tip = Icon("Tip", ptr->transform(), "star", Vec2(90), Red);
     tip->setRaycastTarget(false);
     menu->pointer = ptr->gameObject();
-    menu->spinnerParticles = PrizeBurst::Build("spinnerParticles", holder->transform(), Gold, 300, 14);
+    {
+        // The stopped wheel throws coins, stars and sparkles out of its hub, over the wheel.
+        using PrizeEffects::Layer;
+        using PrizeEffects::Shape;
+        const Layer win[] = {
+            {Shape::Coin, Gold, 26, 0, {320, 640}, {1.0f, 1.5f}, {36, 54}, 50, 180, 40, 1},
+            {Shape::Star, Yellow, 16, 0, {260, 560}, {0.9f, 1.3f}, {30, 46}, 40, 180, 40, 0.5f},
+            {Shape::Sparkle, Pink, 20, 0, {200, 480}, {0.6f, 1.0f}, {16, 30}, 30, 180, 60, 0.2f},
+        };
+        menu->spinnerParticles = PrizeEffects::Screen("spinnerParticles", holder->transform(), {0, 0}, win);
+    }
 
     // The prize pictures, under the wheel.
     engine::Widget* rewards = at(engine::createWidget("rewardGOHolder", r, Vec2(300, 160)), 0, -300);

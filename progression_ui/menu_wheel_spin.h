@@ -16,11 +16,11 @@
 #include <array>
 #include <memory>
 
-class PrizeBurst;
 namespace engine {
 class Button;
 class GameObject;
 class Label;
+class ParticleSystem;
 class Transform;
 } // namespace engine
 
@@ -36,7 +36,7 @@ public:
     float spinnerOffset = 0;
     engine::Ref<engine::GameObject> rewardGOHolder, spinnerGOHolder;
     std::array<engine::Ref<engine::GameObject>, 8> rewardSpriteArray;
-    engine::Ref<PrizeBurst> spinnerParticles;
+    engine::Ref<engine::ParticleSystem> spinnerParticles;
     engine::Ref<engine::GameObject> intBlocker;
     engine::Ref<engine::GameObject> spinner, pointer, spinnerPos;
     float totalDistance = 0;

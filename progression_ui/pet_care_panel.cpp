@@ -45,7 +45,7 @@ void MenuCharacterSelect::CloseFeedOnClick() {
 
 void MenuCharacterSelect::FeedItem(PetCare::Item item) {
     if (PetCare::Count(item) <= 0) return;
-    if (FoodParticles) FoodParticles->play();
+    play(FoodParticles.get());
     care.Use(item, currentCharacter());
     engine::Label* labels[] = {Food1Amount.get(), Food2Amount.get(), Ball1Amount.get(), Ball2Amount.get()};
     writeCount(labels[static_cast<int>(item)], PetCare::Count(item));

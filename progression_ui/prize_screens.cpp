@@ -1,6 +1,7 @@
 #include "progression_ui/prize_screens.h"
 
 #include "progression_ui/menu_12_days.h"
+#include "progression_ui/menu_character_select.h"
 #include "progression_ui/menu_double_coins.h"
 #include "progression_ui/menu_free_coin_gem.h"
 #include "progression_ui/menu_gift_box.h"
@@ -56,6 +57,9 @@ void buildPrizes(const MenuScene& menus) {
     MenuFreeCoinGem* free = MenuFreeCoinGem::Build(menus.screens);
     withBar(free);
     free->ZXMessageGO = message;
+    if (menus.manager)
+        if (auto* page = dynamic_cast<MenuCharacterSelect*>(menus.manager->m_MenuCharacterSelect.get()))
+            free->particleBackSpray = page->particleBackSpray;
     MenuDoubleCoins* doubleCoins = MenuDoubleCoins::Build(menus.screens);
     withBar(doubleCoins);
     MenuFreeGemsInfoPanel* freeGems = MenuFreeGemsInfoPanel::Build(menus.screens);

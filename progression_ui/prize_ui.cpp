@@ -5,13 +5,11 @@
 #include "menus/msg_box.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
-#include <cmath>
 #include <string>
 
 void PrizeUi::show(engine::GameObject* go, bool on) {
@@ -39,42 +37,6 @@ engine::GameObject* PrizeUi::Picture(std::string_view name, engine::Transform* p
 
 void PrizeUi::NoVideoAvailable() {
     if (!ZXMsgBox::IsShowingDialog()) ZXMsgBox::Show("Video Advert", "No Video Available", ZXMsgBoxType::OK);
-}
-
-PrizeBurst* PrizeBurst::Build(std::string_view name, engine::Transform* parent, const engine::Color& color,
-                              float radius, int stars) {
-    engine::Widget* root = engine::createWidget(name, parent, engine::Vec2(radius * 2));
-    root->setRaycastTarget(false);
-    for (int i = 0; i < stars; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(stars);
-        engine::Widget* star =
-            MenuStyle::Icon("Star" + std::to_string(i), root->transform(), "star", engine::Vec2(44), color);
-        star->setRaycastTarget(false);
-        star->transform()->setLocalPosition(engine::Vec3(std::cos(a) * radius, std::sin(a) * radius, 0));
-    }
-    PrizeBurst* burst = root->gameObject()->addComponent<PrizeBurst>();
-    root->gameObject()->setActive(false);
-    return burst;
-}
-
-void PrizeBurst::Play() {
-    gameObject()->setActive(true);
-    if (m_run.valid()) stopRoutine(m_run);
-    m_run = startRoutine(run());
-}
-
-engine::Routine PrizeBurst::run() {
-    m_playing = true;
-    engine::Widget* w = getComponent<engine::Widget>();
-    for (float t = 0; t < duration; t += engine::Time::unscaledDeltaTime()) {
-        const float k = t / duration;
-        transform()->setLocalScale(engine::Vec3(0.4f + 0.8f * k, 0.4f + 0.8f * k, 1));
-        transform()->setLocalEulerAngles(engine::Vec3(0, 0, 40 * k));
-        if (w) w->setAlpha(1.0f - k * k);
-        co_await engine::nextFrame();
-    }
-    m_playing = false;
-    gameObject()->setActive(false);
 }
 
 PrizeUi::GiftBoxLayout PrizeUi::GiftBox(std::string_view name, engine::Transform* parent,
@@ -136,6 +98,11 @@ PrizeUi::GiftBoxLayout PrizeUi::GiftBox(std::string_view name, engine::Transform
     at(l.continueBtn->getComponent<engine::Widget>(), 0, -305);
     l.continueBtn->gameObject()->setActive(false);
     return l;
+}
+
+engine::GameObject* PrizeUi::BannerFrame(const IMenu& menu) {
+    engine::Widget* frame = menu.Banner.get();
+    return frame ? frame->gameObject() : nullptr;
 }
 
 void PrizeUi::AdParts(IMenu* menu, engine::Transform* r, engine::Ref<engine::GameObject>& blocker) {

@@ -1,13 +1,10 @@
-// What the prize screens share: small show/text helpers, the bursts that stand in for particle effects
-// (a ring of stars that pops out and fades), prize pictures (an icon with its amount under it) and the
-// "No Video Available" notice.
+// What the prize screens share: small show/text helpers, prize pictures (an icon with its amount under
+// it), the gift boxes' layout, the ad parts and the "No Video Available" notice.
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
 #include "engine/core/transform.h"
 
 #include <string_view>
@@ -73,23 +70,9 @@ template <typename Box> Box* AdoptGiftBox(const GiftBoxLayout& l) {
 // A screen's ad label and banner placeholder at the bottom, both hidden, and a blocker that covers the
 // screen while a video is asked for.
 void AdParts(IMenu* menu, engine::Transform* root, engine::Ref<engine::GameObject>& blocker);
+// The object of a screen's banner placeholder, which the reward flow hides and shows (none without one).
+engine::GameObject* BannerFrame(const IMenu& menu);
 // The message the prize screens show when no rewarded video can be shown (one box at a time).
 void NoVideoAvailable();
 
 } // namespace PrizeUi
-
-// A burst of stars around its object, played once per Play.
-class PrizeBurst final : public engine::Component {
-public:
-    static constexpr const char* TYPE_NAME = "PrizeBurst";
-    float duration = 0.8f;
-    void Play();
-    bool isPlaying() const { return m_playing; }
-    static PrizeBurst* Build(std::string_view name, engine::Transform* parent, const engine::Color& color,
-                             float radius = 170, int stars = 8);
-
-private:
-    engine::Routine run();
-    engine::RoutineHandle m_run;
-    bool m_playing = false;
-};

@@ -71,6 +71,7 @@ TEST_P(PrizesPicture, ThePrizeScreens) {
     ASSERT_TRUE(wheel);
     EXPECT_GT(wheel->distanceTraveled, 100.0f) << "the wheel turns";
     harness->stepUntil([&] { return !wheel->IsSpinning(); }, 900);
+    shot("wheel_celebrating", 10);
     shot("wheel_stopped");
     menus().ClearToMainMenu();
     shot("main_menu");
@@ -78,7 +79,8 @@ TEST_P(PrizesPicture, ThePrizeScreens) {
     menus().PushGiftBoxMenu(true, "Gift", "shop");
     shot("gift_box_closed");
     click("MenuGiftBox//tapBtn");
-    shot("gift_box_open", 80);
+    shot("gift_box_bursting", 14);
+    shot("gift_box_open", 66);
     menus().ClearToMainMenu();
 
     SaveData::SetEventDaysCompleted(4);

@@ -75,13 +75,6 @@ protected:
         return nullptr;
     }
     void wait(float seconds) { harness->step(static_cast<int>(seconds * 60) + 1); }
-    int earned(std::string_view currency) const {
-        int n = 0;
-        for (const auto& e : harness->analytics().events())
-            if (e.kind == engine::AnalyticsKind::EarnCurrency && e.text("virtual_currency_name") == currency)
-                ++n;
-        return n;
-    }
     int items() const {
         return SaveData::Food1() + SaveData::Food2() + SaveData::Ball1() + SaveData::Ball2();
     }

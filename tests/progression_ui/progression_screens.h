@@ -16,6 +16,7 @@
 #include "engine/core/static_state.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/analytics.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/ui_driver.h"
 
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 // A not-enough-coins overlay that records what it was asked to show (the real one comes with the prizes).
@@ -131,6 +133,14 @@ protected:
         ui = std::make_unique<engine::UiDriver>();
     }
     NMenuManager& menus() { return *NMenuManager::Manager; }
+    // The earn-virtual-currency reports of `currency` so far.
+    int earned(std::string_view currency) const {
+        int n = 0;
+        for (const auto& e : harness->analytics().events())
+            if (e.kind == engine::AnalyticsKind::EarnCurrency && e.text("virtual_currency_name") == currency)
+                ++n;
+        return n;
+    }
     void openMissions() {
         menus().DisplayMissionsMenu();
         harness->step(30); // past the slide-in

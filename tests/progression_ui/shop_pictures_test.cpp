@@ -27,6 +27,9 @@ TEST_P(ShopPictures, CharacterPageHatsFeedingAndShop) {
     // The model stands in the upper half, drawn over the stage's blue: its middle is not the backdrop.
     MenuCharacterSelect* page = static_cast<MenuCharacterSelect*>(menus().m_MenuCharacterSelect.get());
     ASSERT_TRUE(page && page->dogCharacter);
+    click("MenuCharacterSelect//buyBtn"); // bought: the coins fly up from the pedestal
+    harness->step(14);
+    picture("bought_" + size);
 
     click("MenuCharacterSelect//CustomUIBtn");
     click("MenuCharacterSelect//Hat5Btn");
