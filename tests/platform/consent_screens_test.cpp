@@ -220,6 +220,12 @@ TEST_F(ConsentScreens, TheBackKeyDoesNotReachTheScreenUnderTheAgeGate) {
 TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     BootMenus();
     ChooseAge(30);
+    // The region's answer (from the server's thread, at any frame) recreates the ads with the consent it
+    // allows: let it land, then answer the new banner's load.
+    ASSERT_TRUE(StepUntilAnswered());
+    Step(5);
+    if (!PluginInterface::AdsInstance()->Banner().bannerLoaded)
+        Fire(AdFormat::Banner, engine::AdEvent::loaded());
     Manager* ads = PluginInterface::AdsInstance();
     ASSERT_TRUE(engine::Seam<InRunAds>::installed());
     ASSERT_TRUE(engine::Seam<MenuPlatform>::installed());
@@ -232,8 +238,8 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     EXPECT_FALSE(MenuServices::BannerShowing());
     EXPECT_EQ(AdvertBanner::seam().BannerPixelHeight(), 0.0f);
     InRunAds::get().ShowBanner();
-    // The banner shows once its load has been answered, which waits on the region lookup's thread.
-    ASSERT_TRUE(StepUntilReal([this] { Step(); }, [&] { return ads->Banner().isShowing; }));
+    Step(5);
+    ASSERT_TRUE(ads->Banner().isShowing);
     EXPECT_TRUE(MenuServices::BannerShowing());
     EXPECT_TRUE(InRunAds::get().BannerShowing());
     EXPECT_EQ(AdvertBanner::seam().BannerPixelHeight(), ads->Banner().GetBannerHeight());
