@@ -59,11 +59,6 @@ TEST_F(ExitCodeTest, FailuresOfTheRunAreNotSuccess) {
         {"--seed 18446744073709551616", 2, "--seed"},
     };
     for (const Case& c : cases) {
-#ifdef __SANITIZE_ADDRESS__
-        // Debian's ImGui OpenGL loader indexes past its own table, which UBSan stops at: the sanitizer build
-        // cannot open a window, so the written-screenshot cases run in the other builds.
-        if (c.args.rfind("--offscreen", 0) == 0) continue;
-#endif
         RunResult r = runGame(c.args + dataDir());
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
