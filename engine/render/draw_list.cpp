@@ -10,12 +10,15 @@ namespace engine {
 
 void DrawList::clear() {
     m_items.clear();
+    m_looks.clear();
+    m_lastMaterial = nullptr;
 }
 
 void DrawList::reserve(size_t items) {
     m_items.reserve(items);
     m_order.reserve(items);
     m_instances.reserve(items);
+    m_looks.reserve(64);
 }
 
 namespace {
@@ -30,15 +33,9 @@ uint64_t address(const std::shared_ptr<Texture>& t) {
 
 } // namespace
 
-void DrawList::add(const Mesh* mesh, const Material* material, const Mat4& model) {
-    if (!mesh || !material || mesh->triangleCount() == 0) return;
-    Vec3 scale;
-    Mat4 drawnModel = model;
-    if (const Mesh* unit = mesh->drawnAs(scale)) {
-        mesh = unit;
-        drawnModel = model * glm::scale(Mat4(1.0f), scale);
-    }
-    const Material& m = *material;
+uint32_t DrawList::lookOf(const Material& m) {
+    // Renderers of one template come in a row: most items share the previous item's material.
+    if (&m == m_lastMaterial) return m_lastLook;
     const Vec2 mo = m.mainTextureOffset(), ms = m.mainTextureScale();
     const Vec2 lo = m.getTextureOffset("_LightMap"), ls = m.getTextureScale("_LightMap");
     const uint64_t flags = static_cast<uint64_t>(m.shading()) | static_cast<uint64_t>(m.blend()) << 4 |
@@ -52,7 +49,26 @@ void DrawList::add(const Mesh* mesh, const Material* material, const Mat4& model
                     pack(ls.x, ls.y),
                     pack(lo.x, lo.y),
                     flags << 32 | std::bit_cast<uint32_t>(m.alpha())};
-    m_items.push_back({mesh, material, drawnModel, m.color(), look, 0, m.renderQueue(), m.isTransparent()});
+    uint32_t index = 0;
+    while (index < m_looks.size() && m_looks[index] != look)
+        ++index;
+    if (index == m_looks.size()) m_looks.push_back(look);
+    m_lastMaterial = &m;
+    m_lastLook = index;
+    return index;
+}
+
+void DrawList::add(const Mesh* mesh, const Material* material, const Mat4& model) {
+    if (!mesh || !material || mesh->triangleCount() == 0) return;
+    Vec3 scale;
+    Mat4 drawnModel = model;
+    if (const Mesh* unit = mesh->drawnAs(scale)) {
+        mesh = unit;
+        drawnModel = model * glm::scale(Mat4(1.0f), scale);
+    }
+    const Material& m = *material;
+    m_items.push_back(
+        {mesh, material, drawnModel, m.color(), lookOf(m), 0, m.renderQueue(), m.isTransparent()});
 }
 
 namespace {

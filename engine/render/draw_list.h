@@ -27,16 +27,22 @@ private:
         const Material* material;
         Mat4 model;
         Color color;
-        Look look;
+        uint32_t look; // index into m_looks
         float depth;
         int queue;
         bool transparent;
     };
     void flush(size_t from, size_t to, RenderBackend& backend, FrameStats& stats);
+    uint32_t lookOf(const Material& m);
 
     std::vector<Item> m_items;
     std::vector<uint32_t> m_order;
     std::vector<DrawInstance> m_instances;
+    // This frame's distinct looks, so that sorting and grouping compare small numbers. Equal numbers mean
+    // equal looks; the order of the numbers means nothing.
+    std::vector<Look> m_looks;
+    const Material* m_lastMaterial = nullptr;
+    uint32_t m_lastLook = 0;
 };
 
 } // namespace engine

@@ -627,8 +627,8 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
     if (mat.blend() != BlendMode::Opaque || !mat.depthWrite()) s.drawSky();
-    auto main = mat.mainTexture();
-    auto lightMap = mat.lightMap();
+    const auto& main = mat.mainTexture();
+    const auto& lightMap = mat.lightMap();
     int features = 0;
     if (main) features |= TEXTURED;
     if (lightMap) features |= LIGHT_MAPPED;
