@@ -46,6 +46,16 @@ protected:
         return go;
     }
 
+    // Looks along +z from z = -5, orthographic and two units tall.
+    Camera* frontCamera() {
+        auto* go = GameObject::create("Camera");
+        go->transform()->setPosition({0, 0, -5});
+        Camera* cam = go->addComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 1;
+        return cam;
+    }
+
     void renderTo(const std::string& path) {
         graphics.beginFrame();
         renderScene(graphics.renderer());
@@ -149,11 +159,7 @@ TEST_F(OffscreenRenderTest, MenuStageCameraDrawsOverTheScene) {
 // The sky is drawn after the opaque scene, where it shows: what blends with it or writes no depth must
 // still find it underneath, and what is drawn later in the frame stays on top of it.
 TEST_F(OffscreenRenderTest, SkyUnderBlendedAndDepthlessDraws) {
-    auto* camGo = GameObject::create("Camera");
-    camGo->transform()->setPosition({0, 0, -5});
-    Camera* cam = camGo->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1;
+    frontCamera();
     auto* glass = meshObject("Glass", Mesh::quad(1, 4), {1, 1, 1, 0.5f}, {-0.5f, 0, 0});
     Material* g = glass->getComponent<MeshRenderer>()->sharedMaterial().get();
     g->setShading(ShadingModel::Unlit);
@@ -242,11 +248,7 @@ class MaterialPixelTest : public OffscreenRenderTest, public ::testing::WithPara
 
 TEST_P(MaterialPixelTest, LeftQuarter) {
     // An unlit quad filling the view, textured red on its left half and green on its right.
-    auto* camGo = GameObject::create("Camera");
-    camGo->transform()->setPosition({0, 0, -5});
-    Camera* cam = camGo->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1;
+    Camera* cam = frontCamera();
     cam->clearFlags = ClearFlags::SolidColor;
     cam->backgroundColor = {0, 0, 1, 1};
     auto tex = std::make_shared<Texture>(2, 1);
