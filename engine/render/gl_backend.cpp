@@ -258,7 +258,6 @@ struct GlBackend::State {
     size_t instanceCapacity = 0; // in instances
     size_t instanceUsed = 0;
     bool presentsToWindow = true;
-    bool skyPending = false; // the camera's sky waits for its opaque depth-writing draws (see drawSky)
     // The fixed-function state last set, so draws in a row with the same settings set nothing.
     int cullFace = -1, depthMask = -1, blend = -1;
     GLuint lineVao = 0, lineVbo = 0;
@@ -320,15 +319,11 @@ void GlBackend::State::setBlend(BlendMode mode) {
     }
 }
 
-// The sky is drawn behind what the camera's opaque, depth-writing draws left uncovered, with the depth
-// test, so a software rasteriser shades only the pixels where it shows. It goes before the first draw that
-// could blend with it or not hide it, and at the latest when the camera is done.
+// The whole view, under everything the camera draws next.
 void GlBackend::State::drawSky() {
-    if (!skyPending || !env) return;
-    skyPending = false;
+    glDisable(GL_DEPTH_TEST);
     setCull(false);
     setBlend(BlendMode::Opaque);
-    setDepthMask(false);
     glUseProgram(skyProgram);
     currentProgram = skyProgram;
     glUniformMatrix4fv(skyInvVP, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
@@ -343,6 +338,7 @@ void GlBackend::State::drawSky() {
     glUniform1i(skyTex, 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
 }
 
 MeshProgram* GlBackend::State::meshProgram(int features) {
@@ -582,7 +578,6 @@ void GlBackend::beginFrame(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(DrawInstance)), nullptr,
                  GL_STREAM_DRAW);
     s.instanceUsed = 0;
-    s.skyPending = false;
     s.forgetState();
     // Our front faces are clockwise in the left-handed world and stay clockwise on screen after the z flip.
     glFrontFace(GL_CW);
@@ -592,7 +587,6 @@ void GlBackend::beginFrame(int width, int height) {
 void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                             const RenderEnvironment& env) {
     State& s = *m_s;
-    s.drawSky();     // the previous camera's, before this one clears
     s.forgetState(); // other GL users (the debug GUI) may have drawn since the last camera
     s.env = &env;
     s.view = view.viewMatrix();
@@ -611,8 +605,7 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    // The sky's triangle lies on the far plane: it passes the depth test only where nothing was drawn.
-    s.skyPending = clear == ClearFlags::Skybox;
+    if (clear == ClearFlags::Skybox) s.drawSky();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
@@ -626,7 +619,6 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
                               size_t count) {
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
-    if (mat.blend() != BlendMode::Opaque || !mat.depthWrite()) s.drawSky();
     const auto& main = mat.mainTexture();
     const auto& lightMap = mat.lightMap();
     int features = 0;
@@ -704,7 +696,6 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
 void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
     State& s = *m_s;
     if (count < 2) return;
-    s.drawSky();
     glBindVertexArray(s.lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
     if (count > s.lineCapacity) {
@@ -724,17 +715,12 @@ void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
     s.setDepthMask(true);
 }
 
-void GlBackend::endCamera() {
-    m_s->drawSky();
-}
-
 void GlBackend::setPresentsToWindow(bool on) {
     m_s->presentsToWindow = on;
 }
 
 void GlBackend::endFrame() {
     State& s = *m_s;
-    s.drawSky();
     glBindVertexArray(0);
     if (s.presentsToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);

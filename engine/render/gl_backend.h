@@ -26,7 +26,6 @@ public:
     void drawInstances(const Mesh& mesh, const Material& material, const DrawInstance* instances,
                        size_t count) override;
     void drawLines(const LineVertex* vertices, size_t count) override;
-    void endCamera() override;
     void endFrame() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 

@@ -79,8 +79,6 @@ public:
                                size_t count) = 0;
     // Pairs of vertices, one segment each, alpha blended over the scene.
     virtual void drawLines(const LineVertex* vertices, size_t count) = 0;
-    // The camera's scene is complete: whatever it still owes (its sky) is drawn before anything else lands.
-    virtual void endCamera() {}
     virtual void endFrame() = 0;
     // The last finished frame, RGBA8 rows bottom to top. False when there is nothing to read.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;

@@ -68,7 +68,6 @@ void Renderer::renderCamera(const CameraView& view, ClearFlags clear, const Colo
         m_stats.lineSegments += static_cast<int>(m_lines.size() / 2);
         m_lines.clear();
     }
-    m_backend->endCamera();
 }
 
 void Renderer::drawScreenQuad(const std::shared_ptr<Texture>& texture, const Vec2& min, const Vec2& max,
