@@ -1,22 +1,74 @@
 #include "engine/render/draw_list.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace engine {
 
 void DrawList::clear() {
     m_items.clear();
+    m_looks.clear();
+    m_lastMaterial = nullptr;
 }
 
 void DrawList::reserve(size_t items) {
     m_items.reserve(items);
     m_order.reserve(items);
-    m_models.reserve(items);
+    m_instances.reserve(items);
+    m_looks.reserve(64);
+}
+
+namespace {
+
+uint64_t pack(float a, float b) {
+    return (static_cast<uint64_t>(std::bit_cast<uint32_t>(a)) << 32) | std::bit_cast<uint32_t>(b);
+}
+
+uint64_t address(const std::shared_ptr<Texture>& t) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t.get()));
+}
+
+} // namespace
+
+uint32_t DrawList::lookOf(const Material& m) {
+    // Renderers of one template come in a row: most items share the previous item's material.
+    if (&m == m_lastMaterial) return m_lastLook;
+    const Vec2 mo = m.mainTextureOffset(), ms = m.mainTextureScale();
+    const Vec2 lo = m.getTextureOffset("_LightMap"), ls = m.getTextureScale("_LightMap");
+    const uint64_t flags = static_cast<uint64_t>(m.shading()) | static_cast<uint64_t>(m.blend()) << 4 |
+                           static_cast<uint64_t>(m.depthWrite()) << 8 |
+                           static_cast<uint64_t>(m.doubleSided()) << 9 |
+                           static_cast<uint64_t>(m.fogged()) << 10;
+    const Look look{address(m.mainTexture()),
+                    address(m.lightMap()),
+                    pack(ms.x, ms.y),
+                    pack(mo.x, mo.y),
+                    pack(ls.x, ls.y),
+                    pack(lo.x, lo.y),
+                    flags << 32 | std::bit_cast<uint32_t>(m.alpha())};
+    uint32_t index = 0;
+    while (index < m_looks.size() && m_looks[index] != look)
+        ++index;
+    if (index == m_looks.size()) m_looks.push_back(look);
+    m_lastMaterial = &m;
+    m_lastLook = index;
+    return index;
 }
 
 void DrawList::add(const Mesh* mesh, const Material* material, const Mat4& model) {
     if (!mesh || !material || mesh->triangleCount() == 0) return;
-    m_items.push_back({mesh, material, model, 0, material->renderQueue(), material->isTransparent()});
+    Vec3 scale;
+    Mat4 drawnModel = model;
+    if (const Mesh* unit = mesh->drawnAs(scale)) {
+        mesh = unit;
+        drawnModel = model * glm::scale(Mat4(1.0f), scale);
+    }
+    const Material& m = *material;
+    m_items.push_back(
+        {mesh, material, drawnModel, m.color(), lookOf(m), 0, m.renderQueue(), m.isTransparent()});
 }
 
 namespace {
@@ -68,7 +120,7 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
         if (x.transparent) {
             if (x.depth != y.depth) return x.depth > y.depth;
         } else {
-            if (x.material != y.material) return x.material < y.material;
+            if (x.look != y.look) return x.look < y.look;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             if (x.depth != y.depth) return x.depth < y.depth;
         }
@@ -77,7 +129,7 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
     size_t start = 0;
     for (size_t i = 1; i <= m_order.size(); ++i) {
         if (i == m_order.size() || m_items[m_order[i]].mesh != m_items[m_order[start]].mesh ||
-            m_items[m_order[i]].material != m_items[m_order[start]].material) {
+            m_items[m_order[i]].look != m_items[m_order[start]].look) {
             flush(start, i, backend, stats);
             start = i;
         }
@@ -86,14 +138,16 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
 
 void DrawList::flush(size_t from, size_t to, RenderBackend& backend, FrameStats& stats) {
     if (from >= to) return;
-    m_models.clear();
-    for (size_t i = from; i < to; ++i)
-        m_models.push_back(m_items[m_order[i]].model);
+    m_instances.clear();
+    for (size_t i = from; i < to; ++i) {
+        const Item& it = m_items[m_order[i]];
+        m_instances.push_back({it.model, it.color});
+    }
     const Item& first = m_items[m_order[from]];
-    backend.drawInstances(*first.mesh, *first.material, m_models.data(), m_models.size());
+    backend.drawInstances(*first.mesh, *first.material, m_instances.data(), m_instances.size());
     stats.drawCalls += 1;
-    stats.instances += static_cast<int>(m_models.size());
-    stats.triangles += first.mesh->triangleCount() * m_models.size();
+    stats.instances += static_cast<int>(m_instances.size());
+    stats.triangles += first.mesh->triangleCount() * m_instances.size();
 }
 
 } // namespace engine

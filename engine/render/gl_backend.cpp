@@ -23,6 +23,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform vec4 uMainST;
@@ -31,6 +32,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUv2;
 out vec4 vColor;
+flat out vec4 vTint;
 out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -46,6 +48,7 @@ void main() {
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv * uLightMapST.xy + uLightMapST.zw;
     vColor = aColor;
+    vTint = aTint;
     vDepth = -(uView * world).z;
 }
 )";
@@ -55,8 +58,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUv2;
 in vec4 vColor;
+flat in vec4 vTint;
 in float vDepth;
-uniform vec4 uColor;
 uniform float uAlpha;
 uniform sampler2D uMainTex;
 uniform sampler2D uLightMap;
@@ -67,7 +70,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor;
+    vec4 c = vTint * vColor;
 #ifdef TEXTURED
     c *= texture(uMainTex, vUv);
 #endif
@@ -188,14 +191,13 @@ struct MeshProgram {
     GLuint id = 0;
     bool failed = false;
     uint64_t cameraSerial = 0; // the camera whose uniforms it holds
-    GLint viewProj, view, mainST, lightMapST, color, alpha, mainTex, lightMap, toLight, lightColor, ambient,
+    GLint viewProj, view, mainST, lightMapST, alpha, mainTex, lightMap, toLight, lightColor, ambient,
         fogColor, fogRange;
     void locate() {
         viewProj = glGetUniformLocation(id, "uViewProj");
         view = glGetUniformLocation(id, "uView");
         mainST = glGetUniformLocation(id, "uMainST");
         lightMapST = glGetUniformLocation(id, "uLightMapST");
-        color = glGetUniformLocation(id, "uColor");
         alpha = glGetUniformLocation(id, "uAlpha");
         mainTex = glGetUniformLocation(id, "uMainTex");
         lightMap = glGetUniformLocation(id, "uLightMap");
@@ -253,8 +255,11 @@ struct GlBackend::State {
     GLint lineVP = -1;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
-    size_t instanceCapacity = 0; // in matrices
+    size_t instanceCapacity = 0; // in instances
     size_t instanceUsed = 0;
+    bool presentsToWindow = true;
+    // The fixed-function state last set, so draws in a row with the same settings set nothing.
+    int cullFace = -1, depthMask = -1, blend = -1;
     GLuint lineVao = 0, lineVbo = 0;
     size_t lineCapacity = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
@@ -274,7 +279,67 @@ struct GlBackend::State {
     const MeshGpu& upload(const Mesh& m);
     GLuint upload(const Texture& t);
     void releasePending();
+    void drawSky();
+    void setCull(bool on);
+    void setDepthMask(bool on);
+    void setBlend(BlendMode mode);
+    void forgetState() { cullFace = depthMask = blend = -1; }
 };
+
+void GlBackend::State::setCull(bool on) {
+    if (cullFace == static_cast<int>(on)) return;
+    cullFace = on;
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::State::setDepthMask(bool on) {
+    if (depthMask == static_cast<int>(on)) return;
+    depthMask = on;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void GlBackend::State::setBlend(BlendMode mode) {
+    if (blend == static_cast<int>(mode)) return;
+    blend = static_cast<int>(mode);
+    switch (mode) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        break;
+    case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+}
+
+// The whole view, under everything the camera draws next.
+void GlBackend::State::drawSky() {
+    glDisable(GL_DEPTH_TEST);
+    setCull(false);
+    setBlend(BlendMode::Opaque);
+    glUseProgram(skyProgram);
+    currentProgram = skyProgram;
+    glUniformMatrix4fv(skyInvVP, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    const Sky& sky = env->sky;
+    glUniform4f(skyTop, sky.top.r, sky.top.g, sky.top.b, 1);
+    glUniform4f(skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+    glUniform4f(skyBottom, sky.bottom.r, sky.bottom.g, sky.bottom.b, 1);
+    bool textured = sky.mode == Sky::Mode::Texture && sky.texture;
+    glUniform1i(skyTextured, textured ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textured ? upload(*sky.texture) : whiteTexture);
+    glUniform1i(skyTex, 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
 
 MeshProgram* GlBackend::State::meshProgram(int features) {
     MeshProgram& p = mesh[features];
@@ -349,7 +414,7 @@ const MeshGpu& GlBackend::State::upload(const Mesh& m) {
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint c = 0; c < 4; ++c) {
+        for (GLuint c = 0; c < 5; ++c) {
             glEnableVertexAttribArray(4 + c);
             glVertexAttribDivisor(4 + c, 1);
         }
@@ -474,7 +539,7 @@ std::unique_ptr<GlBackend> GlBackend::create() {
     glGenBuffers(1, &s.instanceVbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     s.instanceCapacity = 4096;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(DrawInstance)), nullptr,
                  GL_STREAM_DRAW);
 
     glGenVertexArrays(1, &s.lineVao);
@@ -510,9 +575,10 @@ void GlBackend::beginFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     // Orphan last frame's instance data rather than wait for the GPU to finish with it.
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(DrawInstance)), nullptr,
                  GL_STREAM_DRAW);
     s.instanceUsed = 0;
+    s.forgetState();
     // Our front faces are clockwise in the left-handed world and stay clockwise on screen after the z flip.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -521,6 +587,7 @@ void GlBackend::beginFrame(int width, int height) {
 void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                             const RenderEnvironment& env) {
     State& s = *m_s;
+    s.forgetState(); // other GL users (the debug GUI) may have drawn since the last camera
     s.env = &env;
     s.view = view.viewMatrix();
     s.viewProj = view.projectionMatrix() * s.view;
@@ -529,7 +596,7 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
+    s.setDepthMask(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (clear == ClearFlags::SolidColor) {
         glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -538,24 +605,7 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (clear == ClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.skyProgram);
-        glUniformMatrix4fv(s.skyInvVP, 1, GL_FALSE, glm::value_ptr(glm::inverse(s.viewProj)));
-        const Sky& sky = env.sky;
-        glUniform4f(s.skyTop, sky.top.r, sky.top.g, sky.top.b, 1);
-        glUniform4f(s.skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
-        glUniform4f(s.skyBottom, sky.bottom.r, sky.bottom.g, sky.bottom.b, 1);
-        bool textured = sky.mode == Sky::Mode::Texture && sky.texture;
-        glUniform1i(s.skyTextured, textured ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textured ? s.upload(*sky.texture) : s.whiteTexture);
-        glUniform1i(s.skyTex, 0);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    if (clear == ClearFlags::Skybox) s.drawSky();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
@@ -565,11 +615,12 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
     glUseProgram(0);
 }
 
-void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4* models, size_t count) {
+void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawInstance* instances,
+                              size_t count) {
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
-    auto main = mat.mainTexture();
-    auto lightMap = mat.lightMap();
+    const auto& main = mat.mainTexture();
+    const auto& lightMap = mat.lightMap();
     int features = 0;
     if (main) features |= TEXTURED;
     if (lightMap) features |= LIGHT_MAPPED;
@@ -603,19 +654,22 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4*
         while (s.instanceCapacity < count)
             s.instanceCapacity *= 2;
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(DrawInstance)),
+                     nullptr, GL_STREAM_DRAW);
         s.instanceUsed = 0;
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    const size_t offset = s.instanceUsed * sizeof(Mat4);
+    const size_t offset = s.instanceUsed * sizeof(DrawInstance);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(count * sizeof(Mat4)), models);
+                    static_cast<GLsizeiptr>(count * sizeof(DrawInstance)), instances);
     for (GLuint c = 0; c < 4; ++c) {
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<void*>(offset + c * sizeof(Vec4)));
+        glVertexAttribPointer(
+            4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+            reinterpret_cast<void*>(offset + offsetof(DrawInstance, model) + c * sizeof(Vec4)));
     }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                          reinterpret_cast<void*>(offset + offsetof(DrawInstance, color)));
     s.instanceUsed += count;
 
     if (main) {
@@ -626,32 +680,15 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const Mat4*
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, s.upload(*lightMap));
     }
-    Color c = mat.color();
-    glUniform4f(prog->color, c.r, c.g, c.b, c.a);
     glUniform1f(prog->alpha, mat.alpha());
     Vec2 so = mat.mainTextureOffset(), ss = mat.mainTextureScale();
     glUniform4f(prog->mainST, ss.x, ss.y, so.x, so.y);
     Vec2 lo = mat.getTextureOffset("_LightMap"), ls = mat.getTextureScale("_LightMap");
     glUniform4f(prog->lightMapST, ls.x, ls.y, lo.x, lo.y);
 
-    if (mat.doubleSided())
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    glDepthMask(mat.depthWrite() ? GL_TRUE : GL_FALSE);
-    switch (mat.blend()) {
-    case BlendMode::Opaque:
-        glDisable(GL_BLEND);
-        break;
-    case BlendMode::Alpha:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        break;
-    }
+    s.setCull(!mat.doubleSided());
+    s.setDepthMask(mat.depthWrite());
+    s.setBlend(mat.blend());
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
 }
@@ -671,21 +708,26 @@ void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
     glUseProgram(s.lineProgram);
     s.currentProgram = s.lineProgram;
     glUniformMatrix4fv(s.lineVP, 1, GL_FALSE, glm::value_ptr(s.viewProj));
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    s.setBlend(BlendMode::Alpha);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    s.setDepthMask(false);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count - count % 2));
-    glDepthMask(GL_TRUE);
+    s.setDepthMask(true);
+}
+
+void GlBackend::setPresentsToWindow(bool on) {
+    m_s->presentsToWindow = on;
 }
 
 void GlBackend::endFrame() {
     State& s = *m_s;
     glBindVertexArray(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.fbWidth, s.fbHeight, 0, 0, s.fbWidth, s.fbHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (s.presentsToWindow) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, s.fbWidth, s.fbHeight, 0, 0, s.fbWidth, s.fbHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.haveFrame = true;
 }

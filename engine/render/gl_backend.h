@@ -15,11 +15,16 @@ public:
     static std::unique_ptr<GlBackend> create();
     ~GlBackend() override;
 
+    // Whether endFrame copies the frame to the window. An offscreen window is never seen, so its runs
+    // leave the frame in the backend's own buffer, where readPixels finds it, and skip the full-screen copy.
+    void setPresentsToWindow(bool on);
+
     bool isNull() const override { return false; }
     void beginFrame(int width, int height) override;
     void beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                      const RenderEnvironment& env) override;
-    void drawInstances(const Mesh& mesh, const Material& material, const Mat4* models, size_t count) override;
+    void drawInstances(const Mesh& mesh, const Material& material, const DrawInstance* instances,
+                       size_t count) override;
     void drawLines(const LineVertex* vertices, size_t count) override;
     void endFrame() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;

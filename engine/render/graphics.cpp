@@ -19,7 +19,9 @@ bool Graphics::init(const WindowSettings& settings, bool headless) {
     if (!headless) {
         m_window = std::make_unique<Window>();
         if (m_window->open(settings)) {
-            backend = GlBackend::create();
+            auto gl = GlBackend::create();
+            if (gl) gl->setPresentsToWindow(!settings.offscreen);
+            backend = std::move(gl);
             if (backend) {
                 m_width = m_window->drawableWidth();
                 m_height = m_window->drawableHeight();

@@ -55,14 +55,14 @@ public:
 
     Color color() const { return m_color; }
     void setColor(const Color& c) { m_color = c; }
-    std::shared_ptr<Texture> mainTexture() const { return m_mainTexture; }
+    const std::shared_ptr<Texture>& mainTexture() const { return m_mainTexture; }
     void setMainTexture(std::shared_ptr<Texture> t) { m_mainTexture = std::move(t); }
     Vec2 mainTextureOffset() const { return m_mainOffset; }
     void setMainTextureOffset(Vec2 o) { m_mainOffset = o; }
     Vec2 mainTextureScale() const { return m_mainScale; }
     void setMainTextureScale(Vec2 s) { m_mainScale = s; }
     float alpha() const { return m_alpha; }
-    std::shared_ptr<Texture> lightMap() const { return m_lightMap; }
+    const std::shared_ptr<Texture>& lightMap() const { return m_lightMap; }
 
     // Named access.
     bool hasProperty(std::string_view name) const;

@@ -77,12 +77,47 @@ void addCap(std::vector<Vertex>& v, std::vector<uint32_t>& idx, int segments, fl
     }
 }
 
+// The unit meshes sized primitives are drawn as, kept while any sized one refers to them. `key` holds the
+// primitive and its tessellation, which scaling cannot stand in for.
+std::shared_ptr<const Mesh> unitMesh(std::tuple<int, int, int> key, std::shared_ptr<Mesh> (*make)(int, int)) {
+    static std::map<std::tuple<int, int, int>, std::weak_ptr<const Mesh>> cache;
+    static bool making = false; // the unit mesh being made stands for itself
+    if (making) return nullptr;
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto mesh = it->second.lock()) return mesh;
+    making = true;
+    std::shared_ptr<const Mesh> mesh = make(std::get<1>(key), std::get<2>(key));
+    making = false;
+    cache[key] = mesh;
+    return mesh;
+}
+
+bool scalable(Vec3 s) {
+    // Only positive finite scales keep the winding and the normals' directions.
+    for (int i = 0; i < 3; ++i)
+        if (!(s[i] > 0.0f) || !std::isfinite(s[i])) return false;
+    return true;
+}
+
 } // namespace
 
 Mesh::Mesh(std::string name) : m_name(std::move(name)) {}
 
 Mesh::~Mesh() {
     GpuReleaseQueue::push(GpuResourceKind::Mesh, m_gpu);
+}
+
+void Mesh::drawAsScaled(std::shared_ptr<const Mesh> unit, Vec3 scale) {
+    if (!scalable(scale) || !unit || unit.get() == this) return;
+    m_unit = std::move(unit);
+    m_unitScale = scale;
+    m_unitVersion = m_version;
+}
+
+const Mesh* Mesh::drawnAs(Vec3& scale) const {
+    if (!m_unit || m_unitVersion != m_version) return nullptr;
+    scale = m_unitScale;
+    return m_unit.get();
 }
 
 void Mesh::setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
@@ -174,7 +209,9 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
         }
         idx.insert(idx.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     }
-    return finish("Box", std::move(v), std::move(idx));
+    auto mesh = finish("Box", std::move(v), std::move(idx));
+    mesh->drawAsScaled(unitMesh({0, 0, 0}, [](int, int) { return box(); }), size);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
@@ -196,7 +233,10 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
         }
     }
     addGridQuads(idx, 0, segments, rings);
-    return finish("Sphere", std::move(v), std::move(idx));
+    auto mesh = finish("Sphere", std::move(v), std::move(idx));
+    mesh->drawAsScaled(unitMesh({1, segments, rings}, [](int s, int r) { return sphere(0.5f, s, r); }),
+                       Vec3(radius * 2.0f));
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
@@ -209,7 +249,10 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
     addGridQuads(idx, 0, segments, 1);
     addCap(v, idx, segments, radius, h, 1);
     addCap(v, idx, segments, radius, -h, -1);
-    return finish("Cylinder", std::move(v), std::move(idx));
+    auto mesh = finish("Cylinder", std::move(v), std::move(idx));
+    mesh->drawAsScaled(unitMesh({2, segments, 0}, [](int s, int) { return cylinder(0.5f, 2.0f, s); }),
+                       {radius * 2.0f, h, radius * 2.0f});
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
@@ -251,7 +294,10 @@ std::shared_ptr<Mesh> Mesh::plane(float width, float depth, int subdivisions) {
         }
     }
     addGridQuads(idx, 0, subdivisions, subdivisions);
-    return finish("Plane", std::move(v), std::move(idx));
+    auto mesh = finish("Plane", std::move(v), std::move(idx));
+    mesh->drawAsScaled(unitMesh({3, subdivisions, 0}, [](int s, int) { return plane(1.0f, 1.0f, s); }),
+                       {width, 1.0f, depth});
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
@@ -263,7 +309,9 @@ std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
         {{w, h, 0}, {0, 0, -1}, {1, 1}, Color::white()},
     };
     std::vector<uint32_t> idx = {0, 2, 1, 1, 2, 3};
-    return finish("Quad", std::move(v), std::move(idx));
+    auto mesh = finish("Quad", std::move(v), std::move(idx));
+    mesh->drawAsScaled(unitMesh({4, 0, 0}, [](int, int) { return quad(); }), {width, height, 1.0f});
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::primitive(Primitive kind, Vec3 size) {

@@ -61,6 +61,11 @@ public:
     uint64_t version() const { return m_version; }
     GpuHandle& gpu() const { return m_gpu; }
 
+    // Primitives of any size are the primitive's unit mesh scaled, so the renderer draws them as that one
+    // shared mesh with the scale folded into the model matrix: every box of a scene, whatever its size,
+    // batches into one call. None once the contents have been changed, and for the unit meshes themselves.
+    const Mesh* drawnAs(Vec3& scale) const;
+
     // Primitives, centred on the origin. Defaults follow the usual unit sizes: a 1-unit box, a sphere of
     // radius 0.5, a cylinder and a capsule of radius 0.5 and height 2 along y, a 10x10 plane facing up and a
     // 1x1 quad facing -z (towards a camera looking along +z).
@@ -82,6 +87,7 @@ public:
 
 private:
     void updateBounds();
+    void drawAsScaled(std::shared_ptr<const Mesh> unit, Vec3 scale);
 
     std::string m_name;
     std::vector<Vertex> m_vertices;
@@ -89,6 +95,9 @@ private:
     MeshBounds m_bounds;
     uint64_t m_version = 1;
     mutable GpuHandle m_gpu;
+    std::shared_ptr<const Mesh> m_unit; // see drawnAs
+    Vec3 m_unitScale{1};
+    uint64_t m_unitVersion = 0; // the contents the unit mesh stands for
 };
 
 } // namespace engine

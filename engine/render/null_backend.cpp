@@ -13,9 +13,13 @@ void NullBackend::beginCamera(const CameraView& view, ClearFlags clear, const Co
     m_cameras.push_back({view, clear});
 }
 
-void NullBackend::drawInstances(const Mesh& mesh, const Material& material, const Mat4* models,
+void NullBackend::drawInstances(const Mesh& mesh, const Material& material, const DrawInstance* instances,
                                 size_t count) {
-    m_draws.push_back({&mesh, &material, count, count ? Vec3(models[0][3]) : Vec3(0)});
+    if (count == 0) {
+        m_draws.push_back({&mesh, &material, 0, Vec3(0), material.color()});
+        return;
+    }
+    m_draws.push_back({&mesh, &material, count, Vec3(instances[0].model[3]), instances[0].color});
 }
 
 void NullBackend::drawLines(const LineVertex* vertices, size_t count) {

@@ -51,6 +51,13 @@ struct LineVertex {
     Color color;
 };
 
+// One copy of a mesh in an instanced draw. Materials that differ only in their main colour draw in one
+// call: the colour travels with each copy and stands in for the material's.
+struct DrawInstance {
+    Mat4 model{1.0f};
+    Color color;
+};
+
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;
@@ -67,8 +74,8 @@ public:
     virtual void beginFrame(int width, int height) = 0;
     virtual void beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                              const RenderEnvironment& env) = 0;
-    // One draw call of `count` copies of a mesh.
-    virtual void drawInstances(const Mesh& mesh, const Material& material, const Mat4* models,
+    // One draw call of `count` copies of a mesh, in the material's look but each copy's own colour.
+    virtual void drawInstances(const Mesh& mesh, const Material& material, const DrawInstance* instances,
                                size_t count) = 0;
     // Pairs of vertices, one segment each, alpha blended over the scene.
     virtual void drawLines(const LineVertex* vertices, size_t count) = 0;
@@ -85,6 +92,7 @@ public:
         const Material* material;
         size_t instances;
         Vec3 firstPosition; // translation of the first instance
+        Color firstColor;
     };
     struct CameraRecord {
         CameraView view;
@@ -95,7 +103,8 @@ public:
     void beginFrame(int width, int height) override;
     void beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                      const RenderEnvironment& env) override;
-    void drawInstances(const Mesh& mesh, const Material& material, const Mat4* models, size_t count) override;
+    void drawInstances(const Mesh& mesh, const Material& material, const DrawInstance* instances,
+                       size_t count) override;
     void drawLines(const LineVertex* vertices, size_t count) override;
     void endFrame() override {}
     bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }

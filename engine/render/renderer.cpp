@@ -113,11 +113,11 @@ void Renderer::flushScreenQuads() {
     view.nearClip = 0.5f;
     view.farClip = 2;
     m_backend->beginCamera(view, ClearFlags::DepthOnly, Color::clear(), RenderSettings::environment());
-    const Mat4 identity(1.0f);
     for (size_t i = 0; i < m_quadRunCount; ++i) {
         QuadRun& run = m_quadRuns[i];
         run.mesh->markChanged();
-        m_backend->drawInstances(*run.mesh, *run.material, &identity, 1);
+        const DrawInstance one{Mat4(1.0f), run.material->color()};
+        m_backend->drawInstances(*run.mesh, *run.material, &one, 1);
         m_stats.drawCalls += 1;
         m_stats.triangles += run.mesh->triangleCount();
         run.texture.reset(); // hold no texture past the frame

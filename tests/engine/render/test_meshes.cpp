@@ -63,6 +63,38 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"quad", [] { return Mesh::quad(1, 1); }, {1, 1, 0}, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Sized primitives are drawn as their unit mesh scaled: what that draws must be the sized mesh itself.
+TEST(MeshTest, SizedPrimitivesAreTheirUnitMeshScaled) {
+    const std::shared_ptr<Mesh> sized[] = {Mesh::box({1, 2, 3}),      Mesh::box(),
+                                           Mesh::sphere(1.3f, 10, 6), Mesh::cylinder(0.2f, 5, 12),
+                                           Mesh::plane(3, 7, 4),      Mesh::quad(2, 0.5f)};
+    for (const auto& mesh : sized) {
+        SCOPED_TRACE(mesh->name());
+        Vec3 scale;
+        const Mesh* unit = mesh->drawnAs(scale);
+        ASSERT_NE(unit, nullptr);
+        Vec3 unused;
+        EXPECT_EQ(unit->drawnAs(unused), nullptr);
+        ASSERT_EQ(unit->vertexCount(), mesh->vertexCount());
+        EXPECT_EQ(unit->indices(), mesh->indices());
+        for (size_t i = 0; i < mesh->vertexCount(); ++i) {
+            const Vertex &u = unit->vertices()[i], &v = mesh->vertices()[i];
+            EXPECT_LT(glm::length(u.position * scale - v.position), 1e-5f * (1 + glm::length(v.position)));
+            // Normals go through the inverse transpose of the scale, as the shader takes them.
+            EXPECT_LT(glm::length(glm::normalize(u.normal / scale) - v.normal), 1e-5f);
+            EXPECT_EQ(u.uv, v.uv);
+        }
+    }
+    Vec3 scale;
+    // A capsule's caps keep their radius as it grows: no scale stands in for its size.
+    EXPECT_EQ(Mesh::capsule(0.5f, 3)->drawnAs(scale), nullptr);
+    // Nor does any after its contents change, or for a flattened box whose faces would turn over.
+    auto edited = Mesh::box({2, 2, 2});
+    edited->recalculateNormals();
+    EXPECT_EQ(edited->drawnAs(scale), nullptr);
+    EXPECT_EQ(Mesh::box({1, 0, 1})->drawnAs(scale), nullptr);
+}
+
 TEST(MeshTest, QuadFacesACameraLookingAlongForward) {
     // A camera at -z looking along +z sees the quad's front: clockwise seen from there.
     auto q = Mesh::quad();

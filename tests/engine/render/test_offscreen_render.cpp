@@ -46,6 +46,16 @@ protected:
         return go;
     }
 
+    // Looks along +z from z = -5, orthographic and two units tall.
+    Camera* frontCamera() {
+        auto* go = GameObject::create("Camera");
+        go->transform()->setPosition({0, 0, -5});
+        Camera* cam = go->addComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 1;
+        return cam;
+    }
+
     void renderTo(const std::string& path) {
         graphics.beginFrame();
         renderScene(graphics.renderer());
@@ -146,6 +156,39 @@ TEST_F(OffscreenRenderTest, MenuStageCameraDrawsOverTheScene) {
     EXPECT_GT(corner.b, 200); // the main camera's clear colour
 }
 
+// The sky is drawn after the opaque scene, where it shows: what blends with it or writes no depth must
+// still find it underneath, and what is drawn later in the frame stays on top of it.
+TEST_F(OffscreenRenderTest, SkyUnderBlendedAndDepthlessDraws) {
+    frontCamera();
+    auto* glass = meshObject("Glass", Mesh::quad(1, 4), {1, 1, 1, 0.5f}, {-0.5f, 0, 0});
+    Material* g = glass->getComponent<MeshRenderer>()->sharedMaterial().get();
+    g->setShading(ShadingModel::Unlit);
+    g->setBlend(BlendMode::Alpha);
+    auto* decal = meshObject("Decal", Mesh::quad(1, 4), {0, 1, 0, 1}, {0.5f, 0, 0});
+    Material* d = decal->getComponent<MeshRenderer>()->sharedMaterial().get();
+    d->setShading(ShadingModel::Unlit);
+    d->setDepthWrite(false);
+    Sky& sky = RenderSettings::environment().sky;
+    sky.top = sky.horizon = sky.bottom = {0, 0, 1, 1};
+
+    graphics.beginFrame();
+    renderScene(graphics.renderer());
+    // Screen quads come after the camera is done: the sky must not cover them either.
+    graphics.renderer().drawScreenQuad(nullptr, {0, 0}, {18, 32}, {0, 0}, {1, 1}, {1, 0, 0, 1});
+    graphics.endFrame();
+    std::string path = (std::filesystem::path(TIBBET_BINARY_DIR) / "render_test_sky_order.png").string();
+    ASSERT_TRUE(graphics.renderer().saveScreenshot(path));
+    image = Texture::loadPng(path);
+    ASSERT_TRUE(image);
+    Rgb left = at(0.25f, 0.5f), right = at(0.75f, 0.5f), corner = at(0.02f, 0.02f);
+    EXPECT_NEAR(left.r, 128, 8); // half white over the blue sky
+    EXPECT_NEAR(left.b, 255, 8);
+    EXPECT_GT(right.g, 240);
+    EXPECT_LT(right.b, 10);
+    EXPECT_GT(corner.r, 240);
+    EXPECT_LT(corner.b, 10);
+}
+
 TEST_F(OffscreenRenderTest, SkyFromATexture) {
     GameObject::create("Camera")->addComponent<Camera>();
     auto tex = std::make_shared<Texture>(1, 2);
@@ -205,11 +248,7 @@ class MaterialPixelTest : public OffscreenRenderTest, public ::testing::WithPara
 
 TEST_P(MaterialPixelTest, LeftQuarter) {
     // An unlit quad filling the view, textured red on its left half and green on its right.
-    auto* camGo = GameObject::create("Camera");
-    camGo->transform()->setPosition({0, 0, -5});
-    Camera* cam = camGo->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1;
+    Camera* cam = frontCamera();
     cam->clearFlags = ClearFlags::SolidColor;
     cam->backgroundColor = {0, 0, 1, 1};
     auto tex = std::make_shared<Texture>(2, 1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -48,8 +50,11 @@ TEST_F(ScenePassTest, GroupsByMaterialAndMesh) {
     camera("Main", 0);
     std::vector<std::shared_ptr<Mesh>> meshes = {Mesh::box(), Mesh::sphere(), Mesh::cylinder()};
     std::vector<std::shared_ptr<Material>> mats;
-    for (int i = 0; i < 10; ++i)
+    // Each with its own texture: materials that differ only in colour would share calls.
+    for (int i = 0; i < 10; ++i) {
         mats.push_back(std::make_shared<Material>());
+        mats.back()->setMainTexture(std::make_shared<Texture>(1, 1));
+    }
     for (int i = 0; i < 300; ++i)
         object(meshes[static_cast<size_t>(i % 3)], mats[static_cast<size_t>(i % 10)],
                {float(i % 7), 0, float(i)});
@@ -57,6 +62,52 @@ TEST_F(ScenePassTest, GroupsByMaterialAndMesh) {
     // 3 meshes x 10 materials, interleaved so each pairing occurs.
     EXPECT_EQ(renderer.stats().drawCalls, 30);
     EXPECT_EQ(renderer.stats().instances, 300);
+}
+
+// Materials whose looks differ only in colour, and primitives that differ only in size, draw together: the
+// colour and the size travel with each copy.
+TEST_F(ScenePassTest, ColoursAndSizesTravelWithTheirCopies) {
+    struct Recording : NullBackend {
+        std::vector<DrawInstance> copies;
+        void drawInstances(const Mesh& mesh, const Material& m, const DrawInstance* in, size_t n) override {
+            NullBackend::drawInstances(mesh, m, in, n);
+            copies.insert(copies.end(), in, in + n);
+        }
+    };
+    auto owned = std::make_unique<Recording>();
+    Recording& rec = *owned;
+    Renderer r(std::move(owned));
+    camera("Main", 0);
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}};
+    const Vec3 sizes[] = {{1, 1, 1}, {3, 0.2f, 40}, {0.5f, 2, 0.5f}};
+    for (int i = 0; i < 30; ++i) {
+        auto mat = std::make_shared<Material>();
+        mat->setColor(colours[i % 3]);
+        object(Mesh::box(sizes[i / 10]), mat, {0, 0, float(i)});
+    }
+    auto other = std::make_shared<Material>();
+    other->setDoubleSided(true);
+    object(Mesh::box(), other, {0, 0, 1});
+    r.beginFrame(640, 1136);
+    renderScene(r);
+    r.endFrame();
+    EXPECT_EQ(r.stats().drawCalls, 2);
+    EXPECT_EQ(r.stats().instances, 31);
+    ASSERT_EQ(rec.copies.size(), 31u);
+    // Each copy's colour and world-space size are its own object's.
+    int matched = 0;
+    for (const DrawInstance& c : rec.copies) {
+        const float z = c.model[3].z;
+        if (c.model[3].x != 0 || z != std::floor(z)) continue;
+        const int i = static_cast<int>(z);
+        const Mesh& drawn = *rec.draws()[0].mesh;
+        const Vec3 size = Vec3(glm::length(Vec3(c.model[0])), glm::length(Vec3(c.model[1])),
+                               glm::length(Vec3(c.model[2]))) *
+                          drawn.bounds().size();
+        if (c.color == colours[i % 3] && glm::length(size - sizes[i / 10]) < 1e-4f) ++matched;
+    }
+    EXPECT_EQ(matched, 30);
+    EXPECT_EQ(rec.draws()[0].mesh, rec.draws()[1].mesh); // every box is drawn as the one unit box
 }
 
 TEST_F(ScenePassTest, DisabledAndInactiveRenderersAreNotDrawn) {
@@ -76,7 +127,7 @@ TEST_F(ScenePassTest, TransparentDrawsGoBackToFrontAfterOpaque) {
     auto glass = std::make_shared<Material>("Glass");
     glass->setBlend(BlendMode::Alpha);
     auto glass2 = std::make_shared<Material>("Glass2");
-    glass2->setBlend(BlendMode::Alpha);
+    glass2->setBlend(BlendMode::Additive); // a look of its own, so the two never share a call
     auto solid = std::make_shared<Material>("Solid");
     object(mesh, glass, {0, 0, 5});
     object(mesh, glass2, {0, 0, 20});
