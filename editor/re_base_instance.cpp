@@ -8,11 +8,10 @@
 #include "engine/gui/gui.h"
 
 void REBaseInstance::_DrawInspectorHeader(const std::string& inspectorName) {
-    const float W = static_cast<float>(engine::App::screenWidth());
-    const float H = static_cast<float>(engine::App::screenHeight());
-    engine::GuiRect bar{W - (RESettings::HierarchyWidth + RESettings::InspectorWidth),
-                        H - RESettings::InspectorHeight, RESettings::InspectorWidth,
-                        RESettings::WindowHeaderHeight};
+    // The header sits right above the body, as wide as it.
+    const engine::GuiRect body = InspectorBodyRect();
+    const engine::GuiRect bar{body.x, body.y - RESettings::WindowHeaderHeight, body.width,
+                              RESettings::WindowHeaderHeight};
     engine::gui::beginArea(bar, "InspectorHeader");
     engine::gui::beginHorizontal();
     REUtility::Label(inspectorName, RESettings::LabelSelectedStyle());
@@ -46,8 +45,8 @@ engine::GuiRect REBaseInstance::InspectorBodyRect() {
     const float W = static_cast<float>(engine::App::screenWidth());
     const float H = static_cast<float>(engine::App::screenHeight());
     const float bodyHeight = RESettings::InspectorHeight - RESettings::WindowHeaderHeight;
-    return engine::GuiRect{W - (RESettings::HierarchyWidth + RESettings::InspectorWidth), H - bodyHeight,
-                           RESettings::InspectorWidth, bodyHeight};
+    return engine::GuiRect{W - (RESettings::HierarchyScreenWidth() + RESettings::InspectorScreenWidth()),
+                           H - bodyHeight, RESettings::InspectorScreenWidth(), bodyHeight};
 }
 
 void REBaseInstance::Queue(std::function<void()> op) {

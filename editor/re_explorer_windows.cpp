@@ -20,8 +20,8 @@ constexpr float BUTTON_ROWS_HEIGHT = -64;
 void explorerGeometry(engine::GuiRect& window, engine::GuiRect& drag) {
     const float H = static_cast<float>(engine::App::screenHeight());
     window = engine::GuiRect{RESettings::ToolboxScreenWidth(), H - RESettings::ExplorerHeight,
-                             RESettings::ExplorerWidth, RESettings::ExplorerHeight};
-    drag = engine::GuiRect{0, 0, 245, 28};
+                             RESettings::ExplorerScreenWidth(), RESettings::ExplorerHeight};
+    drag = engine::GuiRect{0, 0, window.width - 25, 28}; // the close button keeps its corner
 }
 
 void queue(std::function<void()> op) {

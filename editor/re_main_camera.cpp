@@ -137,13 +137,15 @@ bool REMain::DrawToolbox() {
 bool REMain::DrawHierarchy() {
     const float W = static_cast<float>(engine::App::screenWidth());
     const float H = static_cast<float>(engine::App::screenHeight());
-    engine::gui::beginArea(engine::GuiRect{W - RESettings::HierarchyWidth, 0, RESettings::HierarchyWidth,
+    engine::gui::beginArea(engine::GuiRect{W - RESettings::HierarchyScreenWidth(), 0,
+                                           RESettings::HierarchyScreenWidth(),
                                            RESettings::WindowHeaderHeight},
                            "HierarchyHeader");
     REUtility::Label("Workspace", RESettings::LabelSelectedStyle());
     engine::gui::endArea();
-    engine::gui::beginArea(engine::GuiRect{W - RESettings::HierarchyWidth, RESettings::WindowHeaderHeight,
-                                           RESettings::HierarchyWidth, H - RESettings::WindowHeaderHeight},
+    engine::gui::beginArea(engine::GuiRect{W - RESettings::HierarchyScreenWidth(),
+                                           RESettings::WindowHeaderHeight, RESettings::HierarchyScreenWidth(),
+                                           H - RESettings::WindowHeaderHeight},
                            "Hierarchy");
     engine::gui::beginScrollView("HierarchyScroll", m_WorkspaceHierarchyScrollVector);
     if (!m_WorkspaceSegments.empty() || !m_WorkspaceTiles.empty()) {
@@ -159,8 +161,8 @@ bool REMain::DrawHierarchy() {
     }
     engine::gui::endScrollView();
     engine::gui::endArea();
-    return engine::GuiRect{W - RESettings::HierarchyWidth, 0, RESettings::HierarchyWidth, H}.contains(
-        engine::gui::mousePosition());
+    return engine::GuiRect{W - RESettings::HierarchyScreenWidth(), 0, RESettings::HierarchyScreenWidth(), H}
+        .contains(engine::gui::mousePosition());
 }
 
 void REMain::DrawPolyCountWarning() {

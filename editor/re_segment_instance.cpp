@@ -54,11 +54,7 @@ RESegmentInstance::~RESegmentInstance() {
 }
 
 void RESegmentInstance::UpdateInspectorRect() {
-    const float W = static_cast<float>(engine::App::screenWidth());
-    const float H = static_cast<float>(engine::App::screenHeight());
-    const float bodyHeight = RESettings::InspectorHeight - RESettings::WindowHeaderHeight;
-    m_InspectorWindowRect = engine::GuiRect{W - (RESettings::HierarchyWidth + RESettings::InspectorWidth),
-                                            H - bodyHeight, RESettings::InspectorWidth, bodyHeight};
+    m_InspectorWindowRect = InspectorBodyRect();
 }
 
 void RESegmentInstance::SetMinSpawn(float v) {

@@ -11,7 +11,7 @@
 
 namespace {
 // The size the editor's GUI text is drawn at on a phone-sized screen (the GUI scales it up on larger ones).
-constexpr float SELECTED_FONT_PIXELS = 13.0f;
+constexpr float EDITOR_FONT_PIXELS = 13.0f;
 } // namespace
 
 const REGuiStyle& RESettings::LabelSelectedStyle() {
@@ -24,20 +24,41 @@ const REGuiStyle& RESettings::ButtonRedStyle() {
     return style;
 }
 
-std::string RESettings::SelectedFontFile() {
+namespace {
+// The first file there of: the editor's own (when it names one), the resources' copy of the DejaVu face,
+// the system's. Empty when none is.
+std::string dejaVuFile(std::string_view file, const std::string& ownFile = {}) {
     const std::string resources = engine::App::resourcesPath();
     const std::string candidates[] = {
-        resources + "/" + std::string(SelectedFontPath) + ".ttf",
-        resources + "/Fonts/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        ownFile,
+        resources + "/Fonts/" + std::string(file),
+        "/usr/share/fonts/truetype/dejavu/" + std::string(file),
     };
     std::error_code ec;
     for (const std::string& path : candidates)
-        if (std::filesystem::is_regular_file(path, ec)) return path;
+        if (!path.empty() && std::filesystem::is_regular_file(path, ec)) return path;
     return {};
+}
+} // namespace
+
+std::string RESettings::SelectedFontFile() {
+    return dejaVuFile("DejaVuSans-Bold.ttf",
+                      engine::App::resourcesPath() + "/" + std::string(SelectedFontPath) + ".ttf");
+}
+
+std::string RESettings::PlainFontFile() {
+    return dejaVuFile("DejaVuSans.ttf");
 }
 
 void RESettings::InstallFonts() {
+    if (!engine::Gui::hasFont(PlainFontName)) {
+        const std::string plain = PlainFontFile();
+        if (plain.empty())
+            engine::Log::warningf("Editor: no file for the face '{}'; the GUI's built-in face stands in",
+                                  PlainFontName);
+        else if (engine::Gui::addFont(PlainFontName, plain, EDITOR_FONT_PIXELS))
+            engine::Gui::setDefaultFont(PlainFontName);
+    }
     if (engine::Gui::hasFont(SelectedFontName)) return;
     const std::string file = SelectedFontFile();
     if (file.empty()) {
@@ -45,7 +66,7 @@ void RESettings::InstallFonts() {
                               SelectedFontName);
         return;
     }
-    engine::Gui::addFont(SelectedFontName, file, SELECTED_FONT_PIXELS);
+    engine::Gui::addFont(SelectedFontName, file, EDITOR_FONT_PIXELS);
 }
 
 const std::shared_ptr<engine::Material>& RESettings::LineMaterial() {
@@ -62,6 +83,15 @@ const std::shared_ptr<engine::Material>& RESettings::LineMaterial() {
 
 float RESettings::ToolboxScreenWidth() {
     return ToolboxWidth * engine::Gui::scale();
+}
+float RESettings::HierarchyScreenWidth() {
+    return HierarchyWidth * engine::Gui::scale();
+}
+float RESettings::InspectorScreenWidth() {
+    return InspectorWidth * engine::Gui::scale();
+}
+float RESettings::ExplorerScreenWidth() {
+    return ExplorerWidth * engine::Gui::scale();
 }
 
 std::string_view RESettings::ResourceData(std::string_view typeName) {

@@ -71,6 +71,10 @@ public:
     // Where the selected face comes from: the editor's own font file when the build has one, else the
     // bundled DejaVu Sans Bold (which then stands under the face's name); empty when neither is there.
     static std::string SelectedFontFile();
+    // The plain face every other text is drawn in: DejaVu Sans, so it matches the selected face; empty
+    // when no file of it is there (the GUI's built-in face stands in).
+    static constexpr std::string_view PlainFontName = "DejaVuSans";
+    static std::string PlainFontFile();
     // Puts the editor's faces into the GUI's font table (once per GUI; the editor calls it when it wakes).
     static void InstallFonts();
 
@@ -79,8 +83,12 @@ public:
     // carries it.
     static const std::shared_ptr<engine::Material>& LineMaterial();
 
-    // The toolbox strip on this screen: its width grows as the GUI's text does, so the labels fit.
+    // The panels on this screen: their widths grow as the GUI's text does, so the labels fit (on a
+    // phone-sized screen they are the widths above).
     static float ToolboxScreenWidth();
+    static float HierarchyScreenWidth();
+    static float InspectorScreenWidth();
+    static float ExplorerScreenWidth();
 
     static constexpr std::string_view ObstaclePath = "Obstacles/";
     static constexpr std::string_view DogObstaclePath = "New/";

@@ -55,6 +55,8 @@ struct GuiState {
     };
     std::vector<FontEntry> fonts;
     bool fontsChanged = false;
+    // The face plain text draws in; set into the GUI once the face is baked.
+    std::string defaultFont;
 };
 
 GuiState& st() {
@@ -174,6 +176,9 @@ void bakePendingFonts() {
                                                 &config);
         s.fontsChanged = true;
     }
+    if (!s.defaultFont.empty())
+        for (const GuiState::FontEntry& f : s.fonts)
+            if (f.name == s.defaultFont) io.FontDefault = f.font;
     if (!s.fontsChanged) return;
     s.fontsChanged = false;
     if (s.renderer) ImGui_ImplOpenGL3_DestroyDeviceObjects(); // remade with the new atlas by NewFrame
@@ -237,6 +242,7 @@ void Gui::shutdown() {
     s.windowRects.clear();
     s.horizontal.clear();
     s.fonts.clear(); // their faces went with the atlas
+    s.defaultFont.clear();
     s.fontsChanged = false;
     GuiDriver::clear();
 }
@@ -368,6 +374,15 @@ bool Gui::addFont(std::string_view name, const std::string& path, float pixelSiz
 
 bool Gui::hasFont(std::string_view name) {
     return findFont(name) != nullptr;
+}
+
+bool Gui::setDefaultFont(std::string_view name) {
+    GuiState& s = st();
+    if (!name.empty() && !findFont(name)) return false;
+    s.defaultFont.assign(name.data(), name.size());
+    if (name.empty() && s.initialised) ImGui::GetIO().FontDefault = nullptr;
+    bakePendingFonts();
+    return true;
 }
 
 namespace gui {

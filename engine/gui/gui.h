@@ -67,6 +67,9 @@ public:
     // cannot be read; the name then draws in the default face.
     static bool addFont(std::string_view name, const std::string& path, float pixelSize);
     static bool hasFont(std::string_view name);
+    // The face of the font table that plain text draws in (empty: the built-in one). It takes effect from
+    // the next frame; false for a name the table does not hold, which leaves the current default.
+    static bool setDefaultFont(std::string_view name);
 };
 
 // Widgets at absolute rectangles, the way the editor places them.

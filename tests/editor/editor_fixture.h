@@ -65,10 +65,8 @@ protected:
         setenv("TIBBET_LEVEL_SERVER_URL", (server->baseUrl() + "/kz/api").c_str(), 1);
         setenv("TIBBET_LEVEL_SERVER_TOKEN", TOKEN, 1);
 
-        harness = std::make_unique<engine::HeadlessHarness>();
         engine::App::setPersistentDataPath((m_dir / "data").string());
-        engine::Gui::init(harness->screenSize());
-        harness->engine().addSystem<engine::GuiSystem>();
+        useScreen(640, 1136);
         engine::SceneManager::registerScene("Editor", buildEditorScene);
         engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
@@ -86,6 +84,18 @@ protected:
         unsetenv("TIBBET_LEVEL_SERVER_URL");
         unsetenv("TIBBET_LEVEL_SERVER_TOKEN");
         std::filesystem::remove_all(m_dir);
+    }
+
+    // A fresh headless game and GUI on a screen of this size (before the editor boots).
+    void useScreen(int width, int height) {
+        harness.reset();
+        engine::Gui::shutdown();
+        engine::HarnessOptions options;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        harness = std::make_unique<engine::HeadlessHarness>(options);
+        engine::Gui::init(harness->screenSize());
+        harness->engine().addSystem<engine::GuiSystem>();
     }
 
     REMain* main() { return REMain::Instance; }

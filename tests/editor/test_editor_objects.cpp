@@ -553,3 +553,46 @@ TEST_F(EditorObjects, AnErrorOpensTheLogWindowAndAWarningDoesNot) {
     EXPECT_TRUE(logs->IsOpen());
     EXPECT_TRUE(shows("something broke"));
 }
+
+// On a large screen the panels grow with the GUI's text, so no label of the inspector runs past its
+// panel; the plain text is DejaVu Sans, like the selected face.
+TEST_F(EditorObjects, OnALargeScreenTheInspectorsLabelsFitItsPanel) {
+    useScreen(1080, 1920);
+    emptyServer();
+    boot();
+    ASSERT_GT(engine::Gui::scale(), 1.5f);
+    click("New Seg.");
+    type("Create SegmentName", "S1");
+    click("Create");
+    click("Create New Tile");
+    type("Create TileName", "A");
+    click("Create");
+    auto a = main()->GetTileByName("A");
+    ASSERT_TRUE(a);
+    click("A");
+    click("+ Obstacle");
+    auto tile = segment("S1")->m_Tiles.at(0);
+    ASSERT_EQ(tile->EditorObstacles.size(), 1u);
+    main()->SetSelectedHeirarchyObject(tile->EditorObstacles[0]);
+    harness->step(2);
+
+    engine::GuiRect header, body = REBaseInstance::InspectorBodyRect();
+    ASSERT_TRUE(engine::Gui::widgetRect("InspectorHeader", header)) << engine::Gui::widgetLabels();
+    EXPECT_FLOAT_EQ(header.width, RESettings::InspectorWidth * engine::Gui::scale());
+    EXPECT_FLOAT_EQ(body.width, header.width);
+    EXPECT_FLOAT_EQ(body.x + body.width, 1080 - RESettings::HierarchyWidth * engine::Gui::scale())
+        << "the inspector stands beside the hierarchy";
+    for (const char* label : {"Remove Obstacle from Tile", "Add Coin Set",
+                              "Animation Override:", "Start/End Rotation:", "Obstacle Inspector"}) {
+        engine::GuiRect r;
+        ASSERT_TRUE(engine::Gui::widgetRect(label, r)) << label << " in " << engine::Gui::widgetLabels();
+        const engine::GuiRect& panel = std::string_view(label) == "Obstacle Inspector" ? header : body;
+        EXPECT_GE(r.x, panel.x) << label;
+        EXPECT_LE(r.x + r.width, panel.x + panel.width) << label << " ends past its panel";
+    }
+
+    ASSERT_TRUE(engine::Gui::hasFont(RESettings::PlainFontName)) << RESettings::PlainFontFile();
+    const ImGuiIO& io = ImGui::GetIO();
+    EXPECT_TRUE(io.FontDefault && io.FontDefault != io.Fonts->Fonts[0])
+        << "the plain face is not the built-in one";
+}

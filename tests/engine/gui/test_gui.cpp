@@ -313,6 +313,19 @@ TEST_F(GuiTest, FontTableTakesFontFilesOnlyAndPushesTheNamedFace) {
     });
     EXPECT_NE(heavy, plain);
     EXPECT_EQ(unknown, plain) << "an unknown face draws in the current one";
+
+    // The default face: a face of the table from the next frame on, and back to the built-in one.
+    EXPECT_FALSE(Gui::setDefaultFont("Nobody"));
+    ImFont* drawn = nullptr;
+    auto current = [&] { drawn = ImGui::GetFont(); };
+    frame({0, 0}, false, current);
+    EXPECT_EQ(drawn, plain) << "a refused name leaves the default as it was";
+    frame({0, 0}, false, [&] { EXPECT_TRUE(Gui::setDefaultFont("Heavy")) << "set during a frame"; });
+    frame({0, 0}, false, current);
+    EXPECT_EQ(drawn, heavy);
+    EXPECT_TRUE(Gui::setDefaultFont(""));
+    frame({0, 0}, false, current);
+    EXPECT_EQ(drawn, plain);
 }
 
 } // namespace
