@@ -761,8 +761,12 @@ void REMain::DrawTester() {
         if (engine::gui::button(engine::GuiRect{0, half, W, half}, m_PlayText))
             PendingGUIOperations.push_back([this] { StartTest(); });
     }
-    // What went wrong lately, over everything else; outside texts are drawn as text, never as formats.
+    // What went wrong lately, over everything else, at the foot of the screen beside the toolbox so it
+    // never hides the toolbox's buttons; outside texts are drawn as text, never as formats.
+    const float lineHeight = 18.0f * engine::Gui::scale();
+    const float x = RESettings::ToolboxScreenWidth() + 8.0f;
+    const float top = H - 8.0f - lineHeight * static_cast<float>(m_StatusLines.size());
     for (size_t i = 0; i < m_StatusLines.size(); ++i)
-        engine::gui::textOutlined(engine::Vec2(8, 8 + 18.0f * static_cast<float>(i)), m_StatusLines[i],
+        engine::gui::textOutlined(engine::Vec2(x, top + lineHeight * static_cast<float>(i)), m_StatusLines[i],
                                   engine::Color(1, 0.85f, 0.2f, 1), engine::Color::black());
 }
