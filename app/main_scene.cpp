@@ -12,6 +12,7 @@
 #include "track/run/rainbow_wall.h"
 #include "track/run/run_components.h"
 #include "track/run/run_controller.h"
+#include "track/scenery/animation_speed.h"
 #include "track/scenery/scenery_components.h"
 
 #include "player/game_player.h"
@@ -100,6 +101,9 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     follow->setEnabled(false);
     GamePlayer* player = buildRunner(follow, RunnerOptions{options.play});
     CutsceneCameraMoves::MainCamera = cameraObject->transform();
+
+    // The one controller that freezes the scenery's animations and the runner's spray while paused.
+    GameObject::create("AnimationSpeedController")->addComponent<AnimationSpeedController>();
 
     GameObject* runObject = GameObject::create("TibbetRun");
     csTibbetRun* run = runObject->addComponent<csTibbetRun>();

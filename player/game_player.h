@@ -16,6 +16,7 @@
 
 #include "track/level/level_enums.h"
 #include "track/run/runner.h"
+#include "track/scenery/animation_speed.h"
 
 #include "foundation/game_constants.h"
 
@@ -124,6 +125,10 @@ public:
     float lerpCameraX = 0;
     engine::RaycastHit m_FrontRayCast;
     std::vector<QueueableAction> m_ActionQueue;
+    // What the pause asks of the runner's effects, installed while the runner is awake.
+    struct PauseEffects : RunnerEffects {
+        void PauseParticleSystems(bool pause) override { GamePlayer::PauseParticalSystems(pause); }
+    } m_PauseEffects;
     enCellDir m_PlayerDirection = enCellDir::North;
     bool m_MovingLeft = false;
     bool checkSides = false;

@@ -15,6 +15,7 @@
 #include "track/run/run_controller.h"
 
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/testing/headless_harness.h"
 
 #include "support/game_statics.h"
@@ -142,6 +143,39 @@ TEST(FixtureRun, EveryRoundAfterPlayAgainEndsAtTheFirstBin) {
             csTibbetRun::Instance->EndGame();
             csTibbetRun::Instance->StartNewGame();
         }
+    }
+    resetGameStatics();
+}
+
+} // namespace
+
+namespace {
+
+// The pause freezes the runner's spray with the scenery, and the spray plays on when the game resumes.
+TEST(FixtureRun, ThePauseFreezesTheRunnersSpray) {
+    resetGameStatics();
+    {
+        std::unique_ptr<engine::HeadlessHarness> booted = bootFixtureRun("TRASH_CAN");
+        engine::HeadlessHarness& harness = *booted;
+        harness.step(60);
+        GamePlayer* p = GamePlayer::m_GamePlayer;
+        ASSERT_TRUE(p);
+        std::vector<engine::ParticleSystem*> sprays;
+        for (auto& ref : p->SprayParticles)
+            if (ref.get()) sprays.push_back(ref.get());
+        ASSERT_FALSE(sprays.empty());
+        const auto all = [&](bool (engine::ParticleSystem::*is)() const) {
+            return std::all_of(sprays.begin(), sprays.end(),
+                               [&](engine::ParticleSystem* s) { return (s->*is)(); });
+        };
+        ASSERT_TRUE(all(&engine::ParticleSystem::isPlaying)) << "the runner on the ground sprays";
+
+        TempData::GameState = GameState::Pause;
+        harness.step(2);
+        EXPECT_TRUE(all(&engine::ParticleSystem::isPaused));
+        TempData::GameState = GameState::Playing;
+        harness.step(1);
+        EXPECT_TRUE(all(&engine::ParticleSystem::isPlaying));
     }
     resetGameStatics();
 }

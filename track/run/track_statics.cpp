@@ -5,6 +5,7 @@
 #include "track/run/cell.h"
 #include "track/run/daily_word_seam.h"
 #include "track/run/environment_catalogue.h"
+#include "track/scenery/animation_speed.h"
 
 #include "player/sound/sound_statics.h"
 
@@ -21,4 +22,5 @@ void registerTrackStatics() {
     });
     StaticState::add("DailyWordSeam", &engine::Seam<DailyWordSeam>::reset);
     StaticState::add("AdvertBanner", &engine::Seam<AdvertBanner>::reset);
+    StaticState::add("RunnerEffects", &engine::Seam<RunnerEffects>::reset);
 }

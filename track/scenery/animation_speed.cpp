@@ -79,12 +79,12 @@ void AnimationSpeedController::Update() {
         paused = true;
         for (AnimationSpeed* a : list)
             a->PauseAnimations();
-        if (PauseParticleSystems) PauseParticleSystems(true);
+        engine::Seam<RunnerEffects>::get().PauseParticleSystems(true);
         return;
     }
     if (paused) {
         paused = false;
-        if (PauseParticleSystems) PauseParticleSystems(false);
+        engine::Seam<RunnerEffects>::get().PauseParticleSystems(false);
         for (AnimationSpeed* a : list)
             a->ResumeAnimations();
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/seam.h"
 
 #include <vector>
 
@@ -42,12 +43,16 @@ private:
     bool m_lookedUp = false;
 };
 
+// The runner's particle systems pause with the game: the player installs this while it lives.
+struct RunnerEffects {
+    virtual ~RunnerEffects() = default;
+    virtual void PauseParticleSystems(bool /*pause*/) {}
+};
+
 class AnimationSpeedController : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "AnimationSpeedController";
     static inline std::vector<AnimationSpeed*> AnimationPauseList;
-    // The runner's particle systems pause with the game; set by the player when it exists.
-    static inline void (*PauseParticleSystems)(bool pause) = nullptr;
 
     bool paused = false;
     float currentSpeed = 1;
