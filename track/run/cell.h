@@ -12,6 +12,7 @@
 #include "track/run/obstacle.h"
 #include "track/run/power_up_object.h"
 #include "track/scenery/cell_collision_manager.h"
+#include "track/scenery/scenery_cell.h"
 
 #include "foundation/cell_types.h"
 
@@ -66,10 +67,9 @@ private:
     unsigned m_generation = 0;
 };
 
-class stCell {
+class stCell : public SceneryCell {
 public:
     using Ptr = std::shared_ptr<stCell>;
-    static constexpr float CELL_LENGTH = 39.99f;
 
     enum class CellSetType : int { NONE = 0, JUNCTION_LEFT = 1, JUNCTION_RIGHT = 2, JUNCTION_FORWARD = 3 };
     class CellSet {
@@ -90,8 +90,6 @@ public:
     void Reset(const engine::Vec3& cellPosition, enCellDir cellDirection, enCellType cellType, Ptr previous);
 
     std::shared_ptr<ZXTile> TileDefinition;
-    engine::Vec3 CellPosition{0, 0, 0};
-    enCellDir CellDirection = enCellDir::North;
     enCellDir CellDirectionSecondary = enCellDir::None;
     enCellDir CellDirectionTertiary = enCellDir::None;
     enCellType CellType = enCellType::Run;
@@ -126,11 +124,9 @@ public:
     bool HasInitializedObstacles = false;
     bool HasInitializedPowerups = false;
     CellSetType InsertionCellSetType = CellSetType::NONE;
-    bool IsReleased() const { return m_released; }
     // Counts the pool's reuses of this cell, so that links made before a reuse read empty.
     unsigned Generation() const { return m_generation; }
 
-    ZXManagedObject* CellModel() const { return m_cellModel.get(); }
     void SetCellModel(ZXManagedObject* model);
 
     Ptr Previous();
@@ -163,7 +159,5 @@ private:
     void unlink();
 
     CellLink m_previous;
-    engine::Ref<ZXManagedObject> m_cellModel;
-    bool m_released = false;
     unsigned m_generation = 0;
 };

@@ -44,6 +44,7 @@ const csTibbetRun::TemplatePtr* csTibbetRun::TibbetRunObstacles::For(YBObstacleT
 void csTibbetRun::Awake() {
     Instance = this;
     engine::Seam<SoundBoardTrack>::install(this);
+    engine::Seam<PlayerCellSource>::install(this);
     TempData::CellSubThemeOf = [](const stCell& c) { return c.CellSubTheme; };
     TempData::TileSpawnList.reserve(64);
     m_cells.reserve(64);
@@ -54,6 +55,10 @@ void csTibbetRun::Awake() {
     BMXEnvironmentManager::Instance().Initialise();
 }
 
+std::shared_ptr<SceneryCell> csTibbetRun::PlayerCell() const {
+    return TempData::PlayerCurrentCell;
+}
+
 void csTibbetRun::OnDestroy() {
     // The links between cells own nothing, so the chain goes with these lists; the pools and their objects
     // go with the scene, so nothing is handed back.
@@ -61,6 +66,7 @@ void csTibbetRun::OnDestroy() {
     m_cellPool.clear();
     if (Instance == this) Instance = nullptr;
     engine::Seam<SoundBoardTrack>::remove(this);
+    engine::Seam<PlayerCellSource>::remove(this);
 }
 
 void csTibbetRun::Start() {

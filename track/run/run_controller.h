@@ -28,8 +28,9 @@ class GameCoinManager;
 class RainbowWall;
 #include "foundation/zx_managed_object.h"
 
-// It is the sound board's track (SoundBoardTrack) while it lives.
-class csTibbetRun : public engine::Component, public SoundBoardTrack {
+// It is the sound board's track (SoundBoardTrack) and the scenery's view of the runner's cell
+// (PlayerCellSource) while it lives.
+class csTibbetRun : public engine::Component, public SoundBoardTrack, public PlayerCellSource {
 public:
     static constexpr const char* TYPE_NAME = "csTibbetRun";
     using TemplatePtr = std::shared_ptr<engine::Template>;
@@ -73,6 +74,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    std::shared_ptr<SceneryCell> PlayerCell() const override;
 
     // Run control.
     void StartNewGame();

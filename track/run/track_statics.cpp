@@ -6,6 +6,7 @@
 #include "track/run/daily_word_seam.h"
 #include "track/run/environment_catalogue.h"
 #include "track/scenery/animation_speed.h"
+#include "track/scenery/scenery_cell.h"
 
 #include "player/sound/sound_statics.h"
 
@@ -23,4 +24,5 @@ void registerTrackStatics() {
     StaticState::add("DailyWordSeam", &engine::Seam<DailyWordSeam>::reset);
     StaticState::add("AdvertBanner", &engine::Seam<AdvertBanner>::reset);
     StaticState::add("RunnerEffects", &engine::Seam<RunnerEffects>::reset);
+    StaticState::add("PlayerCellSource", &engine::Seam<PlayerCellSource>::reset);
 }

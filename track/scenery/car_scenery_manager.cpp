@@ -1,13 +1,11 @@
 #include "track/scenery/car_scenery_manager.h"
 
-#include "track/run/cell.h"
-
 #include "foundation/pooling_manager.h"
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
-void CarSceneryObjectManager::OnConstruct(int numCars, const std::shared_ptr<stCell>& cell) {
+void CarSceneryObjectManager::OnConstruct(int numCars, const std::shared_ptr<SceneryCell>& cell) {
     CurrentCell = cell;
     m_CarMeshes.clear();
     if (!cell || numCars <= 0) return;

@@ -2,6 +2,8 @@
 // ever given one; a released cell's hook finds none and skips it.
 #pragma once
 
+#include "track/scenery/scenery_cell.h"
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -11,7 +13,6 @@
 namespace engine {
 class Template;
 }
-class stCell;
 class ZXManagedObject;
 
 struct CarSceneryObject {
@@ -27,9 +28,9 @@ public:
 
     std::shared_ptr<engine::Template> CarMeshTemplate;
     std::vector<CarSceneryObject> m_CarMeshes;
-    std::shared_ptr<stCell> CurrentCell;
+    std::shared_ptr<SceneryCell> CurrentCell;
 
-    void OnConstruct(int numCars, const std::shared_ptr<stCell>& cell);
+    void OnConstruct(int numCars, const std::shared_ptr<SceneryCell>& cell);
     void OnUpdate();
     void SetCarPosition(CarSceneryObject& car);
     void Release();

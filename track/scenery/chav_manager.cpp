@@ -1,7 +1,5 @@
 #include "track/scenery/chav_manager.h"
 
-#include "track/run/cell.h"
-
 #include "foundation/pooling_manager.h"
 #include "foundation/temp_data.h"
 
@@ -108,16 +106,16 @@ void Chav::SetObjectInactive() {
 
 // --- manager ------------------------------------------------------------------------------------------
 
-void ChavManager::AddChav(const stCell& cell) {
+void ChavManager::AddChav(const SceneryCell& cell) {
     int slot = engine::Random::range(0, SLOTS_PER_CELL);
     if (place(cell, slot)) ++TempData::ChavsAboutToSpawn;
 }
 
-void ChavManager::AddChav(const stCell& cell, int slot) {
+void ChavManager::AddChav(const SceneryCell& cell, int slot) {
     if (place(cell, slot)) ++TempData::ChavsSpawned;
 }
 
-Chav* ChavManager::place(const stCell& cell, int slot) {
+Chav* ChavManager::place(const SceneryCell& cell, int slot) {
     Chav* chav = nullptr;
     while (!InactiveChavs.empty() && !chav) {
         chav = InactiveChavs.front().get();

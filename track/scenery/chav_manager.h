@@ -2,6 +2,8 @@
 // along the track while shrinking away. Nothing in the game adds one; the manager works when asked.
 #pragma once
 
+#include "track/scenery/scenery_cell.h"
+
 #include "track/level/level_enums.h"
 
 #include "engine/core/component.h"
@@ -15,7 +17,6 @@ namespace engine {
 class MeshRenderer;
 class Template;
 } // namespace engine
-class stCell;
 class ZXManagedObject;
 
 class Chav : public engine::Component {
@@ -73,13 +74,13 @@ public:
     std::vector<engine::Ref<Chav>> InactiveChavs;
     float dt = 0;
 
-    void AddChav(const stCell& cell);
-    void AddChav(const stCell& cell, int index);
+    void AddChav(const SceneryCell& cell);
+    void AddChav(const SceneryCell& cell, int index);
     Chav* InstantiateNewChav(int templateIndex);
     void DestroyAll();
     void OnUpdate();
     void UpdateChav(int index);
 
 private:
-    Chav* place(const stCell& cell, int slot);
+    Chav* place(const SceneryCell& cell, int slot);
 };

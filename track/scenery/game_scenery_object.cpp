@@ -1,7 +1,5 @@
 #include "track/scenery/game_scenery_object.h"
 
-#include "track/run/cell.h"
-
 #include "foundation/temp_data.h"
 #include "foundation/zx_managed_object.h"
 
@@ -16,7 +14,7 @@ void GameSceneryObject::Start() {
     if (IsMoving) UpdatePositionForTime(0);
 }
 
-bool GameSceneryObject::standsOn(const stCell& cell) const {
+bool GameSceneryObject::standsOn(const SceneryCell& cell) const {
     ZXManagedObject* model = cell.CellModel();
     engine::Transform* modelTransform = model ? model->transform() : nullptr;
     return modelTransform && transform()->isChildOf(modelTransform);
@@ -24,7 +22,7 @@ bool GameSceneryObject::standsOn(const stCell& cell) const {
 
 void GameSceneryObject::Update() {
     if (IsMoving) {
-        const TempData::CellPtr& current = TempData::PlayerCurrentCell;
+        const std::shared_ptr<SceneryCell> current = engine::Seam<PlayerCellSource>::get().PlayerCell();
         if (current && !current->IsReleased() && standsOn(*current)) CurrentCell = current;
         auto mine = CurrentCell.lock();
         if (mine && mine == current) {
@@ -42,7 +40,7 @@ void GameSceneryObject::UpdatePositionForTime(float time) {
     auto cell = CurrentCell.lock();
     if (!cell) return;
     m_Position = cell->CellPosition;
-    float d = ((1 - time) * stCell::CELL_LENGTH - stCell::CELL_LENGTH / 2) * OffsetMultiplier;
+    float d = ((1 - time) * SceneryCell::CELL_LENGTH - SceneryCell::CELL_LENGTH / 2) * OffsetMultiplier;
     enCellDir dir = cell->CellDirection;
     if (!IsOnCrossroad) {
         if (dir == enCellDir::North) m_Position.z += d;

@@ -3,6 +3,8 @@
 // current cell, when that cell's model is the one the prop stands on.
 #pragma once
 
+#include "track/scenery/scenery_cell.h"
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -10,13 +12,11 @@
 #include <memory>
 #include <string>
 
-class stCell;
-
 class GameSceneryObject : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "GameSceneryObject";
 
-    std::weak_ptr<stCell> CurrentCell;
+    std::weak_ptr<SceneryCell> CurrentCell;
     bool IsMoving = false;
     bool IsOnCrossroad = false;
     float OffsetMultiplier = 1;
@@ -31,7 +31,7 @@ public:
     void Update() override;
 
 private:
-    bool standsOn(const stCell& cell) const;
+    bool standsOn(const SceneryCell& cell) const;
     engine::Vec3 m_Position{0, 0, 0};
     engine::Ref<engine::Transform> m_Transform;
 };

@@ -1,7 +1,5 @@
 #include "track/scenery/trash_dumper_manager.h"
 
-#include "track/run/cell.h"
-
 #include "foundation/pooling_manager.h"
 #include "foundation/temp_data.h"
 
@@ -23,7 +21,7 @@ void YBTrashDumperManager::OnUpdate() {
     if (m_Instance) m_Instance->OnInternalUpdate();
 }
 
-void YBTrashDumperManager::CreateDumper(const std::shared_ptr<stCell>& cell) {
+void YBTrashDumperManager::CreateDumper(const std::shared_ptr<SceneryCell>& cell) {
     if (m_Instance) m_Instance->CreateInternalDumper(cell);
 }
 
@@ -58,7 +56,7 @@ engine::Vec3 YBTrashDumperManager::TrashObstacle::GetBezierPointForT(float t) co
     return pts[0];
 }
 
-void YBTrashDumperManager::CreateInternalDumper(const std::shared_ptr<stCell>& cell) {
+void YBTrashDumperManager::CreateInternalDumper(const std::shared_ptr<SceneryCell>& cell) {
     if (!cell) return;
     m_HasHitPlayerCell = false;
     ZXManagedObject* truck =
@@ -93,7 +91,7 @@ void YBTrashDumperManager::CreateInternalDumper(const std::shared_ptr<stCell>& c
 void YBTrashDumperManager::OnInternalUpdate() {
     if (!m_DumperObject) return;
     if (!m_HasHitPlayerCell) {
-        if (!m_StartCell || TempData::PlayerCurrentCell != m_StartCell) return;
+        if (!m_StartCell || engine::Seam<PlayerCellSource>::get().PlayerCell() != m_StartCell) return;
         m_HasHitPlayerCell = true;
     }
     OnUpdateDumper();

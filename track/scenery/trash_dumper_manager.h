@@ -3,6 +3,8 @@
 // per-frame call and its clean-up find nothing to do; the whole mechanism still works when asked.
 #pragma once
 
+#include "track/scenery/scenery_cell.h"
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -16,7 +18,6 @@ namespace engine {
 class ParticleSystem;
 class Template;
 } // namespace engine
-class stCell;
 class ZXManagedObject;
 
 class YBTrashDumperManager : public engine::Component {
@@ -41,7 +42,7 @@ public:
 
     engine::Ref<ZXManagedObject> m_DumperObject;
     bool m_HasHitPlayerCell = false;
-    std::shared_ptr<stCell> m_StartCell;
+    std::shared_ptr<SceneryCell> m_StartCell;
     int m_CurrentNode = 1;
     std::array<engine::Vec3, NODE_COUNT> PositionNodes{};
     std::array<engine::Vec3, NODE_COUNT> RotationNodes{};
@@ -53,7 +54,7 @@ public:
     std::optional<std::vector<TrashObstacle>> m_ObstacleObjects;
 
     static void OnUpdate();
-    static void CreateDumper(const std::shared_ptr<stCell>& cell);
+    static void CreateDumper(const std::shared_ptr<SceneryCell>& cell);
     static void Release();
 
     engine::Vec3 ReOrient(const engine::Vec3& vec) const;
@@ -61,7 +62,7 @@ public:
     engine::Vec3 PositionForNode(int index) const { return PositionNodes[static_cast<size_t>(index)]; }
     engine::Vec3 RotationForNode(int index) const { return RotationNodes[static_cast<size_t>(index)]; }
 
-    void CreateInternalDumper(const std::shared_ptr<stCell>& cell);
+    void CreateInternalDumper(const std::shared_ptr<SceneryCell>& cell);
     void OnInternalUpdate();
     void OnUpdateDumper();
     void _Release();

@@ -9,11 +9,13 @@
 //   2     progression/            the rules (missions, rank, reward tables)
 //   3     track/level/
 //   4     player/sound/
-//   5     track/                  the run: run/, camera/, scenery/
-//   6     player/                 the runner
-//   7     menus/                  the menu framework and the in-run HUD
-//   8     progression_ui/, platform/, editor/   (peers; progression_ui/ holds progression's screens)
-//   9     app/                    the composition root: main(), scene builders, statics registration
+//   5     track/scenery/          props, breakables, cars, pedestrians (they read a cell through SceneryCell)
+//   6     track/camera/           the cameras, their moves and the clouds
+//   7     track/                  the run: run/ and anything else under track/
+//   8     player/                 the runner
+//   9     menus/                  the menu framework and the in-run HUD
+//   10    progression_ui/, platform/, editor/   (peers; progression_ui/ holds progression's screens)
+//   11    app/                    the composition root: main(), scene builders, statics registration
 //
 // The rules go by folder name, so folders that do not exist yet are ranked the moment they appear.
 #pragma once
@@ -42,10 +44,10 @@ inline std::optional<Layer> layerOf(std::string_view path) {
     };
     // The first matching prefix wins, so subfolders come before their parents.
     static constexpr Rule rules[] = {
-        {"engine/", 0},      {"foundation/", 1},  {"progression_ui/", 8},
-        {"progression/", 2}, {"track/level/", 3}, {"player/sound/", 4},
-        {"track/", 5},       {"player/", 6},      {"menus/", 7},
-        {"platform/", 8},    {"editor/", 8},      {"app/", 9},
+        {"engine/", 0},      {"foundation/", 1},   {"progression_ui/", 10}, {"progression/", 2},
+        {"track/level/", 3}, {"player/sound/", 4}, {"track/scenery/", 5},   {"track/camera/", 6},
+        {"track/", 7},       {"player/", 8},       {"menus/", 9},           {"platform/", 10},
+        {"editor/", 10},     {"app/", 11},
     };
     for (const Rule& r : rules)
         if (path.substr(0, r.prefix.size()) == r.prefix)
@@ -70,9 +72,8 @@ struct Violation {
 inline std::vector<Violation> includeViolations(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     std::vector<Violation> out;
-    for (const char* top :
-         {"engine", "foundation", "progression", "progression_ui", "track", "player", "menus", "platform", "editor",
-          "app"}) {
+    for (const char* top : {"engine", "foundation", "progression", "progression_ui", "track", "player",
+                            "menus", "platform", "editor", "app"}) {
         if (!fs::is_directory(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const auto ext = entry.path().extension();

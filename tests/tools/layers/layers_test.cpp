@@ -45,10 +45,10 @@ TEST(Layers, FoldersRankByName) {
     for (Case c :
          {Case{"engine/core/seam.h", 0}, Case{"foundation/temp_data.h", 1}, Case{"progression/mission.h", 2},
           Case{"track/level/level_codec.h", 3}, Case{"player/sound/audio_manager.h", 4},
-          Case{"track/run/cell.h", 5}, Case{"track/camera/clouds.h", 5}, Case{"player/game_player.h", 6},
-          Case{"menus/menu.h", 7}, Case{"progression_ui/shop.h", 8}, Case{"platform/ads.h", 8},
-          Case{"editor/re_main.h", 8}, Case{"app/main_scene.h", 9}, Case{"tests/support/x.h", -1},
-          Case{"trackside/x.h", -1}}) {
+          Case{"track/scenery/scenery_cell.h", 5}, Case{"track/camera/clouds.h", 6},
+          Case{"track/run/cell.h", 7}, Case{"player/game_player.h", 8}, Case{"menus/menu.h", 9},
+          Case{"progression_ui/shop.h", 10}, Case{"platform/ads.h", 10}, Case{"editor/re_main.h", 10},
+          Case{"app/main_scene.h", 11}, Case{"tests/support/x.h", -1}, Case{"trackside/x.h", -1}}) {
         SCOPED_TRACE(c.path);
         const auto layer = layers::layerOf(c.path);
         EXPECT_EQ(layer ? layer->rank : -1, c.rank);

@@ -1,6 +1,7 @@
 // The dormant scenery managers: their entry points do nothing without a manager or a truck, and each
 // mechanism works on its main path when asked (the truck's drive, the trash arcs, the cars' loop, the
 // pedestrians' walk and smash).
+#include "tests/track/scenery/player_cell_source.h"
 #include "track/run/cell.h"
 #include "track/scenery/car_scenery_manager.h"
 #include "track/scenery/chav_manager.h"
@@ -78,6 +79,8 @@ TEST_F(Dormant, EntryPointsDoNothingWithoutAManagerOrATruck) {
 }
 
 TEST_F(Dormant, TruckWaitsForTheRunnerThenDrivesItsNodesAndIsReleased) {
+    TempDataPlayerCell playerCell;
+    engine::SeamInstall<PlayerCellSource> installed{&playerCell};
     engine::Ref<YBTrashDumperManager> m;
     g_build = [&] {
         m = GameObject::create("Dumper")->addComponent<YBTrashDumperManager>();

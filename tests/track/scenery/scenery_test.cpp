@@ -1,5 +1,6 @@
 // Obstacle and scenery behaviours on their main paths, in the headless engine: no-jump zones (and that a
 // destroyed zone leaves the list), smashing, breakable parts, paused and slowed animations, moving props.
+#include "tests/track/scenery/player_cell_source.h"
 #include "track/run/cell.h"
 #include "track/scenery/animation_speed.h"
 #include "track/scenery/breakable_object.h"
@@ -247,6 +248,8 @@ TEST_F(SceneryScene, MovingPropComesTowardsTheRunnerOnItsCell) {
 // Nothing hands a prop its cell: it takes the runner's cell when that cell's model is the one it stands
 // on, and keeps still on any other cell.
 TEST_F(SceneryScene, MovingPropFindsItsCellThroughTheModelItStandsOn) {
+    TempDataPlayerCell playerCell;
+    engine::SeamInstall<PlayerCellSource> installed{&playerCell};
     engine::Ref<GameSceneryObject> prop;
     engine::Ref<GameObject> model;
     g_build = [&] {
