@@ -14,12 +14,10 @@
 
 #include "engine/core/app.h"
 #include "engine/core/scene.h"
-#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_render.h"
 #include "engine/testing/headless_harness.h"
-#include "engine/ui/ui_renderer.h"
 
+#include "bench/support/rendered_game.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/game_statics.h"
 
@@ -64,27 +62,18 @@ BENCHMARK(BM_HudRunFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HudRenderedFrame(benchmark::State& state) {
     registerMain();
-    engine::HarnessOptions o;
-    o.screenWidth = 640;
-    o.screenHeight = 1136;
-    engine::HeadlessHarness harness(o);
-    engine::Graphics graphics;
-    engine::WindowSettings ws;
-    ws.width = 640;
-    ws.height = 1136;
-    ws.offscreen = true;
-    if (!graphics.init(ws, false)) {
+    RenderedGame game;
+    if (!game.open()) {
         state.SkipWithError("no OpenGL context on this machine");
         return;
     }
-    harness.engine().addSystem<engine::RenderSystem>(graphics);
-    const engine::UiRenderer& ui = harness.engine().addSystem<engine::UiRenderSystem>(graphics)->uiRenderer();
-    harness.engine().addSystem<engine::PresentSystem>(graphics);
+    engine::HeadlessHarness& harness = game.harness;
+    const engine::UiRenderer& ui = *game.ui;
     startRun(harness);
     for (auto _ : state)
         harness.step(1);
     state.counters["ui_draws"] = ui.stats().batches;
-    state.counters["draws"] = graphics.renderer().stats().drawCalls + ui.stats().batches;
+    state.counters["draws"] = game.graphics.renderer().stats().drawCalls + ui.stats().batches;
 }
 BENCHMARK(BM_HudRenderedFrame)->Unit(benchmark::kMillisecond);
 

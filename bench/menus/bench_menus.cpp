@@ -12,11 +12,9 @@
 #include "engine/core/app.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_state.h"
-#include "engine/render/graphics.h"
-#include "engine/render/scene_render.h"
 #include "engine/testing/headless_harness.h"
-#include "engine/ui/ui_renderer.h"
 
+#include "bench/support/rendered_game.h"
 #include "tests/support/counting_allocator.h"
 
 #include <benchmark/benchmark.h>
@@ -54,22 +52,13 @@ BENCHMARK(BM_MainMenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuRenderedFrame(benchmark::State& state) {
     registerMain(state.range(0) != 0);
-    engine::HarnessOptions o;
-    o.screenWidth = 640;
-    o.screenHeight = 1136;
-    engine::HeadlessHarness harness(o);
-    engine::Graphics graphics;
-    engine::WindowSettings ws;
-    ws.width = 640;
-    ws.height = 1136;
-    ws.offscreen = true;
-    if (!graphics.init(ws, false)) {
+    RenderedGame game;
+    if (!game.open()) {
         state.SkipWithError("no OpenGL context on this machine");
         return;
     }
-    harness.engine().addSystem<engine::RenderSystem>(graphics);
-    const engine::UiRenderer& ui = harness.engine().addSystem<engine::UiRenderSystem>(graphics)->uiRenderer();
-    harness.engine().addSystem<engine::PresentSystem>(graphics);
+    engine::HeadlessHarness& harness = game.harness;
+    const engine::UiRenderer& ui = *game.ui;
     harness.boot("main");
     harness.step(120);
     for (auto _ : state)
