@@ -56,15 +56,18 @@ void NameDialog::_DrawWindow(int index) {
     engine::gui::textArea(m_WindowName + "Name", typed, m_WindowRect.width - 16);
     if (typed != m_Text) {
         m_Text = typed;
+        m_Refusal.clear();
         RunDuplicateCheck(m_Text);
     }
     engine::gui::space(20);
     if (m_IsConflicting) REUtility::Label("Name already in use.");
+    if (!m_Refusal.empty()) REUtility::Label(m_Refusal);
     if (engine::gui::layoutButton(m_Action)) {
         RunDuplicateCheck(m_Text);
         if (!m_IsConflicting) {
-            Act(m_Text);
-            _Close();
+            // A refused creation keeps the dialog open with the reason, so the typed name is not lost.
+            m_Refusal = Act(m_Text);
+            if (m_Refusal.empty()) _Close();
         }
     }
 }
@@ -79,8 +82,10 @@ void CreateSegmentDialog::Open() {
 void CreateSegmentDialog::RunDuplicateCheck(const std::string& name) {
     m_IsConflicting = segmentNameInUse(name);
 }
-void CreateSegmentDialog::Act(const std::string& name) {
-    if (REMain* m = REMain::Instance) m->CreateNewSegmentInWorkspace(name);
+std::string CreateSegmentDialog::Act(const std::string& name) {
+    std::string why;
+    if (REMain* m = REMain::Instance) m->CreateNewSegmentInWorkspace(name, &why);
+    return why;
 }
 
 CreateTileDialog::CreateTileDialog() : NameDialog("Create Tile", "Create") {}
@@ -92,15 +97,17 @@ void CreateTileDialog::Open() {
 void CreateTileDialog::RunDuplicateCheck(const std::string& name) {
     m_IsConflicting = tileNameInUse(name);
 }
-void CreateTileDialog::Act(const std::string& name) {
+std::string CreateTileDialog::Act(const std::string& name) {
     REMain* m = REMain::Instance;
-    if (!m) return;
+    if (!m) return {};
+    std::string why;
     // A target segment deleted meanwhile is no target: the tile goes to the workspace instead.
     auto segment = SegmentToAddTo.lock();
     if (segment && m->IsInMasterList(segment))
-        m->CreateNewTileInSegment(segment, name);
+        m->CreateNewTileInSegment(segment, name, &why);
     else
-        m->CreateNewTileInWorkspace(name);
+        m->CreateNewTileInWorkspace(name, &why);
+    return why;
 }
 
 RenameDialog::RenameDialog() : NameDialog("Rename", "Rename") {}
@@ -112,8 +119,9 @@ void RenameDialog::Open() {
 void RenameDialog::RunDuplicateCheck(const std::string& name) {
     m_IsConflicting = IsTile ? tileNameInUse(name) : segmentNameInUse(name);
 }
-void RenameDialog::Act(const std::string& name) {
+std::string RenameDialog::Act(const std::string& name) {
     REDataStore::Instance().Rename(OriginalName, name, IsTile);
+    return {};
 }
 
 // --- Log window ----------------------------------------------------------------------------------------

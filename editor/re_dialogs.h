@@ -18,14 +18,16 @@ public:
     void _DrawWindow(int index) override;
     virtual void RunDuplicateCheck(const std::string& name) = 0;
     bool IsConflicting() const { return m_IsConflicting; }
+    const std::string& Refusal() const { return m_Refusal; }
     const std::string& Text() const { return m_Text; }
 
 protected:
     NameDialog(const char* title, const char* action);
-    // The name is free: act on it.
-    virtual void Act(const std::string& name) = 0;
+    // The name is free: act on it. Answers why the action was refused (empty: done, the dialog closes).
+    virtual std::string Act(const std::string& name) = 0;
     std::string m_Text;
     bool m_IsConflicting = false;
+    std::string m_Refusal; // why the last action was refused, shown until the name changes
 
 private:
     const char* m_Action;
@@ -38,7 +40,7 @@ public:
     void RunDuplicateCheck(const std::string& name) override;
 
 protected:
-    void Act(const std::string& name) override;
+    std::string Act(const std::string& name) override;
 };
 
 class CreateTileDialog : public NameDialog {
@@ -49,7 +51,7 @@ public:
     std::weak_ptr<RESegmentInstance> SegmentToAddTo;
 
 protected:
-    void Act(const std::string& name) override;
+    std::string Act(const std::string& name) override;
 };
 
 class RenameDialog : public NameDialog {
@@ -61,7 +63,7 @@ public:
     std::string OriginalName;
 
 protected:
-    void Act(const std::string& name) override;
+    std::string Act(const std::string& name) override;
 };
 
 class DebugLogWindow : public BaseWindow {

@@ -249,11 +249,17 @@ void REMain::SaveForStandaloneBuild() {
     if (Instance) Instance->Save(LevelDataFileName, false);
 }
 
-bool REMain::CanUpload(const char* what) {
+bool REMain::CanUpload(const char* what, std::string* why) {
     if (m_DownloadSucceeded) return true;
-    Warn(std::string("Records not ") + what +
-         " to the level server: they stay changed until a download from it succeeds");
+    Refuse(std::string("Records not ") + what +
+               " to the level server: they stay changed until a download from it succeeds",
+           why);
     return false;
+}
+
+void REMain::Refuse(const std::string& reason, std::string* why) {
+    Warn(reason);
+    if (why) *why = reason;
 }
 
 void REMain::StartTest() {
@@ -278,12 +284,9 @@ std::shared_ptr<RETileData> REMain::GetTileByName(const std::string& name) const
     return nullptr;
 }
 
-std::shared_ptr<RESegmentInstance> REMain::CreateNewSegment(const std::string& name) {
-    if (name.empty()) {
-        Warn("A segment needs a name");
-        return nullptr;
-    }
-    if (!CanUpload("created")) return nullptr;
+std::shared_ptr<RESegmentInstance> REMain::CreateNewSegment(const std::string& name, std::string* why) {
+    if (name.empty()) return Refuse("A segment needs a name", why), nullptr;
+    if (!CanUpload("created", why)) return nullptr;
     auto seg = std::make_shared<RESegmentInstance>();
     m_MasterSegments.push_back(seg);
     seg->SetName(name);
@@ -295,16 +298,13 @@ std::shared_ptr<RESegmentInstance> REMain::CreateNewSegment() {
     return CreateNewSegment("New Segment " + std::to_string(m_MasterSegments.size()));
 }
 
-void REMain::CreateNewSegmentInWorkspace(const std::string& name) {
-    if (auto s = CreateNewSegment(name)) AddToWorkspace(s);
+void REMain::CreateNewSegmentInWorkspace(const std::string& name, std::string* why) {
+    if (auto s = CreateNewSegment(name, why)) AddToWorkspace(s);
 }
 
-std::shared_ptr<RETileInstance> REMain::CreateNewTile(const std::string& name) {
-    if (name.empty()) {
-        Warn("A tile needs a name");
-        return nullptr;
-    }
-    if (!CanUpload("created")) return nullptr;
+std::shared_ptr<RETileInstance> REMain::CreateNewTile(const std::string& name, std::string* why) {
+    if (name.empty()) return Refuse("A tile needs a name", why), nullptr;
+    if (!CanUpload("created", why)) return nullptr;
     auto record = std::make_shared<RETileData>();
     m_MasterTiles.push_back(record);
     record->Name = name;
@@ -316,14 +316,14 @@ std::shared_ptr<RETileInstance> REMain::CreateNewTile() {
     return CreateNewTile("New Tile " + std::to_string(m_MasterTiles.size()));
 }
 
-void REMain::CreateNewTileInWorkspace(const std::string& name) {
-    if (auto t = CreateNewTile(name)) AddToWorkspace(t);
+void REMain::CreateNewTileInWorkspace(const std::string& name, std::string* why) {
+    if (auto t = CreateNewTile(name, why)) AddToWorkspace(t);
 }
 
 void REMain::CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& segment,
-                                    const std::string& name) {
+                                    const std::string& name, std::string* why) {
     if (!segment) return;
-    if (auto t = CreateNewTile(name)) {
+    if (auto t = CreateNewTile(name, why)) {
         segment->AddTileToSegment(t);
         segment->_Expanded = true;
     }
@@ -739,7 +739,10 @@ void REMain::DrawTester() {
         REUtility::Label("Downloading");
         engine::gui::endArea();
     } else if (!m_HasEverDownloaded) {
-        if (engine::gui::button(engine::GuiRect{0, 0, W, H}, "Download"))
+        // Only until a download has succeeded: after one (an empty server sends no record) the editing
+        // panels stand over this spot, and a click beside them must not fetch the records a second time
+        // into the lists that already hold them.
+        if (!m_DownloadSucceeded && engine::gui::button(engine::GuiRect{0, 0, W, H}, "Download"))
             PendingGUIOperations.push_back([] { REDataStore::Instance().Load(); });
     } else {
         // The bar runs 0.3 to 0.8 with a thumb 0.1 wide, so its value runs 0.3 to 0.7 and the thumb covers

@@ -90,14 +90,16 @@ public:
     }
     const std::vector<std::shared_ptr<RETileData>>& GetMasterTileList() const { return m_MasterTiles; }
     std::shared_ptr<RETileData> GetTileByName(const std::string& name) const;
-    // Creation refuses an empty name and waits for a successful download (none, with a status line).
-    std::shared_ptr<RESegmentInstance> CreateNewSegment(const std::string& name);
+    // Creation refuses an empty name and waits for a successful download (none, with a status line, and
+    // the reason in *why for the dialog that asked).
+    std::shared_ptr<RESegmentInstance> CreateNewSegment(const std::string& name, std::string* why = nullptr);
     std::shared_ptr<RESegmentInstance> CreateNewSegment();
-    void CreateNewSegmentInWorkspace(const std::string& name);
-    std::shared_ptr<RETileInstance> CreateNewTile(const std::string& name);
+    void CreateNewSegmentInWorkspace(const std::string& name, std::string* why = nullptr);
+    std::shared_ptr<RETileInstance> CreateNewTile(const std::string& name, std::string* why = nullptr);
     std::shared_ptr<RETileInstance> CreateNewTile();
-    void CreateNewTileInWorkspace(const std::string& name);
-    void CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& segment, const std::string& name);
+    void CreateNewTileInWorkspace(const std::string& name, std::string* why = nullptr);
+    void CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& segment, const std::string& name,
+                                std::string* why = nullptr);
     void AddToWorkspace(const std::shared_ptr<RESegmentInstance>& segment);
     void AddToWorkspace(const std::shared_ptr<RETileInstance>& tile);
     void AddToWorkspace(const std::shared_ptr<RETileData>& record);
@@ -169,7 +171,8 @@ public:
 private:
     void OnUploadFinished(const REDataStore::UploadResult& result);
     void OnDownloadFinished(bool ok, int records, const std::string& why);
-    bool CanUpload(const char* what);
+    bool CanUpload(const char* what, std::string* why = nullptr);
+    void Refuse(const std::string& reason, std::string* why);
     void DrawTester();
     std::string SpeedLabel();
 

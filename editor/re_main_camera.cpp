@@ -37,6 +37,7 @@ void REMain::InitCameraSettings() {
     m_SmoothFollowCamera->target = target->transform();
     m_SmoothFollowCamera->MaxDistance = 100;
     m_SmoothFollowCamera->rotationDamping = RESettings::CameraRotationDamping;
+    m_SmoothFollowCamera->heightDamping = RESettings::CameraHeightDamping;
     m_SmoothFollowCamera->distanceDamping = RESettings::CameraDistanceDamping;
     m_SmoothFollowCamera->height = RESettings::CameraDefaultHeight;
     m_SmoothFollowCamera->TargetDistance = RESettings::CameraDefaultDistance;

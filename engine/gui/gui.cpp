@@ -117,31 +117,40 @@ void beforeItem() {
     if (s.horizontal.back()++ > 0) ImGui::SameLine();
 }
 
-// Headless the key map is the engine's own key numbering.
+// The keys the GUI asks about, as engine keys. Headless they are its key map (the engine's own key
+// numbering); in a window the SDL backend maps them to scancodes instead.
+struct GuiKey {
+    ImGuiKey_ gui;
+    Key key;
+};
+constexpr GuiKey GUI_KEYS[] = {
+    {ImGuiKey_Tab, Key::Tab},
+    {ImGuiKey_LeftArrow, Key::Left},
+    {ImGuiKey_RightArrow, Key::Right},
+    {ImGuiKey_UpArrow, Key::Up},
+    {ImGuiKey_DownArrow, Key::Down},
+    {ImGuiKey_PageUp, Key::PageUp},
+    {ImGuiKey_PageDown, Key::PageDown},
+    {ImGuiKey_Home, Key::Home},
+    {ImGuiKey_End, Key::End},
+    {ImGuiKey_Insert, Key::Insert},
+    {ImGuiKey_Delete, Key::Delete},
+    {ImGuiKey_Backspace, Key::Backspace},
+    {ImGuiKey_Space, Key::Space},
+    {ImGuiKey_Enter, Key::Return},
+    {ImGuiKey_Escape, Key::Escape},
+    {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
+    {ImGuiKey_A, Key::A},
+    {ImGuiKey_C, Key::C},
+    {ImGuiKey_V, Key::V},
+    {ImGuiKey_X, Key::X},
+    {ImGuiKey_Y, Key::Y},
+    {ImGuiKey_Z, Key::Z},
+};
+
 void fillHeadlessKeyMap(ImGuiIO& io) {
-    auto map = [&](ImGuiKey_ k, Key key) { io.KeyMap[k] = static_cast<int>(key); };
-    map(ImGuiKey_Tab, Key::Tab);
-    map(ImGuiKey_LeftArrow, Key::Left);
-    map(ImGuiKey_RightArrow, Key::Right);
-    map(ImGuiKey_UpArrow, Key::Up);
-    map(ImGuiKey_DownArrow, Key::Down);
-    map(ImGuiKey_PageUp, Key::PageUp);
-    map(ImGuiKey_PageDown, Key::PageDown);
-    map(ImGuiKey_Home, Key::Home);
-    map(ImGuiKey_End, Key::End);
-    map(ImGuiKey_Insert, Key::Insert);
-    map(ImGuiKey_Delete, Key::Delete);
-    map(ImGuiKey_Backspace, Key::Backspace);
-    map(ImGuiKey_Space, Key::Space);
-    map(ImGuiKey_Enter, Key::Return);
-    map(ImGuiKey_Escape, Key::Escape);
-    map(ImGuiKey_KeyPadEnter, Key::KeypadEnter);
-    map(ImGuiKey_A, Key::A);
-    map(ImGuiKey_C, Key::C);
-    map(ImGuiKey_V, Key::V);
-    map(ImGuiKey_X, Key::X);
-    map(ImGuiKey_Y, Key::Y);
-    map(ImGuiKey_Z, Key::Z);
+    for (const GuiKey& k : GUI_KEYS)
+        io.KeyMap[k.gui] = static_cast<int>(k.key);
 }
 
 void feedHeadlessKeys(ImGuiIO& io) {
@@ -308,8 +317,23 @@ void Gui::injectKey(int key, bool down) {
 }
 
 void Gui::injectKey(Key key, bool down) {
+    GuiState& s = st();
     int k = static_cast<int>(key);
-    if (k > 0 && k < KEY_COUNT) st().injectedKeys[k] = down;
+    if (k > 0 && k < KEY_COUNT) s.injectedKeys[k] = down;
+    if (!s.initialised) return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (key == Key::LeftCtrl || key == Key::RightCtrl) io.KeyCtrl = down;
+    if (key == Key::LeftShift || key == Key::RightShift) io.KeyShift = down;
+    // Headless the held keys are fed in when a frame begins; in a window the backend fills the key array
+    // from the window's own events only, so an injected key goes in at its place in the backend's map, as
+    // the window's event would have put it.
+    if (!s.renderer) {
+        if (k > 0 && k < KEY_COUNT) io.KeysDown[k] = down;
+        return;
+    }
+    for (const GuiKey& g : GUI_KEYS)
+        if (g.key == key && io.KeyMap[g.gui] >= 0 && io.KeyMap[g.gui] < IM_ARRAYSIZE(io.KeysDown))
+            io.KeysDown[io.KeyMap[g.gui]] = down;
 }
 
 bool Gui::widgetRect(std::string_view label, GuiRect& out) {

@@ -2,8 +2,6 @@
 
 #include "engine/gui/gui.h"
 
-#include <imgui.h>
-
 #include <deque>
 
 namespace engine {
@@ -99,12 +97,6 @@ void GuiDriver::applyNextStep() {
     case Step::Kind::KeyUp:
         Gui::injectKey(step.key, false);
         break;
-    }
-    // Held keys reach the GUI when its frame begins; an injected one must be fed in now.
-    ImGuiIO& io = ImGui::GetIO();
-    if (step.kind == Step::Kind::KeyDown || step.kind == Step::Kind::KeyUp) {
-        if (!Gui::hasRenderer()) io.KeysDown[static_cast<int>(step.key)] = step.kind == Step::Kind::KeyDown;
-        if (step.key == Key::LeftCtrl) io.KeyCtrl = step.kind == Step::Kind::KeyDown;
     }
 }
 

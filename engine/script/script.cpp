@@ -58,6 +58,12 @@ constexpr KeyName kKeyNames[] = {
     {"alt", Key::LeftAlt},
     {"pageup", Key::PageUp},
     {"pagedown", Key::PageDown},
+    {"comma", Key::Comma},
+    {"period", Key::Period},
+    {"minus", Key::Minus},
+    {"equals", Key::Equals},
+    {"leftbracket", Key::LeftBracket},
+    {"rightbracket", Key::RightBracket},
 };
 
 std::optional<Key> keyByName(std::string_view name) {
@@ -77,6 +83,39 @@ std::optional<Key> keyByName(std::string_view name) {
     for (const auto& k : kKeyNames)
         if (n == k.name) return k.key;
     return std::nullopt;
+}
+
+// "shift+p": the modifiers, then the key they are held with. None when any part names no key or a part
+// is empty ("shift+", "+p").
+struct Chord {
+    std::vector<Key> modifiers;
+    Key key = Key::None;
+};
+
+std::optional<Chord> chordByName(std::string_view name) {
+    Chord chord;
+    while (true) {
+        const size_t plus = name.find('+');
+        std::optional<Key> k = keyByName(name.substr(0, plus));
+        if (!k) return std::nullopt;
+        if (plus == std::string_view::npos) {
+            chord.key = *k;
+            return chord;
+        }
+        chord.modifiers.push_back(*k);
+        name.remove_prefix(plus + 1);
+    }
+}
+
+// The modifiers go down with the key on its first frame and up with it when it is released, so a game
+// that tests "Shift held and P pressed" in one frame sees both.
+void pressChord(ScriptedInput& input, int64_t frame, const Chord& chord, int holdFrames) {
+    for (Key m : chord.modifiers)
+        input.keyDown(frame, m);
+    input.keyPress(frame, chord.key, holdFrames);
+    const int64_t up = frame + std::max(1, holdFrames);
+    for (auto m = chord.modifiers.rbegin(); m != chord.modifiers.rend(); ++m)
+        input.keyUp(up, *m);
 }
 
 std::string checkRegex(const std::string& pattern) {
@@ -331,13 +370,13 @@ void ScriptCommands::addBuiltins() {
         return r ? ScriptStep::done() : ScriptStep::fail(r.message);
     }));
     auto keyCheck = [](const std::vector<std::string>& a) {
-        return keyByName(a[0]) ? std::string() : "unknown key \"" + a[0] + "\"";
+        return chordByName(a[0]) ? std::string() : "unknown key \"" + a[0] + "\"";
     };
     add(simple(
         "key", 1, 1, "key NAME",
         [](ScriptContext& ctx) {
             if (ctx.framesInCommand == 0)
-                ctx.input.keyPress(Time::frameCount() + 1, *keyByName(ctx.line.args[0]));
+                pressChord(ctx.input, Time::frameCount() + 1, *chordByName(ctx.line.args[0]), 1);
             return afterInput(ctx, 2);
         },
         keyCheck));
@@ -349,7 +388,7 @@ void ScriptCommands::addBuiltins() {
             float dt = Time::deltaTime() > 0 ? Time::deltaTime() : 1.0f / 60.0f;
             int frames = std::max(1, static_cast<int>(s / dt + 0.5));
             if (ctx.framesInCommand == 0)
-                ctx.input.keyPress(Time::frameCount() + 1, *keyByName(ctx.line.args[0]), frames);
+                pressChord(ctx.input, Time::frameCount() + 1, *chordByName(ctx.line.args[0]), frames);
             return afterInput(ctx, frames + 1);
         },
         [keyCheck](const std::vector<std::string>& a) {

@@ -10,7 +10,9 @@
 // swipe, tap, doubletap, expect-active/-inactive/-text, screenshot, dump-ui, quit) are added by
 // ScriptCommands::addBuiltins(); other modules add theirs with ScriptCommands::add before the script is
 // parsed (the game adds expect-save, the level editor its gui- commands). Paths are the UI driver's;
-// "Screen//name" is the first active descendant called name at any depth below Screen.
+// "Screen//name" is the first active descendant called name at any depth below Screen. A key is named
+// ("comma", "f5", "a") or a chord joined by '+' ("shift+p"), whose first keys are held while the last is
+// pressed.
 #pragma once
 
 #include "engine/core/engine.h"

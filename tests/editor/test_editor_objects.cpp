@@ -596,3 +596,54 @@ TEST_F(EditorObjects, OnALargeScreenTheInspectorsLabelsFitItsPanel) {
     EXPECT_TRUE(io.FontDefault && io.FontDefault != io.Fonts->Fonts[0])
         << "the plain face is not the built-in one";
 }
+
+// An empty server sends no record, yet the download succeeded: the editing panels come up and the full-screen
+// "Download" is gone, so a click beside the panels never fetches the new segment back as a second copy.
+TEST_F(EditorObjects, OnAnEmptyServerAClickBesideThePanelsNeverDownloadsAgain) {
+    server->records().remove(true, "A");
+    server->records().remove(true, "B");
+    server->records().remove(false, "S1");
+    boot();
+    ASSERT_TRUE(main()->m_DownloadSucceeded);
+    EXPECT_FALSE(shows("Download"));
+    EXPECT_TRUE(shows("New Seg."));
+    click("New Seg.");
+    type("Create SegmentName", "Fresh");
+    click("Create");
+    ASSERT_TRUE(requestsDone());
+    ASSERT_EQ(main()->m_MasterSegments.size(), 1u);
+
+    // Between the toolbox and the inspector, on nothing but the canvas.
+    const engine::Vec2 beside(RESettings::ToolboxScreenWidth() + 20, 700);
+    for (bool down : {false, true, false}) {
+        engine::Gui::injectMousePosition(beside);
+        engine::Gui::injectMouseButton(0, down);
+        harness->step(1);
+    }
+    harness->step(2);
+    EXPECT_FALSE(REDataStore::IsDownloadingNewData);
+    ASSERT_TRUE(requestsDone());
+    harness->step(2);
+    EXPECT_EQ(main()->m_MasterSegments.size(), 1u) << "the segment was downloaded a second time";
+    main()->Save(REMain::TempFileName, false);
+    const std::string file = ZXFile::ReadAllText("tempeditorfile_segments.json");
+    EXPECT_EQ(file.find("\"Fresh\""), file.rfind("\"Fresh\"")) << file;
+}
+
+// A creation the editor refuses keeps the dialog open with the reason, and the typed name with it.
+TEST_F(EditorObjects, ARefusedCreationKeepsTheDialogOpenWithTheReason) {
+    boot();
+    click("New Seg.");
+    type("Create SegmentName", "");
+    click("Create");
+    auto dialog = RunEdit::BaseWindow::GetWindow<RunEdit::CreateSegmentDialog>();
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_EQ(dialog->Refusal(), "A segment needs a name");
+    EXPECT_TRUE(shows("A segment needs a name"));
+    type("Create SegmentName", "Named");
+    EXPECT_TRUE(dialog->Refusal().empty()) << "a new name clears the reason";
+    click("Create");
+    harness->step(2);
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_TRUE(segment("Named"));
+}

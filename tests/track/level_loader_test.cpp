@@ -346,11 +346,19 @@ TEST_F(LoaderComponentsTest, MissingPackagedFileIsFatal) {
     EXPECT_TRUE(log.contains("the file is missing"));
 }
 
-TEST_F(LoaderComponentsTest, NoLoaderInTheSceneDoesNothing) {
+// A scene wired without its loaders has no levels: the check names it (and stops the sanitizer build), and
+// the load fails rather than passing for a good one.
+TEST_F(LoaderComponentsTest, NoLoaderInTheSceneIsAWiringMistakeAndAFailedLoad) {
     ZXTileLoader::m_Instance = nullptr;
     ZXSegmentLoader::m_Instance = nullptr;
-    EXPECT_TRUE(ZXTileLoader::Load("ServerData_tiles"));
-    EXPECT_TRUE(ZXSegmentLoader::Load("ServerData_segments"));
+#ifdef TIBBET_ABORT_ON_WIRING_ERROR
+    // The message goes to the log, which a test before this one may have taken from the console.
+    EXPECT_DEATH(ZXTileLoader::Load("ServerData_tiles"), "");
+    EXPECT_DEATH(ZXSegmentLoader::Load("ServerData_segments"), "");
+#else
+    EXPECT_FALSE(ZXTileLoader::Load("ServerData_tiles"));
+    EXPECT_FALSE(ZXSegmentLoader::Load("ServerData_segments"));
+#endif
     EXPECT_EQ(ZXTileLoader::tileList(), nullptr);
     EXPECT_TRUE(YBSegmentManager::Segments.empty());
 }

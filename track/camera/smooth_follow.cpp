@@ -16,6 +16,7 @@ constexpr float LERP_END = 1.0f - 1e-4f;
 void csSmoothFollow::Start() {
     m_Transform = transform();
     m_Distance = TargetDistance;
+    m_Height = height;
 }
 
 void csSmoothFollow::SetLerp(const engine::Vec3& LerpPos, const engine::Vec3& Rotation) {
@@ -53,7 +54,9 @@ void csSmoothFollow::Step(float deltaTime) {
 
     engine::Vec3 back = engine::quatFromEuler(engine::Vec3(0, yaw, 0)) * engine::VEC3_FORWARD * m_Distance;
     engine::Vec3 position = t->position() - back;
-    position.y += height;
+    m_Height = heightDamping > 0 ? engine::lerp(m_Height, height, std::min(1.0f, heightDamping * deltaTime))
+                                 : height;
+    position.y += m_Height;
     self->setPosition(position);
     self->lookAt(t->position());
 }

@@ -1,6 +1,7 @@
 // csSmoothFollow: the follow camera of a run. A timed move glides the camera to a start pose in one
 // second (the player and the score stand still meanwhile, through TempData::InCutscene); then the camera
-// trails its target at a damped yaw and distance, a fixed height above it, looking at it.
+// trails its target at a damped yaw and distance, at a height above it, looking at it. The height follows
+// `height` at once unless heightDamping is set (the editor's orbit camera eases it as it does the distance).
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,6 +24,9 @@ public:
     float height = 5;
     float rotationDamping = 3;
     float distanceDamping = 5;
+    // Rate at which the height above the target follows `height`; 0 keeps it at `height` every frame.
+    float heightDamping = 0;
+    float m_Height = 5;
     float MaxDistance = 4;
 
     void SetNewTarget(engine::Transform* camTarget) { target = camTarget; }

@@ -1,5 +1,7 @@
 #include "track/level/level_loader.h"
 
+#include "engine/core/check.h"
+
 #include "track/level/level_codec.h"
 
 #include "foundation/test_run_switches.h"
@@ -7,6 +9,7 @@
 #include "foundation/zx_file.h"
 
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/json.h"
@@ -302,7 +305,9 @@ std::string s_fatalMessage;
 } // namespace
 
 bool ZXTileLoader::Load(std::string_view baseName) {
-    return m_Instance ? m_Instance->LoadNonStatic(baseName) : true;
+    // A scene without its loader has no levels at all: a wiring mistake, never a good load.
+    if (!TIBBET_CHECK(m_Instance, "no tile loader in the scene to load the tiles")) return false;
+    return m_Instance->LoadNonStatic(baseName);
 }
 
 bool ZXTileLoader::LoadNonStatic(std::string_view baseName) {
@@ -321,7 +326,8 @@ bool ZXTileLoader::LoadNonStatic(std::string_view baseName) {
 }
 
 bool ZXSegmentLoader::Load(std::string_view baseName) {
-    return m_Instance ? m_Instance->LoadNonStatic(baseName) : true;
+    if (!TIBBET_CHECK(m_Instance, "no segment loader in the scene to load the segments")) return false;
+    return m_Instance->LoadNonStatic(baseName);
 }
 
 bool ZXSegmentLoader::LoadNonStatic(std::string_view baseName) {

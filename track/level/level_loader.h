@@ -62,7 +62,8 @@ public:
         if (m_Instance == this) m_Instance = nullptr;
     }
 
-    // Does nothing when no tile loader stands in the scene. Returns false when the load failed.
+    // Returns false when the load failed; a scene without a tile loader is a wiring mistake (TIBBET_CHECK)
+    // and a failed load.
     static bool Load(std::string_view baseName);
     bool LoadNonStatic(std::string_view baseName);
     static LevelRead::TileTable* tileList() { return m_Instance ? &m_Instance->dict : nullptr; }

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/gui_driver.h"
+#include "engine/render/graphics.h"
+#include "engine/render/window.h"
 
 #include <imgui.h>
 
@@ -326,6 +328,38 @@ TEST_F(GuiTest, FontTableTakesFontFilesOnlyAndPushesTheNamedFace) {
     EXPECT_TRUE(Gui::setDefaultFont(""));
     frame({0, 0}, false, current);
     EXPECT_EQ(drawn, plain);
+}
+
+} // namespace
+
+namespace {
+
+// In a window the backend reads keys from the window's events: typing must still replace what the field
+// held, not add to it.
+TEST(GuiDriverRenderedTest, TypingReplacesTheFieldsTextInAWindow) {
+    Graphics graphics;
+    WindowSettings ws;
+    ws.width = 640;
+    ws.height = 480;
+    ws.offscreen = true;
+    if (!graphics.init(ws, false) || graphics.isNull()) GTEST_SKIP() << "no OpenGL context here";
+    ASSERT_TRUE(Gui::attachWindow(graphics.window()->sdlWindow(), graphics.window()->glContext()));
+    std::string name = "New Segment 0";
+    auto frame = [&] {
+        graphics.beginFrame();
+        Gui::beginFrame(1.0f / 60.0f);
+        gui::fieldCommitOnBlur({10, 10, 300, 24}, "Name", name);
+        Gui::endFrame();
+        graphics.endFrame();
+    };
+    frame();
+    ASSERT_TRUE(GuiDriver::type("Name", "Audit Seg"));
+    for (int i = 0; i < 20 && !GuiDriver::idle(); ++i)
+        frame();
+    frame();
+    EXPECT_EQ(name, "Audit Seg");
+    Gui::shutdown();
+    graphics.shutdown();
 }
 
 } // namespace

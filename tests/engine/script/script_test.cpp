@@ -3,6 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -48,6 +49,9 @@ TEST_F(ScriptTest, ParseErrorsNameTheLine) {
         {"until-text A \"" + std::string(1001, 'a') + "\"\n",
          "1: until-text: bad regular expression: longer"},
         {"key Hyper\n", "1: key: unknown key \"Hyper\""},
+        {"key shift+\n", "1: key: unknown key \"shift+\""},
+        {"key +p\n", "1: key: unknown key \"+p\""},
+        {"hold shift+hyper 1s\n", "1: hold: unknown key \"shift+hyper\""},
         {"hold space 10\n", "1: hold: hold takes seconds"},
         {"swipe sideways\n", "1: swipe: swipe takes left, right, up or down"},
     };
@@ -155,3 +159,53 @@ TEST_F(ScriptTest, OtherModulesAddCommands) {
 }
 
 } // namespace
+
+namespace {
+
+// Writes into Menu/Status the keys pressed this frame, by script name, with "shift+" while Shift is held.
+class KeyRecorder : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "KeyRecorder";
+    void Update() override {
+        struct Named {
+            Key key;
+            const char* name;
+        };
+        static constexpr Named KEYS[] = {{Key::Comma, "comma"},
+                                         {Key::Period, "period"},
+                                         {Key::Minus, "minus"},
+                                         {Key::Equals, "equals"},
+                                         {Key::LeftBracket, "leftbracket"},
+                                         {Key::RightBracket, "rightbracket"},
+                                         {Key::P, "p"}};
+        for (const Named& k : KEYS)
+            if (Input::getKeyDown(k.key)) {
+                const bool shift = Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift);
+                findObject("Canvas/Menu/Status")
+                    ->getComponent<Label>()
+                    ->setText(std::string(shift ? "shift+" : "") + k.name);
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptTest, KeysByNameAndChordsReachTheGameInOneFrame) {
+    SceneManager::registerScene("script-keys", [](Scene& scene) {
+        buildMenu(scene);
+        GameObject::create("Recorder")->addComponent<KeyRecorder>();
+    });
+    for (const char* name :
+         {"comma", "period", "minus", "equals", "leftbracket", "rightbracket", "shift+p"}) {
+        HeadlessHarness h;
+        h.boot("script-keys");
+        const std::string text = std::string("key ") + name + "\nexpect-text Menu/Status \"^" +
+                                 (std::string(name) == "shift+p" ? "shift\\+p" : name) +
+                                 "$\"\nkey p\nexpect-text Menu/Status ^p$\n";
+        ScriptParseResult parsed = parseScript(text, "t.txt");
+        ASSERT_TRUE(parsed) << parsed.error;
+        auto* runner = h.engine().addSystem<ScriptRunner>(std::move(parsed.lines), "t.txt", h.input());
+        h.stepUntil([&] { return runner->finished(); }, 200);
+        EXPECT_EQ(runner->exitCode(), 0) << name << ": " << runner->failure();
+    }
+}

@@ -109,6 +109,30 @@ TEST_F(CameraScene, DistanceAboveTheCapIsCappedAtOnceAndNoTargetMeansNoFollow) {
                 4.0f, 1e-3f);
 }
 
+// The run's camera keeps its height above the target every frame; with heightDamping (the editor's
+// orbit camera) a new height is eased into, at the damping times the frame time of the way each frame.
+TEST_F(CameraScene, HeightSnapsWithoutDampingAndEasesWithIt) {
+    engine::Ref<csSmoothFollow> follow;
+    engine::Ref<engine::Transform> target;
+    g_build = [&] {
+        follow = GameObject::create("Main Camera")->addComponent<csSmoothFollow>();
+        target = GameObject::create("Target")->transform();
+    };
+    boot();
+    follow->SetNewTarget(target.get());
+    follow->height = 30;
+    h->step(1);
+    EXPECT_NEAR(follow->transform()->position().y, 30.0f, 1e-3f) << "the run's camera eased its height";
+
+    follow->heightDamping = 20;
+    follow->height = 60;
+    h->step(1);
+    const float eased = 30.0f + 30.0f * 20.0f / 60.0f;
+    EXPECT_NEAR(follow->transform()->position().y, eased, 1e-2f) << "the height snapped";
+    h->step(120);
+    EXPECT_NEAR(follow->transform()->position().y, 60.0f, 1e-2f);
+}
+
 TEST_F(CameraScene, InstantMoveByRoutineWaitsForTheFrameToBeDrawn) {
     engine::Ref<csSmoothFollow> host;
     g_build = [&] { host = GameObject::create("Main Camera")->addComponent<csSmoothFollow>(); };

@@ -145,10 +145,11 @@ TEST_F(TrackTest, ASprintRebuildKeepsTheAreaTheChainHadReachedBeyondTheKeptCells
 
 TEST_F(TrackTest, ReviveChainStartsAtTheOrigin) {
     ASSERT_TRUE(bootTrack());
+    YBSegmentManager::ResetToLaunch(); // no segments: the revive chain alone
     TempData::PlayerCurrentCell = run().m_cells.back();
     run().CreateResurrectionCells();
     const auto& cells = run().m_cells;
-    ASSERT_EQ(cells.size(), 3u); // no segments in this scene: the run cell and two empty straights
+    ASSERT_EQ(cells.size(), 3u); // the run cell and two empty straights
     EXPECT_EQ(cells[0]->CellType, enCellType::Run);
     EXPECT_EQ(cells[0]->CellPosition, engine::Vec3(0));
     EXPECT_EQ(TempData::PlayerCurrentCell, cells[0]);

@@ -106,8 +106,9 @@ TEST_F(TrackTest, AreaTransitionNeverRepeatsTheCurrentArea) {
 TEST_F(TrackTest, MissingTemplatesAreSkippedAndLoggedOnce) {
     TrackSceneOptions options;
     options.obstacleTemplates = false;
-    ASSERT_TRUE(bootTrack(options));
+    // From the start: the idle track of the packaged levels may meet a bench first.
     engine::LogCapture log;
+    ASSERT_TRUE(bootTrack(options));
     auto t = tile(enCellType::Run);
     YBObstacleDefinition bench;
     bench.Type = YBObstacleType::BENCH;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/main_scene.h"
+#include "track/level/level_loader.h"
 #include "track/level/segment_manager.h"
 #include "track/run/cell.h"
 #include "track/run/coin_pool.h"
@@ -62,6 +63,10 @@ inline void registerTrackScene(const TrackSceneOptions& options) {
         TestRunner* runner = engine::GameObject::create("Runner")->addComponent<TestRunner>();
         RainbowWall* wall = engine::GameObject::create("RainbowWall")->addComponent<RainbowWall>();
         wall->gameObject()->setActive(false);
+        // The controller loads the packaged levels when it starts, through the scene's loaders.
+        engine::GameObject* loaders = engine::GameObject::create("Loaders");
+        loaders->addComponent<ZXTileLoader>();
+        loaders->addComponent<ZXSegmentLoader>();
         csTibbetRun* run = engine::GameObject::create("TibbetRun")->addComponent<csTibbetRun>();
         if (options.obstacleTemplates) {
             auto box = boxObstacleTemplate();
