@@ -1,5 +1,6 @@
 #include "editor/re_data_store.h"
 
+#include "editor/re_local_level_store.h"
 #include "editor/re_server_settings.h"
 #include "foundation/zx_debug.h"
 #include "foundation/zx_php_request.h"
@@ -39,6 +40,13 @@ bool succeeded(ZXPHPRequest& req) {
 
 const char* const NOT_CONFIGURED = "Level server not configured";
 
+// The level server the settings name, else the editor's own level store in the data folder.
+RELevelServerSettings serverForRequests() {
+    RELevelServerSettings s = ReadLevelServerSettings();
+    if (!s.configured() && RELocalLevelStore::Serve()) s.url = RELocalLevelStore::Address;
+    return s;
+}
+
 } // namespace
 
 REDataStore& REDataStore::Instance() {
@@ -62,6 +70,7 @@ void REDataStore::Reset() {
     IsDownloadingNewData = false;
     RequestsInProgress = 0;
     REAsyncRunner::Runner.reset();
+    RELocalLevelStore::Stop();
 }
 
 void REDataStore::Add(const std::string& name, const std::string& data, bool isTile) {
@@ -148,7 +157,7 @@ std::vector<std::string> REDataStore::DescribeUnsaved() const {
 
 engine::Routine REDataStore::_Async_Add(Op op) {
     const Key key{op.isTile, op.name};
-    const RELevelServerSettings settings = ReadLevelServerSettings();
+    const RELevelServerSettings settings = serverForRequests();
     UploadResult result{op.name, op.isTile, op.data, false, {}};
     if (!settings.configured()) {
         result.why = NOT_CONFIGURED;
@@ -194,7 +203,7 @@ engine::Routine REDataStore::_Async_Rename(Op op) {
 engine::Routine REDataStore::_Async_Change(Op op) {
     const bool rename = op.kind == Op::Kind::Rename;
     const Key key{op.isTile, op.name};
-    const RELevelServerSettings settings = ReadLevelServerSettings();
+    const RELevelServerSettings settings = serverForRequests();
     std::string why = NOT_CONFIGURED;
     bool ok = false;
     if (settings.configured()) {
@@ -230,7 +239,7 @@ engine::Routine REDataStore::_Async_Change(Op op) {
 engine::Routine REDataStore::_Async_Load() {
     ZXDebug::Log("_Async_Load");
     IsDownloadingNewData = true;
-    const RELevelServerSettings settings = ReadLevelServerSettings();
+    const RELevelServerSettings settings = serverForRequests();
     bool ok = false;
     int records = 0;
     std::string why = NOT_CONFIGURED;

@@ -3,7 +3,9 @@
 // ("level/loadAll"); every request is a form POST through ZXPHPRequest, run as a routine on the
 // "AsyncRunner" object, which survives scene loads so uploads sent just before a test run still finish.
 //
-// The client never blocks and never retries. Beyond the four events of the protocol it tells how each
+// With no level server set, the requests go to the editor's own level store in the data folder
+// (re_local_level_store.h), answered in-process with the same replies. The client never blocks and never
+// retries. Beyond the four events of the protocol it tells how each
 // upload and download ended, and it keeps every upload the server has not confirmed (waiting or failed),
 // across scene loads, so the next editor session can show those records as not saved.
 //

@@ -1,6 +1,7 @@
 #include "engine/net/http.h"
 
 #include "engine/net/curl_transport.h"
+#include "engine/net/local_hosts.h"
 #include "engine/net/scripted_transport.h"
 
 #include <chrono>
@@ -29,7 +30,7 @@ HttpRequestPtr Http::send(HttpRequestSpec spec) {
         state().refused.push_back(request);
         return request;
     }
-    HttpTransport& t = transport();
+    HttpTransport& t = LocalHosts::serves(request->url()) ? LocalHosts::transport() : transport();
     request->m_transport = &t;
     t.start(*request);
     return request;
@@ -52,11 +53,14 @@ void Http::pump() {
         }
     }
     if (s.transport) s.transport->pump();
+    LocalHosts::transport().pump();
 }
 
 void Http::waitAndPump(int maxMs) {
     HttpState& s = state();
-    if (s.transport && s.refused.empty() && s.transport->activeCount() > 0) s.transport->wait(maxMs);
+    if (s.transport && s.refused.empty() && LocalHosts::transport().activeCount() == 0 &&
+        s.transport->activeCount() > 0)
+        s.transport->wait(maxMs);
     pump();
 }
 
@@ -73,7 +77,8 @@ bool Http::pumpUntilDone(const HttpRequest& request, int maxMs) {
 
 std::size_t Http::activeCount() {
     HttpState& s = state();
-    return s.refused.size() + (s.transport ? s.transport->activeCount() : 0);
+    return s.refused.size() + (s.transport ? s.transport->activeCount() : 0) +
+           LocalHosts::transport().activeCount();
 }
 
 HttpTransport& Http::transport() {

@@ -6,7 +6,8 @@
 //
 // Every request gets, unless it asks otherwise through HttpOptions: a 10 s connect and 30 s total
 // time-out, redirects followed only to http and https addresses, a 16 MB cap on the body, and TLS peer
-// verification. Tests swap the transport for a ScriptedTransport (scripted_transport.h).
+// verification. Tests swap the transport for a ScriptedTransport (scripted_transport.h). Addresses served
+// in-process (local_hosts.h) are answered by their handler instead, whatever the transport.
 #pragma once
 
 #include "engine/core/routine.h"

@@ -48,6 +48,11 @@ TEST(ScriptedRun, FirstLaunchThroughTheAgeGateTheOptionsAndTheFirstRun) {
     EXPECT_EQ(runScriptFile(std::string(TIBBET_SOURCE_DIR) + "/tests/app/scripts/first_launch.txt", 6000), 0);
 }
 
+TEST(ScriptedRun, TheEditorsRoundTripFromTheGameThroughATestRunAndBack) {
+    EXPECT_EQ(
+        runScriptFile(std::string(TIBBET_SOURCE_DIR) + "/tests/app/scripts/editor_round_trip.txt", 6000), 0);
+}
+
 TEST(ScriptedRun, AShortScriptOverTheGameScenePasses) {
     EXPECT_EQ(runScript("# the idle game scene takes keys and swipes\n"
                         "wait 30\n"

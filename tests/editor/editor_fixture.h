@@ -67,6 +67,10 @@ protected:
 
         engine::App::setPersistentDataPath((m_dir / "data").string());
         useScreen(640, 1136);
+        registerScenes();
+    }
+
+    void registerScenes() {
         engine::SceneManager::registerScene("Editor", buildEditorScene);
         engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);

@@ -18,12 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace {
 
-// A controller in a headless scene with no level server configured, nothing downloaded.
+// A controller in a headless scene with no level server configured and an empty store of its own.
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,6 +32,14 @@ protected:
         ZXFile::Clear();
         unsetenv("TIBBET_LEVEL_SERVER_URL");
         setenv("XDG_CONFIG_HOME", "/nonexistent-tibbet-config", 1);
+        // With no level server the editor keeps its own store in the data folder: a fresh one per test.
+        m_data = std::filesystem::temp_directory_path() /
+                 ("tibbet-editor-core-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_data);
+        // An empty store (made before, so not filled from the packaged levels): these tests bring their own.
+        std::filesystem::create_directories(m_data / "levels");
+        engine::App::setPersistentDataPath(m_data.string());
         harness = std::make_unique<engine::HeadlessHarness>();
         engine::Gui::init(harness->screenSize());
         harness->engine().addSystem<engine::GuiSystem>();
@@ -44,8 +53,11 @@ protected:
         engine::Gui::shutdown();
         REMain::ResetStatics();
         ZXFile::Clear();
+        std::filesystem::remove_all(m_data);
     }
     REMain& main() { return *REMain::Instance; }
+
+    std::filesystem::path m_data;
 
     std::unique_ptr<engine::HeadlessHarness> harness;
 };

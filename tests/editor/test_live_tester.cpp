@@ -194,12 +194,14 @@ TEST_F(EditorFixture, AWrongTokenIsRefusedAndNeverLogged) {
         EXPECT_EQ(m.Message.find("Wr0ng-t0ken-77"), std::string::npos) << m.Message;
 }
 
+// With no server set the editor's own store answers; the token set for a remote server goes nowhere.
 TEST_F(EditorFixture, AServerThatIsNotConfiguredIsSentNothing) {
     unsetenv("TIBBET_LEVEL_SERVER_URL");
     ASSERT_TRUE(harness->boot("Editor"));
     ASSERT_TRUE(downloaded());
     harness->step(2);
-    EXPECT_TRUE(statusMentions("Level server not configured"));
+    EXPECT_TRUE(main()->m_DownloadSucceeded);
+    EXPECT_FALSE(statusMentions("not configured"));
     EXPECT_EQ(server->hits("/kz/api"), 0);
 }
 

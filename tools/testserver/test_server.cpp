@@ -1,6 +1,8 @@
 #include "tools/testserver/test_server.h"
 #include "tools/testserver/variants.h"
 
+#include "editor/level_store/level_protocol.h"
+
 #include "engine/core/log.h"
 #include "engine/data/safe_name.h"
 
@@ -42,46 +44,8 @@ const char* HOSTILE_MORE_GAMES =
 
 const char* HOSTILE_NAMES[] = {"../escape", "/etc/passwd", "a\\b", ".."};
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// name=value pairs in the order sent.
 Fields parseFields(std::string_view text) {
-    Fields out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t amp = text.find('&', pos);
-        if (amp == std::string_view::npos) amp = text.size();
-        const std::string_view pair = text.substr(pos, amp - pos);
-        if (!pair.empty()) {
-            const std::size_t eq = pair.find('=');
-            out.emplace_back(formDecode(pair.substr(0, eq)),
-                             eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1)));
-        }
-        pos = amp + 1;
-    }
-    return out;
+    return levelstore::parseForm(text);
 }
 
 std::string_view queryOf(const httplib::Request& req) {
@@ -90,9 +54,7 @@ std::string_view queryOf(const httplib::Request& req) {
 }
 
 const std::string* field(const Fields& fields, std::string_view name) {
-    for (const auto& f : fields)
-        if (f.first == name) return &f.second;
-    return nullptr;
+    return levelstore::field(fields, name);
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -130,10 +92,6 @@ constexpr const char* LEVEL_REPLY_TYPE = "application/json; charset=utf-8";
 void reply(httplib::Response& res, int status, const std::string& body, const char* type) {
     res.status = status;
     res.set_content(body, type);
-}
-
-std::string levelReply(LevelResult result) {
-    return nlohmann::json{{"fR", {{"m", levelResultName(result)}}}}.dump();
 }
 
 } // namespace
@@ -324,53 +282,17 @@ struct TestServer::Impl {
             return reply(res, 403, "forbidden", "text/plain");
 
         const Fields f = parseFields(req.body);
+        std::string body = levelstore::answer(*owner.m_records, f);
         const std::string* fn = field(f, "_f");
-        const std::string* t = field(f, "t");
-        const bool kindOk = t && (*t == "0" || *t == "1");
-        const bool tile = kindOk && *t == "1";
-        const std::string* n = field(f, "n");
-        LevelRecords& records = *owner.m_records;
-
-        if (fn && *fn == "level/loadAll") {
-            nlohmann::ordered_json tiles = nlohmann::ordered_json::object();
-            nlohmann::ordered_json segments = nlohmann::ordered_json::object();
-            // The list comes sorted by name: appending keeps the reply's order without looking every
-            // name up among those before it (a second record under one name replaces the first).
-            auto fill = [](nlohmann::ordered_json& out,
-                           std::vector<std::pair<std::string, std::string>> list) {
-                auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
-                for (auto& [name, data] : list) {
-                    if (!members.empty() && members.back().first == name)
-                        members.back().second = std::move(data);
-                    else
-                        members.emplace_back(std::move(name), std::move(data));
-                }
-            };
-            fill(tiles, records.list(true));
-            fill(segments, records.list(false));
-            if (hostile) {
-                for (const char* name : HOSTILE_NAMES) {
-                    tiles[name] = "{}";
-                    segments[name] = "{}";
-                }
+        if (hostile && fn && *fn == "level/loadAll") {
+            nlohmann::ordered_json out = nlohmann::ordered_json::parse(body);
+            for (const char* name : HOSTILE_NAMES) {
+                out["fR"]["t"][name] = "{}";
+                out["fR"]["s"][name] = "{}";
             }
-            nlohmann::ordered_json out{{"fR", {{"m", "success"}, {"t", tiles}, {"s", segments}}}};
-            return reply(res, 200, out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         LEVEL_REPLY_TYPE);
+            body = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
-
-        LevelResult result = LevelResult::BadInput;
-        if (fn && kindOk) {
-            const std::string* d = field(f, "d");
-            const std::string* o = field(f, "o");
-            if (*fn == "level/add" && n && d)
-                result = records.add(tile, *n, *d);
-            else if (*fn == "level/delete" && n)
-                result = records.remove(tile, *n);
-            else if (*fn == "level/rename" && o && n)
-                result = records.rename(tile, *o, *n);
-        }
-        reply(res, 200, levelReply(result), LEVEL_REPLY_TYPE);
+        reply(res, 200, body, LEVEL_REPLY_TYPE);
     }
 };
 

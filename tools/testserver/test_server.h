@@ -17,8 +17,8 @@
 // A fault under the path "*" applies to every path that has none of its own.
 #pragma once
 
+#include "editor/level_store/level_records.h"
 #include "tools/testserver/faults.h"
-#include "tools/testserver/level_records.h"
 
 #include <map>
 #include <memory>
@@ -27,6 +27,10 @@
 #include <string_view>
 
 namespace testserver {
+
+// The records are kept as the editor's own level store keeps them, so either can serve the other's folder.
+using levelstore::LevelRecords;
+using levelstore::LevelResult;
 
 struct Config {
     std::string fixturesDir = TIBBET_TESTSERVER_FIXTURES;
