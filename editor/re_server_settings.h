@@ -12,7 +12,7 @@
 #include <string_view>
 
 struct RELevelServerSettings {
-    std::string url;   // the API address (path "/kz/api"); empty: the level server is not configured
+    std::string url;   // the API address (path "/kz/api"); empty: none set (the editor's own store answers)
     std::string token; // the access token, sent as the query value "token"
 
     bool configured() const { return !url.empty(); }
