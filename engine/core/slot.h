@@ -45,6 +45,7 @@ public:
         if (!provider) return;
         registerReset();
         auto& s = stack();
+        std::erase(s, provider); // installing again moves it to the top
         s.push_back(provider);
         s_top = provider;
     }
