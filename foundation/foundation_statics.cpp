@@ -14,5 +14,4 @@ void registerFoundationStatics() {
     StaticState::add("SaveData", &SaveData::ResetCaches);
     StaticState::add("ZXFile", &ZXFile::Clear);
     StaticState::add("TestRunSwitches", &TestRunSwitches::ResetTestSwitches);
-    StaticState::add("RunReports", &engine::Seam<RunReports>::reset);
 }

@@ -3,12 +3,12 @@
 // module starts (registerProgressionStatics); until then reports go nowhere and the rank is 1.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 class RunReports {
 public:
     virtual ~RunReports() = default;
-    static RunReports& seam() { return engine::Seam<RunReports>::get(); }
+    static RunReports& seam() { return engine::Slot<RunReports>::orDefault(); }
 
     // Coins added to the run; withMagnet while the magnet is on.
     virtual void CoinsCollected(float /*amount*/, bool /*withMagnet*/) {}

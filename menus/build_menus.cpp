@@ -90,7 +90,6 @@ void registerMenusStatics() {
     engine::StaticState::add("ZXMsgBox", &ZXMsgBox::ResetStatics);
     engine::StaticState::add("DrawingSettings", &DrawingSettings::Reset);
     engine::StaticState::add("MenuServices", &MenuServices::Reset);
-    engine::StaticState::add("RunnerMenus seam", &engine::Seam<RunnerMenus>::reset);
 }
 
 MenuScene BuildMenus(const MenusOptions& options) {

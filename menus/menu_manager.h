@@ -17,7 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <functional>
 #include <optional>
@@ -204,5 +204,5 @@ private:
     void setBG(bool on);
     void hideAllPanels();
 
-    std::optional<engine::SeamInstall<RunnerMenus>> m_runnerMenus;
+    std::optional<engine::SlotInstall<RunnerMenus>> m_runnerMenus;
 };

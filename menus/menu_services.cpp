@@ -96,7 +96,7 @@ void Reset() {
     s_privacy.clear();
     s_mail.clear();
     s_addressesRead = false;
-    engine::Seam<MenuPlatform>::reset();
+    engine::Slot<MenuPlatform>::reset();
 }
 
 } // namespace MenuServices

@@ -5,7 +5,7 @@
 // through the MenuPlatform seam below.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <string_view>
 
@@ -15,7 +15,7 @@
 class MenuPlatform {
 public:
     virtual ~MenuPlatform() = default;
-    static MenuPlatform& seam() { return engine::Seam<MenuPlatform>::get(); }
+    static MenuPlatform& seam() { return engine::Slot<MenuPlatform>::orDefault(); }
 
     virtual bool BannerShowing() { return false; }
     // At the bottom of the screen; ignored while showing or before it has loaded.

@@ -10,7 +10,7 @@
 #include "track/run/advert_banner.h"
 
 #include "engine/core/component.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 class PlatformAds : public engine::Component,
                     public MenuPlatform,
@@ -57,8 +57,8 @@ public:
     engine::GameObject* WatchedBox() override;
 
 private:
-    engine::SeamInstall<MenuPlatform> m_menus{this};
-    engine::SeamInstall<InRunAds> m_inRun{this};
-    engine::SeamInstall<AdvertBanner> m_banner{this};
-    engine::SeamInstall<RewardedVideoSeam> m_prizeVideos{this};
+    engine::SlotInstall<MenuPlatform> m_menus{this};
+    engine::SlotInstall<InRunAds> m_inRun{this};
+    engine::SlotInstall<AdvertBanner> m_banner{this};
+    engine::SlotInstall<RewardedVideoSeam> m_prizeVideos{this};
 };

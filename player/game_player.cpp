@@ -64,7 +64,7 @@ void GamePlayer::Awake() {
         m_InputManager = scene->findObjectOfType<InputManager>();
     }
     m_GamePlayer = this;
-    engine::Seam<RunnerEffects>::install(&m_PauseEffects);
+    engine::Slot<RunnerEffects>::install(&m_PauseEffects);
     m_ActionQueue.reserve(ACTION_RESERVE);
 }
 
@@ -72,7 +72,7 @@ void GamePlayer::OnDestroy() {
     m_swipeSubscription.disconnect();
     m_tapSubscription.disconnect();
     m_doubleTapSubscription.disconnect();
-    engine::Seam<RunnerEffects>::remove(&m_PauseEffects);
+    engine::Slot<RunnerEffects>::remove(&m_PauseEffects);
     if (m_GamePlayer == this) m_GamePlayer = nullptr;
 }
 

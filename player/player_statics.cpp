@@ -10,5 +10,4 @@
 void registerPlayerStatics() {
     registerTrackStatics();
     engine::StaticState::addScene("TutorialGate", &TutorialGate::ResetForRun);
-    engine::StaticState::add("RunnerMenus", &engine::Seam<RunnerMenus>::reset);
 }

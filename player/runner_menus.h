@@ -1,17 +1,17 @@
 // What the runner asks of the menus (the HUD, the resurrection offer, the death screen, drop-downs).
 //
-// The menus install their implementation when the menu manager wakes (engine::SeamInstall) and remove it
+// The menus install their implementation when the menu manager wakes (engine::SlotInstall) and remove it
 // when it is destroyed; until then every call does nothing, as a run with no menus would.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <string>
 
 class RunnerMenus {
 public:
     virtual ~RunnerMenus() = default;
-    static RunnerMenus& seam() { return engine::Seam<RunnerMenus>::get(); }
+    static RunnerMenus& seam() { return engine::Slot<RunnerMenus>::orDefault(); }
 
     virtual void UpdateCoinDisplay() {}
     virtual void UpdateMultiplyerDisplay() {}

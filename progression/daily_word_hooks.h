@@ -3,14 +3,14 @@
 // nothing is shown and the rewards are paid all the same.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <string_view>
 
 class DailyWordHooks {
 public:
     virtual ~DailyWordHooks() = default;
-    static DailyWordHooks& seam() { return engine::Seam<DailyWordHooks>::get(); }
+    static DailyWordHooks& seam() { return engine::Slot<DailyWordHooks>::orDefault(); }
 
     // ZXMsgBox.Show(title, message, OK).
     virtual void ShowMessageBox(std::string_view /*title*/, std::string_view /*message*/) {}

@@ -4,7 +4,7 @@
 // The daily word's progress the pause menu reads from DailyWord::Manager (progression/daily_word.h).
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 namespace engine {
 class Transform;
@@ -14,7 +14,7 @@ class GameObject;
 class MissionPanelSeam {
 public:
     virtual ~MissionPanelSeam() = default;
-    static MissionPanelSeam& seam() { return engine::Seam<MissionPanelSeam>::get(); }
+    static MissionPanelSeam& seam() { return engine::Slot<MissionPanelSeam>::orDefault(); }
 
     // Builds a missions panel named "MissionPanel" under `parent` (a widget about 600 by 460 design units)
     // and returns its object; none while the progression screens are not there.

@@ -33,8 +33,11 @@ public:
 
 MissionRunReports s_runReports;
 
+// The missions are the run state's one listener for the whole launch: a reset of every static puts them
+// back rather than leaving the slot empty.
 void installRunReports() {
-    engine::Seam<RunReports>::install(&s_runReports);
+    engine::Slot<RunReports>::reset();
+    engine::Slot<RunReports>::install(&s_runReports);
 }
 
 } // namespace
@@ -42,7 +45,8 @@ void installRunReports() {
 void registerProgressionStatics() {
     registerFoundationStatics();
     engine::StaticState::add("Mission", &Mission::ResetStatics);
-    // After the foundation's reset of the seam, so a reset leaves the missions installed.
-    engine::StaticState::add("MissionRunReports", &installRunReports);
+    // Installing first registers the slot's own reset ahead of this one, so a reset of every static ends
+    // with the missions installed.
     installRunReports();
+    engine::StaticState::add("MissionRunReports", &installRunReports);
 }

@@ -7,7 +7,7 @@
 // The flow reports the request and shows its "You earned" box as it does for the videos it pays itself;
 // the screen tells it when it asks (Requested) and when it has paid (Paid), and the flow pays nothing:
 //
-//   auto& videos = engine::Seam<RewardedVideoSeam>::get();
+//   auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
 //   videos.Requested(VideoRewardKind::Coins, blocker, bannerFrame);
 //   if (videos.IsReady())
 //       videos.Show(

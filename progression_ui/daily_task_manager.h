@@ -11,7 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <array>
 #include <memory>
@@ -55,7 +55,7 @@ public:
 
 private:
     DailyWord m_word;
-    engine::SeamInstall<DailyWordSeam> m_seam{this};
+    engine::SlotInstall<DailyWordSeam> m_seam{this};
     std::array<std::shared_ptr<engine::Texture>, 26> m_letterTextures;
     // The cell the letter was placed on, and its id there: the pool reuses cells and models both.
     const stCell* m_letterCell = nullptr;

@@ -16,7 +16,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
@@ -59,7 +59,7 @@ void MenuDoubleCoins::Show() {
 }
 
 void MenuDoubleCoins::WatchVidPressed() {
-    auto& videos = engine::Seam<RewardedVideoSeam>::get();
+    auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
     if (!videos.IsReady()) {
         VideoFailed();
         return;

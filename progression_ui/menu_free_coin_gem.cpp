@@ -13,7 +13,7 @@
 #include "player/sound/game_audio_controller.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
 #include "engine/services/analytics.h"
@@ -38,7 +38,7 @@ void MenuFreeCoinGem::Show() {
     if (bottomPanel) bottomPanel->transform()->setLocalPosition(origBottomPanelPos);
     engine::Analytics::instance().setCurrentScreen("FreeCoinGems", "MenuFreeCoinGem");
     // The reward flow's box stands over the page after a video; the back key closes it first.
-    if (!videoWatchedObject) videoWatchedObject = engine::Seam<RewardedVideoSeam>::get().WatchedBox();
+    if (!videoWatchedObject) videoWatchedObject = engine::Slot<RewardedVideoSeam>::orDefault().WatchedBox();
 }
 
 void MenuFreeCoinGem::HomeClick() {
@@ -69,7 +69,7 @@ void MenuFreeCoinGem::GemsOnClick() {
 }
 
 void MenuFreeCoinGem::watch(bool gems) {
-    auto& videos = engine::Seam<RewardedVideoSeam>::get();
+    auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
     if (!MenuServices::IsInternetReachable() || !videos.IsReady()) {
         PrizeUi::NoVideoAvailable();
         return;
@@ -96,7 +96,7 @@ void MenuFreeCoinGem::WatchVideoComplete() {
         VideoRewardRules::PayGem();
     else
         VideoRewardRules::PayCoins();
-    engine::Seam<RewardedVideoSeam>::get().Paid(
+    engine::Slot<RewardedVideoSeam>::orDefault().Paid(
         m_pendingGems ? VideoRewardKind::Gems : VideoRewardKind::Coins, PrizeUi::BannerFrame(*this));
     ResetTopBar();
 }

@@ -13,7 +13,7 @@
 #include "player/sound/game_audio_controller.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
@@ -64,7 +64,7 @@ void MenuWheelSpin::Update() {
 void MenuWheelSpin::TapToSpinOnClick() {
     if (m_spinning) return;
     GameAudioController::PlayMenuForward();
-    auto& videos = engine::Seam<RewardedVideoSeam>::get();
+    auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
     videos.Requested(VideoRewardKind::SpinWheel, intBlocker.get(), PrizeUi::BannerFrame(*this));
     if (!MenuServices::IsInternetReachable() || !videos.IsReady()) {
         PrizeUi::NoVideoAvailable();
@@ -79,7 +79,7 @@ void MenuWheelSpin::TapToSpinOnClick() {
         [self] {
             if (MenuWheelSpin* w = self.get()) {
                 PrizeUi::show(w->intBlocker, false);
-                engine::Seam<RewardedVideoSeam>::get().Paid(VideoRewardKind::SpinWheel,
+                engine::Slot<RewardedVideoSeam>::orDefault().Paid(VideoRewardKind::SpinWheel,
                                                             PrizeUi::BannerFrame(*w));
                 if (w->IsPanelShowing() && !w->m_spinning) w->startRoutine(w->Spin());
             }

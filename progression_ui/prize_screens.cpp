@@ -17,7 +17,7 @@
 #include "menus/msg_box.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/static_state.h"
 
 static engine::Ref<MenuFreeGemsInfoPanel> s_freeGems;
@@ -38,7 +38,6 @@ void registerPrizeStatics() {
         MenuGiftBox::ResetStatics();
         MenuDoubleCoins::ResetStatics();
     });
-    engine::StaticState::add("RewardedVideoSeam", [] { engine::Seam<RewardedVideoSeam>::reset(); });
 }
 
 void buildPrizes(const MenuScene& menus) {

@@ -10,7 +10,7 @@
 #include "progression/mission_panel_seam.h"
 
 #include "engine/core/component.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 class ProgressionMenus final : public engine::Component,
                                public DailyWordHooks,
@@ -38,7 +38,7 @@ public:
     std::string CurrentProgress() override;
 
 private:
-    engine::SeamInstall<DailyWordHooks> m_dailyHooks{this};
-    engine::SeamInstall<MissionPanelSeam> m_panelSeam{this};
-    engine::SeamInstall<InRunProgress> m_inRunProgress{this};
+    engine::SlotInstall<DailyWordHooks> m_dailyHooks{this};
+    engine::SlotInstall<MissionPanelSeam> m_panelSeam{this};
+    engine::SlotInstall<InRunProgress> m_inRunProgress{this};
 };

@@ -15,7 +15,7 @@
 #include "progression/letter_material.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/static_state.h"
 #include "engine/resources/template.h"
 
@@ -31,8 +31,6 @@ void registerProgressionUi() {
     DailyTaskManager::registerStatics();
     engine::StaticState::add("MissionBadges", &MissionBadges::ResetStatics);
     engine::StaticState::add("MissionCompleteMenu", [] { s_missionComplete.reset(); });
-    engine::StaticState::add("DailyWordHooks", [] { engine::Seam<DailyWordHooks>::reset(); });
-    engine::StaticState::add("MissionPanelSeam", [] { engine::Seam<MissionPanelSeam>::reset(); });
     registerPrizeStatics();
 }
 

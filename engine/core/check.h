@@ -14,3 +14,13 @@ bool checkFailed(const char* file, int line, const char* what);
 
 #define TIBBET_CHECK(cond, what)                                                                             \
     (static_cast<bool>(cond) ? true : ::engine::detail::checkFailed(__FILE__, __LINE__, (what)))
+
+// The step cannot go on without it: fails as TIBBET_CHECK does, then returns from the calling function
+// (with the value given, if any).
+//
+//     TIBBET_REQUIRE(m_GamePlayer, "the run controller has no player");
+//     TIBBET_REQUIRE(loader, "the scene has no tile loader", false);
+#define TIBBET_REQUIRE(cond, what, ...)                                                                      \
+    do {                                                                                                     \
+        if (!TIBBET_CHECK(cond, what)) return __VA_ARGS__;                                                   \
+    } while (0)

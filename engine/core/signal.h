@@ -96,15 +96,22 @@ public:
     bool empty() const { return count() == 0; }
 
     void emit(Args... args) {
-        ++m_running;
+        // A listener that throws must not leave the signal marked as running, or it would never drop a
+        // disconnected listener again.
+        struct Running {
+            Signal& signal;
+            explicit Running(Signal& s) : signal(s) { ++signal.m_running; }
+            ~Running() {
+                --signal.m_running;
+                signal.compact();
+            }
+        } running(*this);
         const size_t n = m_slots.size();
         for (size_t i = 0; i < n; ++i) {
             // Holding the slot keeps the listener alive should it disconnect itself while it runs.
             std::shared_ptr<Slot> slot = m_slots[i];
             if (slot->alive) slot->fn(args...);
         }
-        --m_running;
-        compact();
     }
     void operator()(Args... args) { emit(std::forward<Args>(args)...); }
 
@@ -119,6 +126,42 @@ private:
 
     std::vector<std::shared_ptr<Slot>> m_slots;
     int m_running = 0;
+};
+
+// What a signal's owner hands out: listeners can connect, only the owner can emit.
+//
+//     engine::SignalView<int> OnScore() { return m_onScore; }
+template <typename... Args> class SignalView {
+public:
+    SignalView(Signal<Args...>& signal) : m_signal(&signal) {}
+    Connection connect(typename Signal<Args...>::Listener listener) {
+        return m_signal->connect(std::move(listener));
+    }
+    size_t count() const { return m_signal->count(); }
+    bool empty() const { return m_signal->empty(); }
+
+private:
+    Signal<Args...>* m_signal;
+};
+
+// A signal that anyone can connect to and only its Owner can emit: the public member of a class whose
+// listeners must not be able to fire it themselves.
+//
+//     engine::OwnedSignal<Button> onClick;   // in Button; Button's own code calls onClick.emit()
+template <typename Owner, typename... Args> class OwnedSignal {
+public:
+    using Listener = typename Signal<Args...>::Listener;
+    Connection connect(Listener listener) { return m_signal.connect(std::move(listener)); }
+    size_t count() const { return m_signal.count(); }
+    bool empty() const { return m_signal.empty(); }
+    operator SignalView<Args...>() { return m_signal; }
+
+private:
+    friend Owner;
+    void emit(Args... args) { m_signal.emit(std::forward<Args>(args)...); }
+    void operator()(Args... args) { m_signal.emit(std::forward<Args>(args)...); }
+    void clear() { m_signal.clear(); }
+    Signal<Args...> m_signal;
 };
 
 } // namespace engine

@@ -11,7 +11,7 @@
 #include "progression/card_rewards.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/static_state.h"
 #include "engine/core/transform.h"
 
@@ -50,7 +50,7 @@ InRunMenus BuildInRunMenus(const MenuScene& scene) {
 void registerInRunMenusStatics() {
     engine::StaticState::add("MenuResurrection", [] { MenuResurrection::ResetStatics(); });
     engine::StaticState::add("InRunAds", [] {
-        engine::Seam<InRunAds>::reset();
-        engine::Seam<InRunProgress>::reset();
+        engine::Slot<InRunAds>::reset();
+        engine::Slot<InRunProgress>::reset();
     });
 }

@@ -7,7 +7,7 @@
 // installed (scenes without the platform) nothing is ever ready and the screens go straight on.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <functional>
 #include <string_view>
@@ -19,7 +19,7 @@ class GameObject;
 class InRunAds {
 public:
     virtual ~InRunAds() = default;
-    static InRunAds& get() { return engine::Seam<InRunAds>::get(); }
+    static InRunAds& get() { return engine::Slot<InRunAds>::orDefault(); }
 
     virtual bool InternetReachable();
     virtual bool InterstitialReady() { return false; }

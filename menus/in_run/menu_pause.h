@@ -6,7 +6,7 @@
 #include "menus/menu_screens.h"
 
 #include "engine/core/math.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <array>
 #include <string>
@@ -21,7 +21,7 @@ class Label;
 class InRunProgress {
 public:
     virtual ~InRunProgress() = default;
-    static InRunProgress& get() { return engine::Seam<InRunProgress>::get(); }
+    static InRunProgress& get() { return engine::Slot<InRunProgress>::orDefault(); }
     // Letters are still being placed on the track (the word is not complete).
     virtual bool SpawningLetters();
     virtual std::string CurrentWord() { return {}; }

@@ -3,12 +3,12 @@
 // there are no obstacles to mute.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 class SoundBoardTrack {
 public:
     virtual ~SoundBoardTrack() = default;
-    static SoundBoardTrack& seam() { return engine::Seam<SoundBoardTrack>::get(); }
+    static SoundBoardTrack& seam() { return engine::Slot<SoundBoardTrack>::orDefault(); }
 
     // csTibbetRun.MuteObstacles(mute): every obstacle's sound volume 0 (mute) or 1.
     virtual void MuteObstacles(bool /*mute*/) {}

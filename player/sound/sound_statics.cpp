@@ -10,5 +10,4 @@
 void registerSoundStatics() {
     registerLevelStatics();
     engine::StaticState::add("AudioManager", [] { AudioManager::SFXMuted = false; });
-    engine::StaticState::add("SoundBoardTrack", &engine::Seam<SoundBoardTrack>::reset);
 }

@@ -227,10 +227,10 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     if (!PluginInterface::AdsInstance()->Banner().bannerLoaded)
         Fire(AdFormat::Banner, engine::AdEvent::loaded());
     Manager* ads = PluginInterface::AdsInstance();
-    ASSERT_TRUE(engine::Seam<InRunAds>::installed());
-    ASSERT_TRUE(engine::Seam<MenuPlatform>::installed());
-    ASSERT_TRUE(engine::Seam<AdvertBanner>::installed());
-    ASSERT_TRUE(engine::Seam<RewardedVideoSeam>::installed());
+    ASSERT_TRUE(engine::Slot<InRunAds>::installed());
+    ASSERT_TRUE(engine::Slot<MenuPlatform>::installed());
+    ASSERT_TRUE(engine::Slot<AdvertBanner>::installed());
+    ASSERT_TRUE(engine::Slot<RewardedVideoSeam>::installed());
 
     // The banner: one for the menus, the in-run screens and the run controller's size.
     ads->Banner().Hide();
@@ -293,11 +293,11 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
 
     // The prize screens' videos: the wheel's kind, paid once by the screen's own completion.
     StepSeconds(2);
-    if (!engine::Seam<RewardedVideoSeam>::get().IsReady())
+    if (!engine::Slot<RewardedVideoSeam>::orDefault().IsReady())
         Fire(AdFormat::Rewarded, engine::AdEvent::loaded());
-    ASSERT_TRUE(engine::Seam<RewardedVideoSeam>::get().IsReady());
+    ASSERT_TRUE(engine::Slot<RewardedVideoSeam>::orDefault().IsReady());
     int spins = 0, noSpin = 0;
-    engine::Seam<RewardedVideoSeam>::get().Show(
+    engine::Slot<RewardedVideoSeam>::orDefault().Show(
         VideoRewardKind::SpinWheel, [&] { ++spins; }, [&] { ++noSpin; });
     EXPECT_EQ(VideoRewardHelper::lastVideoRewardType, RewardType::SpinWheel);
     auto wheelVideo = net().latest(AdFormat::Rewarded);
@@ -310,8 +310,8 @@ TEST_F(ConsentScreens, TheScreensAdsAnswersComeFromTheAdManagers) {
     // Gone with the scene: the menus fall back to no ads.
     ASSERT_TRUE(h().engine().loadSceneNow("platform_idle"));
     Step(2);
-    EXPECT_FALSE(engine::Seam<InRunAds>::installed());
-    EXPECT_FALSE(engine::Seam<MenuPlatform>::installed());
-    EXPECT_FALSE(engine::Seam<AdvertBanner>::installed());
-    EXPECT_FALSE(engine::Seam<RewardedVideoSeam>::installed());
+    EXPECT_FALSE(engine::Slot<InRunAds>::installed());
+    EXPECT_FALSE(engine::Slot<MenuPlatform>::installed());
+    EXPECT_FALSE(engine::Slot<AdvertBanner>::installed());
+    EXPECT_FALSE(engine::Slot<RewardedVideoSeam>::installed());
 }

@@ -8,7 +8,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
 
@@ -53,7 +53,7 @@ protected:
         std::filesystem::remove(path);
         engine::Random::seed(7);
         Clock::setFake(DateTime{2026, 3, 10, 9, 0, 0, 0});
-        engine::Seam<DailyWordHooks>::install(&hooks);
+        engine::Slot<DailyWordHooks>::install(&hooks);
         auto rec = std::make_unique<engine::RecordingAnalytics>();
         analytics = rec.get();
         engine::Analytics::setBackend(std::move(rec));
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         word.reset();
-        engine::Seam<DailyWordHooks>::reset();
+        engine::Slot<DailyWordHooks>::reset();
         engine::Analytics::setBackend(nullptr);
         Prefs::useMemory();
         std::filesystem::remove(path);

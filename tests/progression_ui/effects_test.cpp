@@ -10,7 +10,7 @@
 
 #include "menus/menu_main2.h"
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/net/reachability.h"
 #include "engine/render/particle_system.h"
 
@@ -39,10 +39,10 @@ protected:
         ProgressionScreens::SetUp();
         launch();
         engine::Reachability::setTestOverride(true);
-        engine::Seam<RewardedVideoSeam>::install(&videos);
+        engine::Slot<RewardedVideoSeam>::install(&videos);
     }
     void TearDown() override {
-        engine::Seam<RewardedVideoSeam>::reset();
+        engine::Slot<RewardedVideoSeam>::reset();
         ProgressionScreens::TearDown();
     }
     template <typename T> static T* screenOf() { return engine::findObjectOfType<T>(true); }

@@ -22,7 +22,7 @@ TEST_F(InRunProgressTest, ThePauseMenuShowsTheMissionPanelAndTheScenesDailyWord)
     launchGame();
     harness->step(3);
     ASSERT_TRUE(NMenuManager::Manager);
-    ASSERT_TRUE(engine::Seam<InRunProgress>::installed());
+    ASSERT_TRUE(engine::Slot<InRunProgress>::installed());
     ASSERT_TRUE(DailyWord::Manager);
     DailyWord& word = *DailyWord::Manager;
     ASSERT_GE(word.m_CurrentWord.size(), 3u);

@@ -9,7 +9,7 @@
 
 #include "progression/rewarded_video_seam.h"
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/net/reachability.h"
 #include "tests/progression_ui/progression_screens.h"
 #include "tests/support/offscreen_picture.h"
@@ -33,7 +33,7 @@ protected:
 
     void SetUp() override { setUpStore(); }
     void TearDown() override {
-        engine::Seam<RewardedVideoSeam>::reset();
+        engine::Slot<RewardedVideoSeam>::reset();
         ui.reset();
         harness.reset();
         if (gfx) gfx->shutdown();
@@ -47,7 +47,7 @@ protected:
         if (!testsupport::openOffscreen(*gfx, w, h)) return false;
         testsupport::addDrawing(harness->engine(), *gfx);
         engine::Reachability::setTestOverride(true);
-        engine::Seam<RewardedVideoSeam>::install(&videos);
+        engine::Slot<RewardedVideoSeam>::install(&videos);
         // The real coins overlay in place of the shared fixture's recording one.
         if (overlay) engine::destroy(overlay->gameObject());
         overlay = nullptr;

@@ -15,7 +15,7 @@
 #include "menus/menu_main2.h"
 #include "menus/msg_box.h"
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/net/reachability.h"
 #include "engine/services/analytics.h"
 
@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override { setUpStore(); }
     void TearDown() override {
-        engine::Seam<RewardedVideoSeam>::reset();
+        engine::Slot<RewardedVideoSeam>::reset();
         tearDownStore();
     }
     // The game with the real overlays (the shared fixture puts a recording coins overlay in their place).
@@ -65,7 +65,7 @@ protected:
         menus().m_MenuNotEnoughCoins = screen<MenuNotEnoughCoins>("MenuNotEnoughCoins");
         harness->step(1);
         engine::Reachability::setTestOverride(true);
-        engine::Seam<RewardedVideoSeam>::install(&videos);
+        engine::Slot<RewardedVideoSeam>::install(&videos);
     }
     template <typename T> T* screen(const char* name) {
         std::vector<T*> found;

@@ -5,7 +5,7 @@
 
 #include "player/runner_menus.h"
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <functional>
 #include <string>
@@ -38,5 +38,5 @@ public:
     void PlayCoinsBar() override { ++CoinsBarsPlayed; }
 
 private:
-    engine::SeamInstall<RunnerMenus> m_install{this};
+    engine::SlotInstall<RunnerMenus> m_install{this};
 };

@@ -3,12 +3,12 @@
 // banner.
 #pragma once
 
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 class AdvertBanner {
 public:
     virtual ~AdvertBanner() = default;
-    static AdvertBanner& seam() { return engine::Seam<AdvertBanner>::get(); }
+    static AdvertBanner& seam() { return engine::Slot<AdvertBanner>::orDefault(); }
 
     // Height of the banner in screen pixels; 0: no banner.
     virtual float BannerPixelHeight() const { return 0; }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 class stCell;
 class ZXManagedObject;
@@ -12,7 +12,7 @@ class ZXManagedObject;
 class DailyWordSeam {
 public:
     virtual ~DailyWordSeam() = default;
-    static DailyWordSeam& seam() { return engine::Seam<DailyWordSeam>::get(); }
+    static DailyWordSeam& seam() { return engine::Slot<DailyWordSeam>::orDefault(); }
 
     // Whether letters are placed at all this run.
     virtual bool SpawningLetters() const { return false; }

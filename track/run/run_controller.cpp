@@ -43,8 +43,8 @@ const csTibbetRun::TemplatePtr* csTibbetRun::TibbetRunObstacles::For(YBObstacleT
 
 void csTibbetRun::Awake() {
     Instance = this;
-    engine::Seam<SoundBoardTrack>::install(this);
-    engine::Seam<PlayerCellSource>::install(this);
+    engine::Slot<SoundBoardTrack>::install(this);
+    engine::Slot<PlayerCellSource>::install(this);
     TempData::CellSubThemeOf = [](const stCell& c) { return c.CellSubTheme; };
     TempData::TileSpawnList.reserve(64);
     m_cells.reserve(64);
@@ -65,8 +65,8 @@ void csTibbetRun::OnDestroy() {
     m_cells.clear();
     m_cellPool.clear();
     if (Instance == this) Instance = nullptr;
-    engine::Seam<SoundBoardTrack>::remove(this);
-    engine::Seam<PlayerCellSource>::remove(this);
+    engine::Slot<SoundBoardTrack>::remove(this);
+    engine::Slot<PlayerCellSource>::remove(this);
 }
 
 void csTibbetRun::Start() {

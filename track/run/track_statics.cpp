@@ -21,8 +21,4 @@ void registerTrackStatics() {
         CutsceneCameraMoves::MainCamera.reset();
         CutsceneCameraMoves::RoutineHost.reset();
     });
-    StaticState::add("DailyWordSeam", &engine::Seam<DailyWordSeam>::reset);
-    StaticState::add("AdvertBanner", &engine::Seam<AdvertBanner>::reset);
-    StaticState::add("RunnerEffects", &engine::Seam<RunnerEffects>::reset);
-    StaticState::add("PlayerCellSource", &engine::Seam<PlayerCellSource>::reset);
 }

@@ -79,12 +79,12 @@ void AnimationSpeedController::Update() {
         paused = true;
         for (AnimationSpeed* a : list)
             a->PauseAnimations();
-        engine::Seam<RunnerEffects>::get().PauseParticleSystems(true);
+        engine::Slot<RunnerEffects>::orDefault().PauseParticleSystems(true);
         return;
     }
     if (paused) {
         paused = false;
-        engine::Seam<RunnerEffects>::get().PauseParticleSystems(false);
+        engine::Slot<RunnerEffects>::orDefault().PauseParticleSystems(false);
         for (AnimationSpeed* a : list)
             a->ResumeAnimations();
         return;

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <vector>
 

@@ -22,7 +22,7 @@ bool GameSceneryObject::standsOn(const SceneryCell& cell) const {
 
 void GameSceneryObject::Update() {
     if (IsMoving) {
-        const std::shared_ptr<SceneryCell> current = engine::Seam<PlayerCellSource>::get().PlayerCell();
+        const std::shared_ptr<SceneryCell> current = engine::Slot<PlayerCellSource>::orDefault().PlayerCell();
         if (current && !current->IsReleased() && standsOn(*current)) CurrentCell = current;
         auto mine = CurrentCell.lock();
         if (mine && mine == current) {

@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 
 #include <memory>
 

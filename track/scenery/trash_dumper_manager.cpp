@@ -91,7 +91,7 @@ void YBTrashDumperManager::CreateInternalDumper(const std::shared_ptr<SceneryCel
 void YBTrashDumperManager::OnInternalUpdate() {
     if (!m_DumperObject) return;
     if (!m_HasHitPlayerCell) {
-        if (!m_StartCell || engine::Seam<PlayerCellSource>::get().PlayerCell() != m_StartCell) return;
+        if (!m_StartCell || engine::Slot<PlayerCellSource>::orDefault().PlayerCell() != m_StartCell) return;
         m_HasHitPlayerCell = true;
     }
     OnUpdateDumper();

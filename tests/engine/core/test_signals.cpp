@@ -1,4 +1,4 @@
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/core/signal.h"
 #include "engine/core/static_state.h"
 
@@ -82,19 +82,19 @@ struct LoudGreeter : Greeter {
     int greet() override { return 7; }
 };
 
-TEST(Seam, DefaultUntilInstalledAndAfterRemoval) {
-    EXPECT_EQ(engine::Seam<Greeter>::get().greet(), 0);
+TEST(Slot, DefaultUntilInstalledAndAfterRemoval) {
+    EXPECT_EQ(engine::Slot<Greeter>::orDefault().greet(), 0);
     {
         LoudGreeter loud;
-        engine::SeamInstall<Greeter> install(&loud);
-        EXPECT_EQ(engine::Seam<Greeter>::get().greet(), 7);
+        engine::SlotInstall<Greeter> install(&loud);
+        EXPECT_EQ(engine::Slot<Greeter>::orDefault().greet(), 7);
         // Removing an implementation that is not installed changes nothing.
         LoudGreeter other;
-        engine::Seam<Greeter>::remove(&other);
-        EXPECT_EQ(engine::Seam<Greeter>::get().greet(), 7);
+        engine::Slot<Greeter>::remove(&other);
+        EXPECT_EQ(engine::Slot<Greeter>::orDefault().greet(), 7);
     }
-    EXPECT_FALSE(engine::Seam<Greeter>::installed());
-    EXPECT_EQ(engine::Seam<Greeter>::get().greet(), 0);
+    EXPECT_FALSE(engine::Slot<Greeter>::installed());
+    EXPECT_EQ(engine::Slot<Greeter>::orDefault().greet(), 0);
 }
 
 int g_resets = 0;

@@ -19,7 +19,7 @@
 #include "player/game_player.h"
 
 #include "engine/core/scene.h"
-#include "engine/core/seam.h"
+#include "engine/core/slot.h"
 #include "engine/net/reachability.h"
 #include "engine/testing/headless_harness.h"
 #include "engine/ui/ui_driver.h"
@@ -77,7 +77,7 @@ protected:
         engine::Reachability::setTestOverride(true);
     }
     void TearDown() override {
-        engine::Seam<InRunAds>::remove(&ads);
+        engine::Slot<InRunAds>::remove(&ads);
         harness.reset();
         resetGameStatics();
         engine::Reachability::setTestOverride(std::nullopt);
@@ -94,7 +94,7 @@ protected:
             SaveData::SetCompletedResTutorial(resTutorialDone);
             buildMainScene(scene, MainSceneOptions{});
             BuildInRunMenus(BuildMenus(MenusOptions{}));
-            engine::Seam<InRunAds>::install(&ads);
+            engine::Slot<InRunAds>::install(&ads);
         });
         if (!harness->boot("main")) return false;
         harness->step(40); // the main menu slides in

@@ -29,7 +29,7 @@ protected:
             SaveData::SetHelmet(2);
             buildMainScene(scene, MainSceneOptions{});
             BuildInRunMenus(BuildMenus(MenusOptions{}));
-            engine::Seam<InRunAds>::install(&ads);
+            engine::Slot<InRunAds>::install(&ads);
         });
         if (!harness->boot("main")) return false;
         harness->step(40);

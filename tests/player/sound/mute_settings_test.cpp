@@ -175,7 +175,7 @@ class ObstacleMuteTest : public MuteSettingsTest {
 protected:
     void SetUp() override {
         MuteSettingsTest::SetUp();
-        track = std::make_unique<engine::SeamInstall<SoundBoardTrack>>(&testTrack);
+        track = std::make_unique<engine::SlotInstall<SoundBoardTrack>>(&testTrack);
     }
     void TearDown() override {
         track.reset();
@@ -183,7 +183,7 @@ protected:
         MuteSettingsTest::TearDown();
     }
     TestTrack testTrack;
-    std::unique_ptr<engine::SeamInstall<SoundBoardTrack>> track;
+    std::unique_ptr<engine::SlotInstall<SoundBoardTrack>> track;
     void addObstacle() {
         obstacleIdle = engine::GameObject::create("Bus")->addComponent<engine::AudioSource>();
         obstacleIdle->setLoop(true);

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        engine::Seam<SoundBoardTrack>::reset();
+        engine::Slot<SoundBoardTrack>::reset();
     }
 
     // Boots the scene and runs its first frame, in which the effect player starts.

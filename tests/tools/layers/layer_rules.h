@@ -1,7 +1,7 @@
 // The order of the game's folders, and the check that every #include and every module dependency keeps to
 // it. A folder includes only engine headers and folders below it; folders of one rank (the upper peers)
 // do not include each other: where two must talk, the lower one owns a small interface and the other
-// installs it (engine/core/seam.h).
+// installs it (engine/core/slot.h).
 //
 //   rank  folder
 //   0     engine/

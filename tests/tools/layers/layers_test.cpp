@@ -43,7 +43,7 @@ TEST(Layers, FoldersRankByName) {
         int rank; // -1: outside the game
     };
     for (Case c :
-         {Case{"engine/core/seam.h", 0}, Case{"foundation/temp_data.h", 1}, Case{"progression/mission.h", 2},
+         {Case{"engine/core/slot.h", 0}, Case{"foundation/temp_data.h", 1}, Case{"progression/mission.h", 2},
           Case{"track/level/level_codec.h", 3}, Case{"player/sound/audio_manager.h", 4},
           Case{"track/scenery/scenery_cell.h", 5}, Case{"track/camera/clouds.h", 6},
           Case{"track/run/cell.h", 7}, Case{"player/game_player.h", 8}, Case{"menus/menu.h", 9},

@@ -80,7 +80,7 @@ TEST_F(Dormant, EntryPointsDoNothingWithoutAManagerOrATruck) {
 
 TEST_F(Dormant, TruckWaitsForTheRunnerThenDrivesItsNodesAndIsReleased) {
     TempDataPlayerCell playerCell;
-    engine::SeamInstall<PlayerCellSource> installed{&playerCell};
+    engine::SlotInstall<PlayerCellSource> installed{&playerCell};
     engine::Ref<YBTrashDumperManager> m;
     g_build = [&] {
         m = GameObject::create("Dumper")->addComponent<YBTrashDumperManager>();

@@ -249,7 +249,7 @@ TEST_F(SceneryScene, MovingPropComesTowardsTheRunnerOnItsCell) {
 // on, and keeps still on any other cell.
 TEST_F(SceneryScene, MovingPropFindsItsCellThroughTheModelItStandsOn) {
     TempDataPlayerCell playerCell;
-    engine::SeamInstall<PlayerCellSource> installed{&playerCell};
+    engine::SlotInstall<PlayerCellSource> installed{&playerCell};
     engine::Ref<GameSceneryObject> prop;
     engine::Ref<GameObject> model;
     g_build = [&] {

@@ -1,0 +1,131 @@
+// The wallet on a store kept in a file: a spend and what it bought reach the file in one save or not at
+// all, one report each, and balances never wrap.
+#include "progression/mission.h"
+#include "progression/wallet.h"
+
+#include "foundation/save_data.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/services/analytics.h"
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using engine::Prefs;
+
+namespace {
+
+std::vector<std::pair<MissionType, float>> g_reports;
+
+class WalletTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    engine::RecordingAnalytics* analytics = nullptr;
+
+    void SetUp() override {
+        Prefs::useMemory();
+        Prefs::openSqlite(folder.file("prefs.db"));
+        SaveData::ResetCaches();
+        Mission::ResetStatics();
+        g_reports.clear();
+        Mission::ReportObserver = [](MissionType t, float a) { g_reports.emplace_back(t, a); };
+        auto rec = std::make_unique<engine::RecordingAnalytics>();
+        analytics = rec.get();
+        engine::Analytics::setBackend(std::move(rec));
+    }
+    void TearDown() override {
+        Mission::ReportObserver = nullptr;
+        engine::Analytics::setBackend(nullptr);
+        Mission::ResetStatics();
+        SaveData::ResetCaches();
+        Prefs::useMemory();
+    }
+    // The store as a game killed now finds it at its next launch.
+    void kill() {
+        Prefs::useMemory();
+        Prefs::openSqlite(folder.file("prefs.db"));
+        SaveData::ResetCaches();
+    }
+    void start(int coins, int gems) {
+        SaveData::SetCoins(coins);
+        SaveData::SetGems(gems);
+        SaveData::SaveCoins();
+        SaveData::SaveAll();
+        analytics->clear();
+    }
+};
+
+TEST_F(WalletTest, ASpendAndWhatItBoughtAreSavedTogether) {
+    start(1000, 10);
+    ASSERT_TRUE(Wallet::Spend({Currency::Coins, 750, "gift_box"}, [] { SaveData::SetSuperBoost(3); }));
+    kill();
+    EXPECT_EQ(SaveData::Coins(), 250);
+    EXPECT_EQ(SaveData::SuperBoost(), 3);
+    ASSERT_EQ(analytics->events().size(), 1u);
+    EXPECT_EQ(analytics->events()[0].kind, engine::AnalyticsKind::SpendCurrency);
+    EXPECT_EQ(analytics->events()[0].text("item_name"), "gift_box");
+    EXPECT_EQ(analytics->events()[0].text("value"), "750");
+    EXPECT_EQ(g_reports, (std::vector<std::pair<MissionType, float>>{{MissionType::SpendCoins, 750.f}}));
+}
+
+TEST_F(WalletTest, AShortBalanceTakesNothingRecordsNothingAndReportsNothing) {
+    struct Case {
+        Purchase purchase;
+        bool strictlyMore;
+    };
+    for (const Case& c :
+         {Case{{Currency::Coins, 1001, "x"}, false}, Case{{Currency::Coins, 1000, "hat"}, true},
+          Case{{Currency::Gems, 11, "revive"}, false}, Case{{Currency::Coins, -5, "x"}, false}}) {
+        start(1000, 10);
+        bool ran = false;
+        EXPECT_FALSE(Wallet::Spend(
+            c.purchase, [&] { ran = true; }, c.strictlyMore))
+            << c.purchase.item;
+        EXPECT_FALSE(ran);
+        kill();
+        EXPECT_EQ(SaveData::Coins(), 1000);
+        EXPECT_EQ(SaveData::Gems(), 10);
+        EXPECT_TRUE(analytics->events().empty());
+    }
+    EXPECT_TRUE(g_reports.empty());
+}
+
+TEST_F(WalletTest, PurchasesThatSkipTheReportOrTheProgressSkipOnlyThat) {
+    start(1000, 10);
+    ASSERT_TRUE(Wallet::Spend({Currency::Coins, 100, "character", false, true}));
+    ASSERT_TRUE(Wallet::Spend({Currency::Coins, 100, "character_hat", true, false}));
+    ASSERT_TRUE(Wallet::Spend({Currency::Gems, 4, "resurrection"}));
+    EXPECT_EQ(analytics->events().size(), 2u);
+    EXPECT_EQ(g_reports, (std::vector<std::pair<MissionType, float>>{{MissionType::SpendCoins, 100.f}}));
+    kill();
+    EXPECT_EQ(SaveData::Coins(), 800);
+    EXPECT_EQ(SaveData::Gems(), 6);
+}
+
+TEST_F(WalletTest, GrantsAndARunsCoinsReachTheFileAndStopAtTheLargestBalance) {
+    start(INT_MAX - 10, 0);
+    Wallet::Give({Currency::Coins, 500, "double_coins"});
+    Wallet::Give({Currency::Gems, 3, {}});
+    Wallet::Give({Currency::Gems, 0, {}}); // nothing, and no report
+    ASSERT_EQ(analytics->events().size(), 2u);
+    EXPECT_EQ(analytics->events()[0].text("virtual_currency_name"), "double_coins");
+    EXPECT_EQ(analytics->events()[1].text("virtual_currency_name"), "gems");
+    kill();
+    EXPECT_EQ(SaveData::Coins(), INT_MAX);
+    EXPECT_EQ(SaveData::Gems(), 3);
+
+    start(100, 0);
+    Wallet::BankRun(40, [] { SaveData::SetTotalCoins(SaveData::TotalCoins() + 40); });
+    kill();
+    EXPECT_EQ(SaveData::Coins(), 140);
+    EXPECT_EQ(SaveData::TotalCoins(), 40);
+    EXPECT_TRUE(analytics->events().empty());
+}
+
+} // namespace
