@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
@@ -75,7 +76,15 @@ bool GameHost::startUp() {
         return false;
     }
 
-    Settings::load(m_options.settingsFile);
+    // A settings file named on the command line that is no file to read (a FIFO, a device, a folder, one
+    // far too large) stops the run as a wrong flag does; at the default place it is only reported.
+    std::string refusal;
+    Settings::load(m_options.settingsFile, m_options.settingsFile.empty() ? nullptr : &refusal);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "tibbet-run: --settings: %s\n", printable(refusal).c_str());
+        m_exitCode = 2;
+        return false;
+    }
     // A script that cannot be used stops the run before anything starts.
     ScriptParseResult script;
     if (!m_options.script.empty()) {

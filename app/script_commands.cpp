@@ -29,6 +29,7 @@ constexpr SavedValue kSaved[] = {
     {"DeathRocket", text<&SaveData::DeathRocket>},
     {"UnopenedBoxes", text<&SaveData::UnopenedBoxes>},
     {"UnopenedMegaBoxes", text<&SaveData::UnopenedMegaBoxes>},
+    {"UnopenedGiftBoxes", text<&SaveData::UnopenedGiftBoxes>},
     {"FurthestDistance", text<&SaveData::FurthestDistance>},
     {"MostCoins", text<&SaveData::MostCoins>},
     {"TotalDistance", text<&SaveData::TotalDistance>},

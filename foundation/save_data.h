@@ -40,6 +40,10 @@ public:
     static void SetUnopenedBoxes(int v);
     static int UnopenedMegaBoxes();
     static void SetUnopenedMegaBoxes(int v);
+    // Gift boxes bought and not yet opened: written in the save of the purchase, taken off in the save
+    // that pays the prize, so a box the game ended over is still there at the next start.
+    static int UnopenedGiftBoxes();
+    static void SetUnopenedGiftBoxes(int v);
     static int TokenOne();
     static void SetTokenOne(int v);
     static int TokenTwo();

@@ -6,6 +6,7 @@
 #include "menus/msg_box.h"
 
 #include "player/sound/game_audio_controller.h"
+#include "progression/prize_rules.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 
@@ -523,6 +524,16 @@ void NMenuManager::Start() {
     hideAllPanels();
     LoadGameData();
     DisplayMainMenu();
+    // A box bought and not opened before the game ended (a crash, a kill, a quit over the box) is owed
+    // before anything else: it shows over the main menu, or pays at once when a run starts straight away.
+    if (SaveData::UnopenedGiftBoxes() > 0) {
+        if (m_MenuGiftBox && !playOnStart) {
+            PushGiftBoxMenu(true, "Gift", "");
+        } else {
+            GiftBoxRules::Open(GiftBoxRules::Draw(false), false);
+            engine::Log::info("NMenuManager: the unopened gift box was paid at start");
+        }
+    }
     if (playOnStart) PlayGame();
 }
 

@@ -123,7 +123,10 @@ GiftPrize GiftBoxRules::Open(int rand, bool mega) {
     }
     pay(prize);
     if (!LogText(prize).empty()) engine::Log::info(LogText(prize));
-    if (mega) DailyWord::TakeMegaBox();
+    if (mega)
+        DailyWord::TakeMegaBox();
+    else if (const int bought = SaveData::UnopenedGiftBoxes(); bought > 0)
+        SaveData::SetUnopenedGiftBoxes(bought - 1);
     SaveData::SaveAll();
     return prize;
 }

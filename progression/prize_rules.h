@@ -40,7 +40,8 @@ int Band(int rand);
 // The draw made when the box is shown: 961..999 for a mega box, 0..999 for an ordinary one.
 int Draw(bool mega);
 // Pays the prize of `rand` (making the band's second draw) and saves it in one save; a mega box also
-// takes the waiting mega box it was opened for in that save. The draw 998 pays as the third band, so
+// takes the waiting mega box it was opened for in that save, an ordinary one a bought box that is waiting
+// (SaveData::UnopenedGiftBoxes). The draw 998 pays as the third band, so
 // every box pays.
 GiftPrize Open(int rand, bool mega);
 // The console line of a prize ("TOKEN 1", "BIG COINS", ...; empty for the jackpot).

@@ -113,6 +113,9 @@ bool BuyGiftBox() {
     Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
     engine::Analytics::instance().spendVirtualCurrency("coins", "gift_box",
                                                        std::to_string(SaveData::GiftBoxCost));
+    // The coins and the box they bought reach the file together: a game that ends before the tap still
+    // owes the prize at the next start.
+    SaveData::SetUnopenedGiftBoxes(SaveData::UnopenedGiftBoxes() + 1);
     SaveData::SaveAll();
     return true;
 }

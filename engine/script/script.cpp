@@ -8,10 +8,11 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/printable.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/data/files.h"
+#include "engine/data/regular_file.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -443,7 +444,7 @@ ScriptParseResult parseScript(std::string_view text, std::string_view fileName) 
     int number = 0;
     size_t pos = 0;
     auto error = [&](const std::string& why) {
-        result.error = std::string(fileName) + ":" + std::to_string(number) + ": " + why;
+        result.error = printable(std::string(fileName) + ":" + std::to_string(number) + ": " + why);
         result.lines.clear();
         return result;
     };
@@ -508,14 +509,13 @@ ScriptParseResult parseScript(std::string_view text, std::string_view fileName) 
 }
 
 ScriptParseResult loadScript(const std::string& path) {
-    std::string why;
-    std::optional<std::string> text = Files::readText(path, &why);
-    if (!text) {
+    RegularFile file = readRegularFile(path, MAX_SCRIPT_BYTES);
+    if (file.status != RegularFile::Status::Ok) {
         ScriptParseResult r;
-        r.error = path + ": cannot read the script: " + why;
+        r.error = printable("cannot use the script: " + file.error);
         return r;
     }
-    return parseScript(*text, path);
+    return parseScript(file.text, path);
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, std::string fileName, ScriptedInput& input,
@@ -554,8 +554,8 @@ void ScriptRunner::postRoutines() {
 void ScriptRunner::fail(std::string_view reason) {
     if (m_finished) return;
     const ScriptLine* line = m_index < m_lines.size() ? &m_lines[m_index] : nullptr;
-    m_failure = m_file + ":" + std::to_string(line ? line->number : 0) + ": " +
-                (line ? line->text : "(end)") + ": " + std::string(reason);
+    m_failure = printable(m_file + ":" + std::to_string(line ? line->number : 0) + ": " +
+                          (line ? line->text : "(end)") + ": " + std::string(reason));
     std::fprintf(stderr, "%s\n", m_failure.c_str());
     m_finished = true;
     m_exitCode = 3;

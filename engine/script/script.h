@@ -95,7 +95,11 @@ struct ScriptParseResult {
     explicit operator bool() const { return error.empty(); }
 };
 
+// Errors and failures show the script's text with control characters escaped (engine::printable): a line
+// of the file never acts on the terminal it is reported to.
 ScriptParseResult parseScript(std::string_view text, std::string_view fileName);
+// Only a regular file of at most MAX_SCRIPT_BYTES: a FIFO or a device is refused unread.
+inline constexpr size_t MAX_SCRIPT_BYTES = 1 << 20;
 ScriptParseResult loadScript(const std::string& path);
 // The script path "Screen//name" resolved against the live objects; none when nothing matches.
 std::optional<std::string> resolveScriptPath(std::string_view path);

@@ -3,11 +3,14 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/data/files.h"
+#include "engine/data/regular_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -26,13 +29,91 @@ void replaceOrAdd(std::vector<LocalNotification>& list, const LocalNotification&
         list.push_back(n);
 }
 
+// The id after `id`, from 1 again after the largest int (an id read from the file may be that one).
+int idAfter(int id) {
+    return id >= std::numeric_limits<int>::max() || id < 1 ? 1 : id + 1;
+}
+
 int nextFreeId(const std::vector<LocalNotification>& list, int& next) {
     for (;;) {
-        int id = next++;
-        if (next <= 0) next = 1;
+        int id = next;
+        next = idAfter(next);
         if (std::none_of(list.begin(), list.end(), [&](const LocalNotification& e) { return e.id == id; }))
             return id;
     }
+}
+
+// "yyyy-MM-dd HH:mm:ss" exactly, as the file is written: a longer number would overflow the reader.
+bool isTimeText(const std::string& text) {
+    constexpr std::string_view shape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return false;
+    }
+    return true;
+}
+
+// A JSON whole number from `least` to the largest int, taken without the silent conversions of get<int>()
+// (a number past int, or a fraction, would be cut down to some other id).
+std::optional<int> wholeNumber(const nlohmann::ordered_json& v, int least) {
+    constexpr int64_t most = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(most) || static_cast<int64_t>(u) < least) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto i = v.get<int64_t>();
+    if (i < least || i > most) return std::nullopt;
+    return static_cast<int>(i);
+}
+
+bool readText(const nlohmann::ordered_json& e, const char* name, std::string& out, std::string& why) {
+    if (!e.contains(name)) return true;
+    const auto& v = e[name];
+    if (!v.is_string()) {
+        why = fmt::format("\"{}\" is not a text", name);
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+
+// One entry as it was written by saveFile, or why not (each field of the wrong type is a reason, not an
+// exception: the file is outside input).
+std::optional<LocalNotification> readEntry(const nlohmann::ordered_json& e, std::string& why) {
+    if (!e.is_object()) {
+        why = "not an object";
+        return std::nullopt;
+    }
+    LocalNotification n;
+    const auto id = e.find("id");
+    const std::optional<int> idValue = id == e.end() ? std::nullopt : wholeNumber(*id, 1);
+    if (!idValue) {
+        why = "\"id\" is not a whole number from 1 to 2147483647";
+        return std::nullopt;
+    }
+    n.id = *idValue;
+    const auto when = e.find("fireTimeUtc");
+    if (when == e.end() || !when->is_string() || !isTimeText(when->get<std::string>()) ||
+        !DateTime::parse(when->get<std::string>(), n.fireTimeUtc)) {
+        why = "\"fireTimeUtc\" is not a time (yyyy-MM-dd HH:mm:ss)";
+        return std::nullopt;
+    }
+    if (!readText(e, "title", n.title, why) || !readText(e, "text", n.text, why) ||
+        !readText(e, "channel", n.channel, why) || !readText(e, "colour", n.colour, why) ||
+        !readText(e, "smallIcon", n.smallIcon, why) || !readText(e, "largeIcon", n.largeIcon, why))
+        return std::nullopt;
+    if (const auto style = e.find("style"); style != e.end()) {
+        const std::optional<int> styleValue = wholeNumber(*style, std::numeric_limits<int>::min());
+        if (!styleValue) {
+            why = "\"style\" is not a whole number";
+            return std::nullopt;
+        }
+        n.style = *styleValue;
+    }
+    return n;
 }
 
 } // namespace
@@ -113,31 +194,40 @@ std::unique_ptr<DesktopLocalNotifications> DesktopLocalNotifications::inDataFold
 
 void DesktopLocalNotifications::loadFile() {
     m_scheduled.clear();
-    if (!Files::fileExists(m_path)) return;
-    std::optional<std::string> text = Files::readText(m_path);
-    nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    m_unreadable.clear();
+    RegularFile file = readRegularFile(m_path, MAX_FILE_BYTES);
+    if (file.status == RegularFile::Status::Missing) return;
+    if (file.status != RegularFile::Status::Ok) {
+        Log::warningf("Notifications: {}; starting with none", file.error);
+        return;
+    }
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(file.text, nullptr, false);
     if (!doc.is_object() || !doc.contains("scheduled") || !doc["scheduled"].is_array()) {
-        // Kept as it is: the next schedule writes a fresh one, but a damaged file is not lost before then.
+        // Kept as it is until the next write (cancelling at start is one): nothing in it can be used.
         Log::warningf("Notifications: {} is not a schedule file; starting with none", m_path);
         return;
     }
+    size_t index = 0;
     for (const auto& e : doc["scheduled"]) {
-        if (!e.is_object()) continue;
-        LocalNotification n;
-        n.id = e.value("id", 0);
-        DateTime when;
-        if (n.id == 0 || !DateTime::parse(e.value("fireTimeUtc", std::string()), when)) continue;
-        n.fireTimeUtc = when;
-        n.title = e.value("title", std::string());
-        n.text = e.value("text", std::string());
-        n.channel = e.value("channel", std::string());
-        n.colour = e.value("colour", std::string());
-        n.smallIcon = e.value("smallIcon", std::string());
-        n.largeIcon = e.value("largeIcon", std::string());
-        n.style = e.value("style", 0);
-        replaceOrAdd(m_scheduled, n);
-        m_nextId = std::max(m_nextId, n.id + 1);
+        ++index;
+        std::string why;
+        std::optional<LocalNotification> n = readEntry(e, why);
+        if (!n) {
+            if (m_unreadable.size() < static_cast<size_t>(UNREADABLE_NAMED))
+                Log::warningf("Notifications: {}: entry {} skipped and kept: {}", m_path, index, why);
+            m_unreadable.push_back(e.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+            // An id of its own stays its own, so a new reminder does not take it.
+            if (e.is_object() && e.contains("id"))
+                if (std::optional<int> id = wholeNumber(e["id"], 1))
+                    m_nextId = std::max(m_nextId, idAfter(*id));
+            continue;
+        }
+        replaceOrAdd(m_scheduled, *n);
+        m_nextId = std::max(m_nextId, idAfter(n->id));
     }
+    if (m_unreadable.size() > static_cast<size_t>(UNREADABLE_NAMED))
+        Log::warningf("Notifications: {}: {} more entries skipped and kept", m_path,
+                      m_unreadable.size() - static_cast<size_t>(UNREADABLE_NAMED));
     refreshNextDue();
 }
 
@@ -154,6 +244,10 @@ void DesktopLocalNotifications::saveFile() {
                         {"smallIcon", n.smallIcon},
                         {"largeIcon", n.largeIcon},
                         {"style", n.style}});
+    }
+    for (const auto& text : m_unreadable) {
+        nlohmann::ordered_json kept = nlohmann::ordered_json::parse(text, nullptr, false);
+        if (!kept.is_discarded()) list.push_back(std::move(kept));
     }
     std::string text = doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::error_code ec;

@@ -9,9 +9,10 @@
 // atomically) and, while the game runs (minimised included), hands due entries to the desktop's
 // notification service over D-Bus (org.freedesktop.Notifications); with no session bus they stay in the
 // file and one line says so. A click on a delivered reminder while the game runs (the notification's
-// default action) becomes openedFrom(); with the game closed the desktop has nothing to open.
-// RecordingLocalNotifications keeps them in memory for tests and can deliver
-// one. The default keeps nothing.
+// default action) becomes openedFrom(); with the game closed the desktop has nothing to open. The file is
+// read only when it is a regular file of at most MAX_FILE_BYTES; an entry it cannot read is skipped with
+// one line and written back as it was. RecordingLocalNotifications keeps them in memory for tests and can
+// deliver one. The default keeps nothing.
 #pragma once
 
 #include "engine/core/clock.h"
@@ -132,6 +133,10 @@ std::unique_ptr<NotificationSink> makeDbusNotificationSink(std::string appName =
 
 class DesktopLocalNotifications final : public LocalNotifications {
 public:
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
+    // Entries that cannot be read, named one by one in the warnings; the rest are counted in one line.
+    static constexpr int UNREADABLE_NAMED = 5;
+
     // path: the schedule file; sink: where due entries go (null: D-Bus).
     explicit DesktopLocalNotifications(std::string path, std::unique_ptr<NotificationSink> sink = nullptr);
     ~DesktopLocalNotifications() override;
@@ -155,6 +160,9 @@ private:
     std::string m_path;
     std::unique_ptr<NotificationSink> m_sink;
     std::vector<LocalNotification> m_scheduled;
+    // The entries of the file that could not be read, as JSON text: not ours to drop, so every save
+    // writes them back after the schedule.
+    std::vector<std::string> m_unreadable;
     std::optional<DateTime> m_nextDue;
     std::optional<LocalNotification> m_openedFrom;
     int m_nextId = 1;

@@ -1,8 +1,9 @@
 #include "engine/services/settings.h"
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/core/static_state.h"
-#include "engine/data/files.h"
+#include "engine/data/regular_file.h"
 #include "engine/net/reachability.h"
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,81 @@ std::optional<bool> parseBool(std::string text) {
     return std::nullopt;
 }
 
+// The value as the getters read it: text, "true"/"false", a number's JSON text, a list joined by commas.
+std::optional<std::string> valueText(const nlohmann::json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_null()) return "";
+    if (v.is_number()) return v.dump();
+    if (!v.is_array()) return std::nullopt;
+    // Lists (test devices, installed packages) may be written as arrays.
+    std::string value;
+    for (const auto& e : v) {
+        if (!value.empty()) value += ',';
+        value += e.is_string() ? e.get<std::string>() : e.dump();
+    }
+    return value;
+}
+
+bool readFile(SettingsState& s, std::string* refusal) {
+    RegularFile read = readRegularFile(s.path, Settings::MAX_FILE_BYTES);
+    switch (read.status) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::Missing:
+        return true;
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::TooLarge:
+        if (refusal) {
+            *refusal = read.error;
+        } else {
+            Log::errorf("Settings: {}; using the defaults", read.error);
+        }
+        return false;
+    case RegularFile::Status::Failed:
+        Log::errorf("Settings: {}; using the defaults", read.error);
+        return false;
+    }
+    const std::string& text = read.text;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        // Parse again for the place: the non-throwing parse does not say where it stopped.
+        std::string where = "the top level is not an object";
+        try {
+            nlohmann::json again = nlohmann::json::parse(text);
+            (void)again;
+        } catch (const nlohmann::json::parse_error& e) {
+            auto [line, column] = lineColumn(text, e.byte);
+            where = "line " + std::to_string(line) + ", column " + std::to_string(column);
+        } catch (const nlohmann::json::exception&) {
+            // A number past a double (1e400) is refused without a place; it must not end the game.
+            where = "a number too large to read";
+        }
+        Log::errorf("Settings: {} is malformed ({}); using the defaults", s.path, where);
+        return false;
+    }
+    // A file of a million unknown keys (a generated one, a wrong file) gets a few lines, not a million.
+    int unknown = 0, unusable = 0;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        std::optional<std::string> value = valueText(it.value());
+        if (!value) {
+            if (++unusable <= Settings::UNKNOWN_KEYS_NAMED)
+                Log::warningf("Settings: {}: the value of \"{}\" is not a text, number or list; ignored",
+                              s.path, printable(it.key()));
+            continue;
+        }
+        if (!known(it.key()) && ++unknown <= Settings::UNKNOWN_KEYS_NAMED)
+            warnOnce(it.key(), "Settings: " + s.path + ": unknown key \"" + printable(it.key()) + "\"");
+        s.file[it.key()] = std::move(*value);
+    }
+    if (unknown > Settings::UNKNOWN_KEYS_NAMED)
+        Log::warningf("Settings: {}: {} more unknown keys", s.path, unknown - Settings::UNKNOWN_KEYS_NAMED);
+    if (unusable > Settings::UNKNOWN_KEYS_NAMED)
+        Log::warningf("Settings: {}: {} more values that are not a text, number or list; ignored", s.path,
+                      unusable - Settings::UNKNOWN_KEYS_NAMED);
+    return true;
+}
+
 } // namespace
 
 std::string Settings::defaultPath() {
@@ -117,63 +193,11 @@ const std::string& Settings::loadedPath() {
     return st().path;
 }
 
-bool Settings::load(const std::string& path) {
+bool Settings::load(const std::string& path, std::string* refusal) {
     SettingsState& s = st();
     s.path = path.empty() ? defaultPath() : path;
     s.file.clear();
-    bool ok = true;
-    if (Files::fileExists(s.path)) {
-        std::string error;
-        std::optional<std::string> text = Files::readText(s.path, &error);
-        if (!text) {
-            Log::errorf("Settings: cannot read {}: {}; using the defaults", s.path, error);
-            ok = false;
-        } else {
-            nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-            if (doc.is_discarded() || !doc.is_object()) {
-                // Parse again for the place: the non-throwing parse does not say where it stopped.
-                std::string where = "the top level is not an object";
-                try {
-                    nlohmann::json again = nlohmann::json::parse(*text);
-                    (void)again;
-                } catch (const nlohmann::json::parse_error& e) {
-                    auto [line, column] = lineColumn(*text, e.byte);
-                    where = "line " + std::to_string(line) + ", column " + std::to_string(column);
-                } catch (const nlohmann::json::exception&) {
-                    // A number past a double (1e400) is refused without a place; it must not end the game.
-                    where = "a number too large to read";
-                }
-                Log::errorf("Settings: {} is malformed ({}); using the defaults", s.path, where);
-                ok = false;
-            } else {
-                for (auto it = doc.begin(); it != doc.end(); ++it) {
-                    const auto& v = it.value();
-                    std::string value;
-                    if (v.is_string())
-                        value = v.get<std::string>();
-                    else if (v.is_boolean())
-                        value = v.get<bool>() ? "true" : "false";
-                    else if (v.is_number() || v.is_null())
-                        value = v.is_null() ? "" : v.dump();
-                    else if (v.is_array()) {
-                        // Lists (test devices, installed packages) may be written as arrays.
-                        for (const auto& e : v) {
-                            if (!value.empty()) value += ',';
-                            value += e.is_string() ? e.get<std::string>() : e.dump();
-                        }
-                    } else {
-                        Log::warningf(
-                            "Settings: {}: the value of \"{}\" is not a text, number or list; ignored",
-                            s.path, it.key());
-                        continue;
-                    }
-                    if (!known(it.key()))
-                        warnOnce(it.key(), "Settings: " + s.path + ": unknown key \"" + it.key() + "\"");
-                    s.file[it.key()] = std::move(value);
-                }
-            }
-        }
-    }
+    bool ok = readFile(s, refusal);
     Reachability::setConfigured(!getBool(settings::Offline, false));
     return ok;
 }

@@ -5,7 +5,9 @@
 // TIBBET_<KEY IN UPPER CASE> ("level_server_token" -> TIBBET_LEVEL_SERVER_TOKEN), the settings file
 // ($XDG_CONFIG_HOME/tibbet-run/settings.json, ~/.config/tibbet-run/settings.json, or --settings FILE),
 // then the getter's default. Keys are snake_case. A missing file is normal; a malformed one is reported in
-// one line (file, line and column) and ignored, never rewritten. An unknown key is warned about once.
+// one line (file, line and column) and ignored, never rewritten; only a regular file of at most
+// MAX_FILE_BYTES is read (a FIFO, device or folder is refused unread). The first few unknown keys are
+// warned about once each, the rest counted in one line.
 // A key ending in token, key, secret or password is a secret: never logged or shown.
 //
 //     std::string url = engine::Settings::getString(engine::settings::LevelServerUrl);
@@ -64,9 +66,15 @@ struct SettingsKey {
 
 class Settings {
 public:
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
+    // Unknown keys named one by one in the warnings; the rest of them are counted in one line.
+    static constexpr int UNKNOWN_KEYS_NAMED = 5;
+
     // Reads the file (empty: the default path). False when the file exists but cannot be used; the
-    // values read before stay in force only from the environment and the defaults.
-    static bool load(const std::string& path = {});
+    // values read before stay in force only from the environment and the defaults. A path that is not a
+    // regular file, or one over MAX_FILE_BYTES, is refused: the reason goes to *refusal when the caller
+    // passes one (the game stops on a file it was told to use), else it is logged.
+    static bool load(const std::string& path = {}, std::string* refusal = nullptr);
     static std::string defaultPath();
     static const std::string& loadedPath();
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,31 @@ TEST_F(ExitCodeTest, FailuresOfTheRunAreNotSuccess) {
         RunResult r = runGame(c.args + dataDir());
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(ExitCodeTest, ASettingsFileOrScriptThatIsNoFileToReadIsRefusedInOneLine) {
+    // A FIFO hung the game for ever, /dev/zero ran it out of memory, a folder was taken as no file.
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    const std::string folder = (dir / "folder").string();
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--settings '" + fifo + "'", "is a FIFO, not a regular file"},
+        {"--settings /dev/zero", "/dev/zero is a character device, not a regular file"},
+        {"--settings '" + folder + "'", "is a folder, not a regular file"},
+        {"--script '" + fifo + "'", "is a FIFO, not a regular file"},
+        {"--script /dev/zero", "/dev/zero is a character device"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runGame("--headless --frames 2 " + c.args + dataDir());
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << "\n" << r.output;
     }
 }
 

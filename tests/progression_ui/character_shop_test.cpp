@@ -2,6 +2,7 @@
 // in a file: what a player's taps buy, what the next run wears, and what a game killed right after a tap
 // finds when it starts again.
 #include "progression_ui/menu_character_select.h"
+#include "progression_ui/menu_gift_box.h"
 #include "progression_ui/menu_shop.h"
 
 #include "player/game_player.h"
@@ -227,6 +228,25 @@ TEST_F(CharacterShop, FeedingFillsTheGaugeAndItDrainsOverGameTime) {
     EXPECT_FALSE(active("MenuCharacterSelect//Segment3"));
     killAndLaunch();
     EXPECT_EQ(SaveData::Food1(), 0);
+}
+
+TEST_F(CharacterShop, AGiftBoxBoughtAndKilledBeforeTheTapShowsAtTheNextStartAndPaysOnce) {
+    coins(1000);
+    openShop();
+    click("MenuShop//PrizeBuyBtn");
+    ASSERT_EQ(menus().PeekMenu(), menus().m_MenuGiftBox.get());
+    killAndLaunch(); // before the tap
+    EXPECT_EQ(SaveData::Coins(), 250);
+    auto* box = static_cast<MenuGiftBox*>(menus().m_MenuGiftBox.get());
+    ASSERT_EQ(menus().PeekMenu(), box) << "the box bought comes before anything else";
+    harness->step(30);
+    box->rand = 999; // the jackpot, so the prize is plain to see
+    click("MenuGiftBox//tapBtn");
+    EXPECT_EQ(SaveData::Coins(), 250 + GiftBoxRules::JACKPOT_COINS);
+    killAndLaunch(); // before Continue: the prize and the box's end were one save
+    EXPECT_EQ(SaveData::Coins(), 250 + GiftBoxRules::JACKPOT_COINS);
+    EXPECT_EQ(SaveData::UnopenedGiftBoxes(), 0);
+    EXPECT_EQ(menus().PeekMenu(), menus().m_MenuMain2.get()) << "no box a second time";
 }
 
 TEST_F(CharacterShop, TheShopsRowsFromAFreshStoreAndTheirPurchasesAcrossARestart) {

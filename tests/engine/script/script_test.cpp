@@ -10,7 +10,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -139,6 +143,47 @@ TEST_F(ScriptTest, FailuresNameTheFileLineCommandAndReason) {
         Played p = play(c.script);
         EXPECT_EQ(p.exitCode, 3) << c.script;
         EXPECT_EQ(p.failure.rfind(c.failure, 0), 0u) << p.failure;
+    }
+}
+
+TEST_F(ScriptTest, ReportsShowControlCharactersEscaped) {
+    // A line of the file must not act on the terminal it is reported to (here: clear the screen).
+    ScriptParseResult r = parseScript("wait 1\n\x1b[2J\x1b]0;pwned\x07 now\n", "t.txt");
+    EXPECT_EQ(r.error, "t.txt:2: unknown command \"\\x1b[2J\\x1b]0;pwned\\x07\"");
+    Played p = play("expect-text Menu/Status \"\x1b=red\x07\"\n");
+    EXPECT_EQ(p.exitCode, 3);
+    EXPECT_EQ(p.failure.find('\x1b'), std::string::npos) << p.failure;
+    EXPECT_EQ(p.failure.rfind("t.txt:1: expect-text Menu/Status \"\\x1b=red\\x07\": ", 0), 0u) << p.failure;
+}
+
+TEST_F(ScriptTest, OnlyARegularFileOfAtMostTheLimitIsLoaded) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const std::string big = dir.write("big.txt", std::string(MAX_SCRIPT_BYTES + 1, '#'));
+    const std::string fine = dir.write("fine.txt", "wait 1\nquit\n");
+    struct Case {
+        std::string path;
+        const char* said; // empty: it loads
+    };
+    const Case cases[] = {
+        {fine, ""},
+        {dir.file("fifo"), "is a FIFO, not a regular file"}, // opened blocking, this never returned
+        {"/dev/zero", "is a character device"},              // read whole, this ate all memory
+        {dir.path(), "is a folder"},
+        {big, "is larger than 1 MiB"},
+        {dir.file("none.txt"), "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ScriptParseResult r = loadScript(c.path);
+        if (!*c.said) {
+            EXPECT_TRUE(r) << r.error;
+            EXPECT_EQ(r.lines.size(), 2u);
+            continue;
+        }
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(c.path), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
     }
 }
 

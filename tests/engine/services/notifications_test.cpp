@@ -8,8 +8,11 @@
 #include "engine/services/url_opener.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -119,6 +122,73 @@ TEST(DesktopNotificationsTest, ADamagedFileIsKeptUntilTheNextWrite) {
     EXPECT_TRUE(n.scheduled().empty());
     EXPECT_EQ(TempFolder::read(path), "{ not json");
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST(DesktopNotificationsTest, AWrongEntryIsSkippedWithOneLineAndKeptInTheFile) {
+    const std::string good =
+        R"({"id":5,"fireTimeUtc":"2026-06-15 13:00:00","title":"Come back","text":"t","channel":"Daily"})";
+    const char* wrong[] = {
+        R"({"id":"seven","fireTimeUtc":"2026-06-15 13:00:00"})",
+        R"({"id":7,"fireTimeUtc":"2026-06-15 13:00:00","title":5})",
+        R"({"id":7,"fireTimeUtc":12})",
+        R"({"id":7,"fireTimeUtc":"99999999999-01-01 00:00:00"})",
+        R"({"id":7,"fireTimeUtc":"2026-06-15 13:00:00","style":"big"})",
+        R"({"id":2147483648,"fireTimeUtc":"2026-06-15 13:00:00"})",
+        R"({"id":18446744073709551615,"fireTimeUtc":"2026-06-15 13:00:00"})",
+        R"({"id":-3,"fireTimeUtc":"2026-06-15 13:00:00"})",
+        R"({"id":1e20,"fireTimeUtc":"2026-06-15 13:00:00"})",
+        R"({"fireTimeUtc":"2026-06-15 13:00:00"})",
+        R"("a text")",
+    };
+    for (const char* entry : wrong) {
+        SCOPED_TRACE(entry);
+        TempFolder dir;
+        std::string path =
+            dir.write("notifications.json", std::string(R"({"scheduled":[)") + entry + "," + good + "]}");
+        std::vector<LocalNotification> sent;
+        LogCapture log;
+        auto n = std::make_unique<DesktopLocalNotifications>(path, std::make_unique<FakeSink>(true, &sent));
+        ASSERT_EQ(n->scheduled().size(), 1u);
+        EXPECT_EQ(n->scheduled()[0].id, 5);
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+        // The game cancels everything at start and schedules on leaving: the entry it could not read stays.
+        n->cancelAll();
+        n->schedule(reminder(0, 60));
+        const nlohmann::json file = nlohmann::json::parse(TempFolder::read(path));
+        const auto& list = file.at("scheduled");
+        EXPECT_EQ(list.size(), 2u);
+        EXPECT_NE(std::find(list.begin(), list.end(), nlohmann::json::parse(entry)), list.end())
+            << file.dump();
+        n = std::make_unique<DesktopLocalNotifications>(path, std::make_unique<FakeSink>(true, &sent));
+        EXPECT_EQ(n->scheduled().size(), 1u) << "the new reminder, and the kept entry skipped again";
+    }
+}
+
+TEST(DesktopNotificationsTest, TheLargestIdIsReadAndANewIdIsStillFree) {
+    TempFolder dir;
+    std::string path = dir.write("notifications.json",
+                                 R"({"scheduled":[{"id":2147483647,"fireTimeUtc":"2026-06-15 13:00:00"}]})");
+    std::vector<LocalNotification> sent;
+    DesktopLocalNotifications n(path, std::make_unique<FakeSink>(true, &sent));
+    ASSERT_EQ(n.scheduled().size(), 1u);
+    const int picked = n.schedule(reminder(0, 60));
+    EXPECT_GT(picked, 0);
+    EXPECT_NE(picked, 2147483647);
+}
+
+TEST(DesktopNotificationsTest, OnlyARegularFileIsRead) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.json").c_str(), 0600), 0);
+    const std::string big = dir.write(
+        "big.json", R"({"scheduled":[]})" + std::string(DesktopLocalNotifications::MAX_FILE_BYTES, ' '));
+    for (const std::string& path : {dir.file("fifo.json"), big}) {
+        SCOPED_TRACE(path);
+        std::vector<LocalNotification> sent;
+        LogCapture log;
+        DesktopLocalNotifications n(path, std::make_unique<FakeSink>(true, &sent)); // a FIFO hung here
+        EXPECT_TRUE(n.scheduled().empty());
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    }
 }
 
 class AndroidBridgeTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -110,6 +112,62 @@ TEST_F(SettingsTest, UnknownKeyWarnedOnce) {
     Settings::load(path);
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
     EXPECT_TRUE(log.contains("levl_server_url"));
+}
+
+TEST_F(SettingsTest, ManyUnknownKeysGetAFewLinesAndOneCount) {
+    std::string text = "{";
+    for (int i = 0; i < 1000; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    for (int i = 0; i < 50; ++i)
+        text += ",\"o" + std::to_string(i) + "\":{}";
+    std::string path = m_dir.write("settings.json", text + "}");
+    LogCapture log;
+    EXPECT_TRUE(Settings::load(path));
+    const size_t named = Settings::UNKNOWN_KEYS_NAMED;
+    EXPECT_EQ(log.count(LogLevel::Warning), 2 * named + 2);
+    EXPECT_TRUE(log.contains("\"k0\""));
+    EXPECT_TRUE(log.contains(std::to_string(1000 - named) + " more unknown keys"));
+    EXPECT_TRUE(log.contains(std::to_string(50 - named) + " more values"));
+    EXPECT_EQ(Settings::getInt("k999", 0), 1) << "unknown keys are still read";
+}
+
+TEST_F(SettingsTest, AKeyIsShownWithItsControlCharactersEscaped) {
+    std::string path = m_dir.write("settings.json", R"({"\u001b]0;x\u0007":1})");
+    LogCapture log;
+    Settings::load(path);
+    EXPECT_TRUE(log.contains("unknown key \"\\x1b]0;x\\x07\"")) << log.messages().at(0).text;
+}
+
+TEST_F(SettingsTest, OnlyARegularFileOfAtMostTheLimitIsRead) {
+    ASSERT_EQ(::mkfifo(m_dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_dir.file("folder"));
+    const std::string big =
+        m_dir.write("big.json", "{\"ads\":false" + std::string(Settings::MAX_FILE_BYTES, ' ') + "}");
+    struct Case {
+        std::string path;
+        const char* said;
+    };
+    const Case cases[] = {
+        {m_dir.file("fifo"), "is a FIFO, not a regular file"}, // opened blocking, this hung for ever
+        {"/dev/zero", "is a character device"},                // read whole, this ran out of memory
+        {m_dir.file("folder"), "is a folder"},                 // this was taken as no file
+        {big, "is larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Named on the command line: the reason goes back to the caller, which stops the game.
+        std::string refusal;
+        LogCapture log;
+        EXPECT_FALSE(Settings::load(c.path, &refusal));
+        EXPECT_NE(refusal.find(c.path), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
+        EXPECT_TRUE(log.messages().empty());
+        EXPECT_TRUE(Settings::getBool(settings::Ads, true)) << "nothing of it is read";
+        // At the default place: one line, and the defaults.
+        EXPECT_FALSE(Settings::load(c.path));
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_NE(log.messages()[0].text.find(c.said), std::string::npos);
+    }
 }
 
 TEST_F(SettingsTest, SecretsAreNeverShownOrLogged) {
