@@ -141,6 +141,21 @@ TEST_F(HouseAdManagerTest, WithNoAddressNothingIsDownloaded) {
     EXPECT_EQ(m_server.Hits(m_server.ListPath()), 0);
 }
 
+TEST_F(HouseAdManagerTest, OfflineTheServerIsNotAsked) {
+    m_server.Use();
+    engine::Reachability::setTestOverride(false);
+    HouseAds* m = PluginInterface::HouseAdInstance();
+    bool fetched = false;
+    m->OnAdsFetched = [&fetched] { fetched = true; };
+    m->GetXMLFromServer(true);
+    EXPECT_TRUE(StepUntilReal([this] { Step(); }, [&] { return fetched; }));
+    m->OnAdsFetched = nullptr;
+    StepReal(60);
+    EXPECT_FALSE(m->downloaded);
+    EXPECT_EQ(m_server.Hits(m_server.ListPath()), 0);
+    engine::Reachability::setTestOverride(true);
+}
+
 TEST_F(HouseAdManagerTest, AListTimeAheadOfNowOrUnreadableIsStale) {
     HouseAds* m = PluginInterface::HouseAdInstance();
     const struct {
