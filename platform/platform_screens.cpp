@@ -172,6 +172,10 @@ VideoRewardHelper* BuildVideoRewardHelper(engine::Transform* canvasRoot) {
     engine::Button* collect =
         Place(S::TextButton("closeButton2", b, "Collect", {300, 80}, S::Orange, 32), 0, -225);
 
+    // The flow places the back panel 458 above the box's origin when it pays (and makes it 750 tall): the
+    // origin sits that far below the middle, so the paid box stands in the middle of the screen. The box's
+    // shade is large enough to cover the screen all the same.
+    box->transform()->setLocalPosition({0, -458, 0});
     helper->backPanel = back;
     helper->videoWatchedObject = box->gameObject();
     helper->rewardText = text;

@@ -142,14 +142,8 @@ TEST_F(HouseAdManagerTest, WithNoAddressNothingIsDownloaded) {
 }
 
 TEST_F(HouseAdManagerTest, OfflineTheServerIsNotAsked) {
-    m_server.Use();
     engine::Reachability::setTestOverride(false);
-    HouseAds* m = PluginInterface::HouseAdInstance();
-    bool fetched = false;
-    m->OnAdsFetched = [&fetched] { fetched = true; };
-    m->GetXMLFromServer(true);
-    EXPECT_TRUE(StepUntilReal([this] { Step(); }, [&] { return fetched; }));
-    m->OnAdsFetched = nullptr;
+    HouseAds* m = Download(); // the attempt ends, as without a connection
     StepReal(60);
     EXPECT_FALSE(m->downloaded);
     EXPECT_EQ(m_server.Hits(m_server.ListPath()), 0);

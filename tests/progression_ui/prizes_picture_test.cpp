@@ -18,23 +18,10 @@
 
 namespace {
 
-struct WatchedAtOnce final : RewardedVideoSeam {
-    std::function<void()> spin;
-    bool IsReady() override { return true; }
-    void Show(VideoRewardKind, std::function<void()> onComplete, std::function<void()>) override {
-        if (onComplete) onComplete();
-    }
-    bool Watch(VideoRewardKind kind, engine::GameObject*, engine::GameObject*) override {
-        if (kind == VideoRewardKind::SpinWheel && spin) spin();
-        return true;
-    }
-    void SetWheelSpin(std::function<void()> s) override { spin = std::move(s); }
-};
-
 class PrizesPicture : public ProgressionScreensBase, public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     std::unique_ptr<engine::Graphics> gfx;
-    WatchedAtOnce videos;
+    VideosWatchedAtOnce videos;
     std::string size;
 
     void SetUp() override { setUpStore(); }
