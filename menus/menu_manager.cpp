@@ -388,6 +388,8 @@ void NMenuManager::DisplayAgeVerification() {
 
 void NMenuManager::ShowRate() {
     if (!rate) return push(nullptr, "ShowRate", false);
+    // A player who has rated is never asked again, whichever screen asks.
+    if (MenuServices::HasRated()) return;
     rate->Show();
 }
 

@@ -210,7 +210,13 @@ void BuildHouseAdScreens(engine::Transform* canvasRoot, NMenuManager* manager) {
     if (manager) {
         manager->SetScreen(MenuSlot::MoreGames, page);
         manager->rate = rate;
-        BuildDeathHouseAd(dynamic_cast<MenuDeath*>(manager->m_MenuDeath.get()));
+        MenuDeath* death = dynamic_cast<MenuDeath*>(manager->m_MenuDeath.get());
+        BuildDeathHouseAd(death);
+        if (death) {
+            // The death screen holds the prompt the manager opens, and goes on when it is closed.
+            death->Rate1 = rate->gameObject();
+            if (engine::Button* exit = rate->exitBtn.get()) death->rateBtn = exit->gameObject();
+        }
     }
     // Wakes with the scene, before the game can first go to the background.
     ZXPlugins::NotificationsManager::Instance();

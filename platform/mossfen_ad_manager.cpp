@@ -1,6 +1,7 @@
 #include "platform/mossfen_ad_manager.h"
 
 #include "platform/ad_wrappers.h"
+#include "platform/consent_region.h"
 #include "platform/privacy_settings.h"
 
 #include "engine/core/log.h"
@@ -80,8 +81,8 @@ void PluginInterface::MossfenAdManager::OnNetworkAnswered() {
 }
 
 engine::AdRequest PluginInterface::MossfenAdManager::BuildRequest() {
-    const privacy::AdRequestExtras extras =
-        privacy::CurrentRequestExtras(PluginInterface::AdsInstance()->ageCategory);
+    const privacy::AdRequestExtras extras = privacy::CurrentRequestExtras(
+        PluginInterface::AdsInstance()->ageCategory, ZXConsentRegion::downloadedEEALocation);
     engine::AdRequest request;
     request.extra(engine::AdRequest::NonPersonalised, extras.npa);
     request.extra(engine::AdRequest::MaxAdContentRating, extras.maxAdContentRating);

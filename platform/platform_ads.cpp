@@ -8,6 +8,7 @@
 #include "platform/zx_ad_renderer.h"
 #include "platform/zx_house_ad_manager.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 
 namespace {
@@ -76,15 +77,29 @@ void PlatformAds::Show(VideoRewardKind kind, std::function<void()> onComplete, s
                                                     std::move(onFail));
 }
 
-void PlatformAds::Requested(VideoRewardKind kind, engine::GameObject* blocker,
-                            engine::GameObject* bannerFrame) {
-    if (VideoRewardHelper* flow = VideoRewardHelper::Instance())
-        flow->ReportRequest(static_cast<RewardType>(kind), blocker, bannerFrame);
+bool PlatformAds::Watch(VideoRewardKind kind, engine::GameObject* blocker, engine::GameObject* bannerFrame) {
+    VideoRewardHelper* flow = VideoRewardHelper::Instance();
+    if (!flow) return false;
+    switch (kind) {
+    case VideoRewardKind::Coins:
+        flow->WatchVideoCoins(blocker, bannerFrame);
+        return true;
+    case VideoRewardKind::Gems:
+        flow->WatchVideoGems(blocker, bannerFrame);
+        return true;
+    case VideoRewardKind::SpinWheel:
+        flow->WatchVideoSpinWheel(blocker, bannerFrame);
+        return true;
+    case VideoRewardKind::Resurrection:
+    case VideoRewardKind::DoubleCoins:
+        break;
+    }
+    TIBBET_CHECK(false, "PlatformAds::Watch: the flow has no request for this reward kind");
+    return false;
 }
 
-void PlatformAds::Paid(VideoRewardKind kind, engine::GameObject* bannerFrame) {
-    if (VideoRewardHelper* flow = VideoRewardHelper::Instance())
-        flow->ShowPaid(static_cast<RewardType>(kind), bannerFrame);
+void PlatformAds::SetWheelSpin(std::function<void()> spin) {
+    VideoRewardHelper::StartWheelSpin = std::move(spin);
 }
 
 engine::GameObject* PlatformAds::WatchedBox() {

@@ -46,14 +46,12 @@ public:
     // AdvertBanner: the real banner's height while it shows.
     float BannerPixelHeight() const override;
 
-    // RewardedVideoSeam: the prize screens pay from onComplete themselves, so the raw rewarded wrapper
-    // shows their videos (the reward flow would pay a second time); the flow reports their requests and
-    // shows its box for what they paid.
+    // RewardedVideoSeam: the free page's and the wheel's videos go through the reward flow, which pays
+    // them (and spins the wheel); the double-coins popup's through the raw rewarded wrapper.
     bool IsReady() override;
     void Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) override;
-    void Requested(VideoRewardKind kind, engine::GameObject* blocker,
-                   engine::GameObject* bannerFrame) override;
-    void Paid(VideoRewardKind kind, engine::GameObject* bannerFrame) override;
+    bool Watch(VideoRewardKind kind, engine::GameObject* blocker, engine::GameObject* bannerFrame) override;
+    void SetWheelSpin(std::function<void()> spin) override;
     engine::GameObject* WatchedBox() override;
 
 private:

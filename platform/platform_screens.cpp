@@ -6,6 +6,7 @@
 #include "platform/platform_ads.h"
 #include "platform/video_reward_helper.h"
 
+#include "menus/in_run/menu_death.h"
 #include "menus/menu_manager.h"
 #include "menus/menu_style.h"
 
@@ -171,6 +172,10 @@ VideoRewardHelper* BuildVideoRewardHelper(engine::Transform* canvasRoot) {
     engine::Button* collect =
         Place(S::TextButton("closeButton2", b, "Collect", {300, 80}, S::Orange, 32), 0, -225);
 
+    // The flow places the back panel 458 above the box's origin when it pays (and makes it 750 tall): the
+    // origin sits that far below the middle, so the paid box stands in the middle of the screen. The box's
+    // shade is large enough to cover the screen all the same.
+    box->transform()->setLocalPosition({0, -458, 0});
     helper->backPanel = back;
     helper->videoWatchedObject = box->gameObject();
     helper->rewardText = text;
@@ -186,8 +191,15 @@ void BuildPlatformScreens(engine::Transform* canvasRoot, NMenuManager* manager,
                           engine::GameObject* coinsGemsPanel) {
     ZXConsentForm* form = BuildConsentForm(canvasRoot, coinsGemsPanel);
     AgeVerificationManager* gate = BuildAgeVerification(canvasRoot);
-    BuildVideoRewardHelper(canvasRoot);
+    VideoRewardHelper* flow = BuildVideoRewardHelper(canvasRoot);
     BuildHouseAdScreens(canvasRoot, manager);
+    if (MenuDeath* death = manager ? dynamic_cast<MenuDeath*>(manager->m_MenuDeath.get()) : nullptr) {
+        // The reward flow shows its own box after the death screen's coin videos: that box is the notice
+        // the screen's back key closes, and the screen keeps no second one.
+        engine::GameObject* own = death->videoWatchedObject.get();
+        if (own && own != flow->videoWatchedObject.get()) engine::destroy(own);
+        death->videoWatchedObject = flow->videoWatchedObject;
+    }
     // The menus', the in-run screens' and the run controller's answers about the ads, for as long as the
     // scene lives.
     engine::GameObject::create("PlatformAds")->addComponent<PlatformAds>();

@@ -36,9 +36,14 @@ std::string AgeCategoryFromStoredAge() {
     return AgeCategoryFor(Prefs::getInt(PLAYER_AGE, 1));
 }
 
-AdRequestExtras CurrentRequestExtras(const std::string& ageCategory) {
+bool RequestsPersonalised(bool regionAnswered) {
+    if (!PersonalisedAdsAllowed()) return false;
+    return regionAnswered || HasPickedConsent(0) == 1;
+}
+
+AdRequestExtras CurrentRequestExtras(const std::string& ageCategory, bool regionAnswered) {
     AdRequestExtras e;
-    e.npa = PersonalisedAdsAllowed() ? "0" : "1";
+    e.npa = RequestsPersonalised(regionAnswered) ? "0" : "1";
     e.maxAdContentRating = ageCategory;
     e.childDirectedTreatmentTag = std::to_string(PlayerAge());
     return e;

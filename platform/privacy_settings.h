@@ -42,7 +42,12 @@ struct AdRequestExtras {
     std::string maxAdContentRating;        // the ad manager's rating of that moment
     std::string childDirectedTreatmentTag; // the stored age in decimal, "0" when absent
 };
-AdRequestExtras CurrentRequestExtras(const std::string& ageCategory);
+// A personalisation that rests only on an earlier launch's region answer ("hasPickedConsent" 0) waits
+// for this launch's lookup (`regionAnswered`): the device may have moved into the EEA since. The
+// player's own Yes holds from the start.
+AdRequestExtras CurrentRequestExtras(const std::string& ageCategory, bool regionAnswered);
+// Whether requests built now are personalised.
+bool RequestsPersonalised(bool regionAnswered);
 
 // The diagnostic line written after a request is built or an ad has loaded ("GoogleAds: MF_ADVERT ...").
 std::string DiagnosticLine(std::string_view head, const AdRequestExtras& extras);

@@ -15,6 +15,9 @@
 #include "engine/services/url_opener.h"
 #include "engine/ui/button.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <sys/utsname.h>
 
 void Rate1::Bind() {
@@ -77,6 +80,17 @@ std::string Rate2::MyEscapeURL(const std::string& url) {
     return out;
 }
 
+std::string Rate2::SupportAddress() {
+    // The setting may be written as the address alone or as a "mailto:" link.
+    std::string address = engine::Settings::getString(engine::settings::SupportMail);
+    constexpr std::string_view SCHEME = "mailto:";
+    if (address.size() >= SCHEME.size() &&
+        std::equal(SCHEME.begin(), SCHEME.end(), address.begin(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        address.erase(0, SCHEME.size());
+    return address;
+}
+
 std::string Rate2::FeedbackMailAddress() {
     const std::string subject = MyEscapeURL("What I think of " + engine::App::productName());
     utsname u{};
@@ -87,13 +101,12 @@ std::string Rate2::FeedbackMailAddress() {
     }
     const std::string body =
         MyEscapeURL("\n\n\n\n\n\n\nmodel:" + model + "\nversion:" + engine::App::version() + "\nOS: " + os);
-    return "mailto:" + engine::Settings::getString(engine::settings::SupportMail) + "?subject=" + subject +
-           "&body=" + body;
+    return "mailto:" + SupportAddress() + "?subject=" + subject + "&body=" + body;
 }
 
 void Rate2::EmailClick() {
     gameObject()->setActive(false);
-    if (engine::Settings::getString(engine::settings::SupportMail).empty()) {
+    if (SupportAddress().empty()) {
         engine::Log::warning("Rate2: no support_mail is set; no mail opened");
         return;
     }

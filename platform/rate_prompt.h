@@ -59,6 +59,8 @@ public:
     static std::string MyEscapeURL(const std::string& url);
     // The address EmailClick opens.
     static std::string FeedbackMailAddress();
+    // The support_mail setting without a "mailto:" in front.
+    static std::string SupportAddress();
 
     void Start() override;
 

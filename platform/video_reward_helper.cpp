@@ -25,22 +25,7 @@ void SetActive(engine::GameObject* go, bool active) {
     if (go) go->setActive(active);
 }
 
-const char* SlotName(RewardType kind) {
-    switch (kind) {
-    case RewardType::Gems:
-        return "gems";
-    case RewardType::SpinWheel:
-        return "wheel_spin";
-    case RewardType::Resurrection:
-        return "resurrection";
-    case RewardType::Coins:
-    case RewardType::DoubleCoins:
-        break;
-    }
-    return "coins";
-}
-
-// The box's amount for the coins and gem videos, whoever paid them.
+// The box's amount for the coins and gem videos.
 std::string PaidText(RewardType kind) {
     if (kind == RewardType::Coins) return std::to_string(VideoRewardRules::COINS) + " Coins";
     if (kind == RewardType::Gems) return " " + std::to_string(VideoRewardRules::GEMS) + " Gem";
@@ -91,11 +76,6 @@ void VideoRewardHelper::report(const char* slotName, engine::GameObject* blocker
             [this, blockerRef, bannerRef] { WatchLastVideoAgain(blockerRef.get(), bannerRef.get()); });
 }
 
-void VideoRewardHelper::ReportRequest(RewardType kind, engine::GameObject* blocker,
-                                      engine::GameObject* banner) {
-    report(SlotName(kind), blocker, banner);
-}
-
 void VideoRewardHelper::Request(const char* slotName, RewardType kind, engine::GameObject* blocker,
                                 engine::GameObject* banner, bool report) {
     const engine::Ref<engine::GameObject> blockerRef(blocker);
@@ -141,11 +121,6 @@ void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameOb
         m_wheelMissingLogged = true;
         engine::Log::warning("Video reward: the prize wheel is not part of this build; the spin is not paid");
     }
-}
-
-void VideoRewardHelper::ShowPaid(RewardType kind, engine::GameObject* banner) {
-    // The screen paid what the flow would have: the box reads the same.
-    present(kind, banner, PaidText(kind));
 }
 
 std::string VideoRewardHelper::pay(RewardType kind) {

@@ -33,8 +33,8 @@ public:
 
     // The kind of the video shown last through the rewarded wrapper, whoever asked for it.
     static inline RewardType lastVideoRewardType = RewardType::Coins;
-    // The prize wheel's spin, set by the wheel's screen while it exists. Until then a wheel video logs
-    // once and pays nothing.
+    // The prize wheel's spin, which the wheel's screen gives the flow (through the prize screens' video
+    // seam) when it asks for a video. Without it a wheel video logs once and pays nothing.
     static inline std::function<void()> StartWheelSpin;
 
     engine::Ref<AudioManager> audioManager;
@@ -63,12 +63,6 @@ public:
     void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner, RewardType kind);
     void VideoFailed();
     engine::Routine ReactivateOKButton();
-
-    // For a video that a prize screen shows and pays itself: the request's report (and the watch-again
-    // binding) when the screen asks, and the video-watched box once the screen has paid; nothing is paid
-    // here, so a watched video is paid once.
-    void ReportRequest(RewardType kind, engine::GameObject* blocker, engine::GameObject* banner);
-    void ShowPaid(RewardType kind, engine::GameObject* banner);
 
     static void ResetStatics() {
         lastVideoRewardType = RewardType::Coins;

@@ -12,8 +12,10 @@ float drainTime(float timerMax) {
     return timerMax > 0.0f && std::isfinite(timerMax) ? timerMax : PetCare::LONGEST_DRAIN;
 }
 
+// Every feeding starts the drain again from the level it lands on, also when that is the level the gauge
+// had: a gauge of 33 that has drained to 10 and is fed goes back to 33 (the food is never wasted).
 void setLevel(PetCare::dolphin& e, int level, float drain) {
-    if (e.temp != level) e.timer = 0;
+    e.timer = 0;
     e.needs = static_cast<float>(level);
     e.temp = level;
     e.timerMax = drain;

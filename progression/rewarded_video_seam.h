@@ -1,23 +1,19 @@
 // What the prize screens ask of the rewarded videos.
 //
-// RewardedVideoSeam is installed by the platform's reward flow. Until it is, no video is ever ready: the
-// screens say "No Video Available" and pay nothing. A screen asks for a video and pays only from
-// onComplete (a watched video); onFail (no video, closed early, no reward) pays nothing.
+// RewardedVideoSeam is installed by the platform's reward flow. Until it is, no video is ever ready and
+// nothing is paid.
 //
-// The flow reports the request and shows its "You earned" box as it does for the videos it pays itself;
-// the screen tells it when it asks (Requested) and when it has paid (Paid), and the flow pays nothing:
+// The free coins and gems page and the prize wheel hand their videos to the flow (Watch): it reports the
+// request, says why no video can be shown ("No Internet Connection", "No Video Available"), covers the
+// screen with the blocker while the video plays and, for a watched video only, pays it and shows its "You
+// earned" box. A watched wheel video starts the spin the wheel gave it (SetWheelSpin):
 //
 //   auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
-//   videos.Requested(VideoRewardKind::Coins, blocker, bannerFrame);
-//   if (videos.IsReady())
-//       videos.Show(
-//           VideoRewardKind::Coins,
-//           [&] {
-//               VideoRewardRules::PayCoins();
-//               videos.Paid(VideoRewardKind::Coins, bannerFrame);
-//           },
-//           {});
-// The prize wheel spins from its onComplete, so a wheel video turns the wheel only when it was watched.
+//   videos.SetWheelSpin([wheel] { ... start the spin ... });
+//   if (!videos.Watch(VideoRewardKind::SpinWheel, blocker, bannerFrame)) ... no flow: no video ...
+//
+// The double-coins popup pays its own way from the raw rewarded video (Show): onComplete for a watched
+// video, onFail (no video, closed early, no reward) for the rest.
 #pragma once
 
 #include <functional>
@@ -38,13 +34,14 @@ public:
                       std::function<void()> onFail) {
         if (onFail) onFail();
     }
-    // A screen asks for a video of `kind` (whether or not one can be shown): the flow's "RewardedVideo"
-    // report. `blocker` and `bannerFrame` are the screen's, for the flow's watch-again button.
-    virtual void Requested(VideoRewardKind /*kind*/, engine::GameObject* /*blocker*/,
-                           engine::GameObject* /*bannerFrame*/) {}
-    // The screen has paid a watched video of `kind`: the flow's video-watched box ("You earned ..."), the
-    // ad banner and the screen's banner frame back; nothing is paid here.
-    virtual void Paid(VideoRewardKind /*kind*/, engine::GameObject* /*bannerFrame*/) {}
+    // The flow's request for a video of `kind` (Coins, Gems or SpinWheel) with the screen's blocker and
+    // banner frame. False, and nothing asked, when there is no flow.
+    virtual bool Watch(VideoRewardKind /*kind*/, engine::GameObject* /*blocker*/,
+                       engine::GameObject* /*bannerFrame*/) {
+        return false;
+    }
+    // What a watched wheel video starts; an empty one starts nothing.
+    virtual void SetWheelSpin(std::function<void()> /*spin*/) {}
     // The flow's video-watched box, which a screen's back key closes first (none without the flow).
     virtual engine::GameObject* WatchedBox() { return nullptr; }
 };

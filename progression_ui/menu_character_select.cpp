@@ -3,6 +3,7 @@
 #include "progression_ui/prize_effects.h"
 
 #include "menus/menu_manager.h"
+#include "menus/menu_services.h"
 #include "menus/menu_style.h"
 
 #include "player/hat_controller.h"
@@ -55,6 +56,15 @@ void MenuCharacterSelect::Start() {
     Setup();
 }
 
+void MenuCharacterSelect::offerRate() {
+    // A player who has rated is not asked again (the death screen asks the same).
+    if (MenuServices::HasRated()) return;
+    NMenuManager* m = manager();
+    if (!m) return;
+    if (!Rate1 && m->rate) Rate1 = m->rate->gameObject();
+    m->ShowRate();
+}
+
 void MenuCharacterSelect::Setup() {
     if (m_setUp) return;
     m_setUp = true;
@@ -71,6 +81,8 @@ void MenuCharacterSelect::Setup() {
         e.massiveCost = p.massiveCost;
     }
     if (!CharacterBikeManager) CharacterBikeManager = engine::findObjectOfType<BMXCharaceBikeManager>(true);
+    // The rate prompt is the manager's: while it is up the back key leaves the page alone.
+    if (NMenuManager* m = manager(); !Rate1 && m && m->rate) Rate1 = m->rate->gameObject();
     BindButton(BackButton.get(), [this] { BackButtonOnClick(); });
     for (int i = 0; i < 8; ++i)
         BindButton(Character[static_cast<size_t>(i)].get(), [this, i] { CharacterOnPress(i); });
@@ -299,7 +311,7 @@ void MenuCharacterSelect::BuyClick() {
         MakeCharacter(id, 0);
         wearCurrentHat();
         refreshTicks();
-        if (NMenuManager* m = manager()) m->ShowRate();
+        offerRate();
         break;
     case CharacterRules::BuyResult::NotEnoughCoins:
         NotEnoughtMoney(true, CharacterRules::Shortfall(id));
@@ -360,7 +372,7 @@ void MenuCharacterSelect::UnlockCat() {
     refreshTicks();
     setActive(unlockConfirmPanel, false);
     play(selectParticleSystem.get());
-    if (NMenuManager* m = manager()) m->ShowRate();
+    offerRate();
 }
 
 void MenuCharacterSelect::CloseUnlockPetPanelClick() {
@@ -544,7 +556,7 @@ void MenuCharacterSelect::CarBuyClick() {
     engine::Analytics::instance().spendVirtualCurrency("coins", "character", std::to_string(price));
     Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
     refreshTicks();
-    if (NMenuManager* m = manager()) m->ShowRate();
+    offerRate();
 }
 
 void MenuCharacterSelect::SelectCar() {

@@ -141,6 +141,8 @@ public:
 private:
     void Setup();
     bool m_setUp = false;
+    // After a purchase: the rate prompt, unless the player has rated.
+    void offerRate();
     int currentCharacter() const;
     void wearCurrentHat();
     void wearHat(int hat, int size);

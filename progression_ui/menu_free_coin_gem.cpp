@@ -2,7 +2,6 @@
 
 #include "progression_ui/prize_ui.h"
 
-#include "progression/prize_rules.h"
 #include "progression/rewarded_video_seam.h"
 
 #include "menus/menu_manager.h"
@@ -70,34 +69,27 @@ void MenuFreeCoinGem::GemsOnClick() {
 
 void MenuFreeCoinGem::watch(bool gems) {
     auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
-    if (!MenuServices::IsInternetReachable() || !videos.IsReady()) {
+    const VideoRewardKind kind = gems ? VideoRewardKind::Gems : VideoRewardKind::Coins;
+    // Offline the reward flow says so itself (and still reports the request); online with no video ready
+    // the page says there is none.
+    const bool online = MenuServices::IsInternetReachable();
+    if (online && !videos.IsReady()) {
         PrizeUi::NoVideoAvailable();
         return;
     }
-    PrizeUi::show(intBlocker, true);
-    GameAudioController::StopSaveMeCountdown();
-    m_pendingGems = gems;
-    const VideoRewardKind kind = gems ? VideoRewardKind::Gems : VideoRewardKind::Coins;
-    videos.Requested(kind, intBlocker.get(), PrizeUi::BannerFrame(*this));
-    engine::Ref<MenuFreeCoinGem> self(this);
-    videos.Show(
-        kind,
-        [self] {
-            if (MenuFreeCoinGem* page = self.get()) page->WatchVideoComplete();
-        },
-        [self] {
-            if (MenuFreeCoinGem* page = self.get()) page->WatchVideoFailed();
-        });
+    if (online) {
+        PrizeUi::show(intBlocker, true);
+        GameAudioController::StopSaveMeCountdown();
+    }
+    // The flow shows the video, pays a watched one and hides the blocker when it is over.
+    if (!videos.Watch(kind, intBlocker.get(), PrizeUi::BannerFrame(*this))) {
+        PrizeUi::show(intBlocker, false);
+        PrizeUi::NoVideoAvailable();
+    }
 }
 
 void MenuFreeCoinGem::WatchVideoComplete() {
     PrizeUi::show(intBlocker, false);
-    if (m_pendingGems)
-        VideoRewardRules::PayGem();
-    else
-        VideoRewardRules::PayCoins();
-    engine::Slot<RewardedVideoSeam>::orDefault().Paid(
-        m_pendingGems ? VideoRewardKind::Gems : VideoRewardKind::Coins, PrizeUi::BannerFrame(*this));
     ResetTopBar();
 }
 

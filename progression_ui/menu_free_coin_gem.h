@@ -1,5 +1,6 @@
-// MenuFreeCoinGem: the free coins and gems page, two rewarded-video offers (1000 coins or one gem, paid
-// only for a watched video) and buttons to the character page, the coin shop and the main menu.
+// MenuFreeCoinGem: the free coins and gems page, two rewarded-video offers (1000 coins or one gem, which
+// the reward flow pays for a watched video only) and buttons to the character page, the coin shop and the
+// main menu.
 #pragma once
 
 #include "menus/imenu.h"
@@ -34,7 +35,7 @@ public:
     void CoinsOnClick();
     void GemsOnClick();
     void BackButtonOnClick();
-    // The video's answers: a watched video pays the kind it was shown for; a failed one nothing.
+    // Video answers for a caller that shows the video itself: the blocker comes down (the flow pays).
     void WatchVideoComplete();
     void WatchVideoFailed();
 
@@ -44,5 +45,4 @@ public:
 
 private:
     void watch(bool gems);
-    bool m_pendingGems = false;
 };

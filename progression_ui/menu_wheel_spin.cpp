@@ -65,28 +65,20 @@ void MenuWheelSpin::TapToSpinOnClick() {
     if (m_spinning) return;
     GameAudioController::PlayMenuForward();
     auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
-    videos.Requested(VideoRewardKind::SpinWheel, intBlocker.get(), PrizeUi::BannerFrame(*this));
-    if (!MenuServices::IsInternetReachable() || !videos.IsReady()) {
-        PrizeUi::NoVideoAvailable();
-        return;
-    }
-    MenuServices::HideBanner();
-    PrizeUi::show(intBlocker, true);
-    PrizeUi::show(Banner, false);
+    // The reward flow reports the request, says why no video can be shown, covers the screen while the
+    // video plays and, once it has been watched, starts the spin given here.
     engine::Ref<MenuWheelSpin> self(this);
-    videos.Show(
-        VideoRewardKind::SpinWheel,
-        [self] {
-            if (MenuWheelSpin* w = self.get()) {
-                PrizeUi::show(w->intBlocker, false);
-                engine::Slot<RewardedVideoSeam>::orDefault().Paid(VideoRewardKind::SpinWheel,
-                                                            PrizeUi::BannerFrame(*w));
-                if (w->IsPanelShowing() && !w->m_spinning) w->startRoutine(w->Spin());
-            }
-        },
-        [self] {
-            if (MenuWheelSpin* w = self.get()) PrizeUi::show(w->intBlocker, false);
-        });
+    videos.SetWheelSpin([self] {
+        if (MenuWheelSpin* w = self.get()) w->SpinFromVideo();
+    });
+    if (!videos.Watch(VideoRewardKind::SpinWheel, intBlocker.get(), PrizeUi::BannerFrame(*this)))
+        PrizeUi::NoVideoAvailable();
+}
+
+void MenuWheelSpin::SpinFromVideo() {
+    PrizeUi::show(intBlocker, false);
+    // A video watched after the screen was left, or a second answer, turns nothing.
+    if (IsPanelShowing() && !m_spinning) startRoutine(Spin());
 }
 
 engine::Routine MenuWheelSpin::Spin() {
@@ -168,6 +160,7 @@ void MenuWheelSpin::OnApplicationFocus(bool focused) {
 
 void MenuWheelSpin::OnDestroy() {
     Prize.PayPending();
+    engine::Slot<RewardedVideoSeam>::orDefault().SetWheelSpin(nullptr);
 }
 
 void MenuWheelSpin::BackButtonOnClick() {

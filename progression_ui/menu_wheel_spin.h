@@ -1,8 +1,8 @@
 // MenuWheelSpin: the prize wheel of eight segments. Each spin costs one watched rewarded video: the spin
-// button asks for the wheel video, and only a completed video starts Spin. The prize is drawn before the
-// wheel moves (items credited then); the wheel turns five turns plus the prize's stop angle, slowing in
-// steps, and the coins are paid when it stops, or at once when the spin is cut short (the screen left,
-// the game paused or closed), never twice. The screen also makes the scratch card's prize table.
+// button asks the reward flow for the wheel video, and only a completed video starts Spin. The prize is drawn
+// before the wheel moves (items credited then); the wheel turns five turns plus the prize's stop angle,
+// slowing in steps, and the coins are paid when it stops, or at once when the spin is cut short (the screen
+// left, the game paused or closed), never twice. The screen also makes the scratch card's prize table.
 #pragma once
 
 #include "progression/card_rewards.h"
@@ -52,6 +52,8 @@ public:
     void BackButtonOnClick();
     void BackButtonPressed();
     engine::Routine Spin();
+    // What a watched wheel video starts (the reward flow calls it).
+    void SpinFromVideo();
     engine::Routine RotateCentreSpinner(float distance);
     engine::Routine DelayedExit();
     bool IsSpinning() const { return m_spinning; }

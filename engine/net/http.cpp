@@ -2,9 +2,11 @@
 
 #include "engine/net/curl_transport.h"
 #include "engine/net/local_hosts.h"
+#include "engine/net/reachability.h"
 #include "engine/net/scripted_transport.h"
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -15,6 +17,7 @@ struct HttpState {
     std::unique_ptr<HttpTransport> transport;
     // Requests refused before reaching a transport; they end at the next pump like any other.
     std::vector<std::weak_ptr<HttpRequest>> refused;
+    std::vector<std::weak_ptr<HttpRequest>> unreachable;
 };
 
 HttpState& state() {
@@ -30,7 +33,15 @@ HttpRequestPtr Http::send(HttpRequestSpec spec) {
         state().refused.push_back(request);
         return request;
     }
-    HttpTransport& t = LocalHosts::serves(request->url()) ? LocalHosts::transport() : transport();
+    // Addresses served in-process (the editor's own level store) need no network, so they answer offline
+    // too. Anything else, with the network unreachable (the "offline" setting), is not sent: the request
+    // fails as it would on a device without a connection.
+    const bool local = LocalHosts::serves(request->url());
+    if (!local && !Reachability::isReachable()) {
+        state().unreachable.push_back(request);
+        return request;
+    }
+    HttpTransport& t = local ? LocalHosts::transport() : transport();
     request->m_transport = &t;
     t.start(*request);
     return request;
@@ -38,27 +49,35 @@ HttpRequestPtr Http::send(HttpRequestSpec spec) {
 
 void Http::pump() {
     HttpState& s = state();
-    if (!s.refused.empty()) {
-        std::vector<std::weak_ptr<HttpRequest>> refused;
-        refused.swap(s.refused);
-        for (auto& weak : refused) {
+    // Requests that never reached a transport end here, in the frame loop like any reply.
+    const auto failAll = [](std::vector<std::weak_ptr<HttpRequest>>& list, HttpFailure failure,
+                            const std::function<std::string(const HttpRequest&)>& error) {
+        if (list.empty()) return;
+        std::vector<std::weak_ptr<HttpRequest>> pending;
+        pending.swap(list);
+        for (auto& weak : pending) {
             HttpRequestPtr request = weak.lock();
             if (!request || request->done()) continue;
             HttpReply reply;
-            reply.failure = HttpFailure::BadScheme;
-            const std::string scheme = urlScheme(request->url());
-            reply.error = scheme.empty() ? std::string("Not an absolute http or https address")
-                                         : "Scheme not allowed: " + scheme;
+            reply.failure = failure;
+            reply.error = error(*request);
             request->complete(std::move(reply));
         }
-    }
+    };
+    failAll(s.refused, HttpFailure::BadScheme, [](const HttpRequest& request) {
+        const std::string scheme = urlScheme(request.url());
+        return scheme.empty() ? std::string("Not an absolute http or https address")
+                              : "Scheme not allowed: " + scheme;
+    });
+    failAll(s.unreachable, HttpFailure::Transport,
+            [](const HttpRequest&) { return std::string("Network is unreachable (offline)"); });
     if (s.transport) s.transport->pump();
     LocalHosts::transport().pump();
 }
 
 void Http::waitAndPump(int maxMs) {
     HttpState& s = state();
-    if (s.transport && s.refused.empty() && LocalHosts::transport().activeCount() == 0 &&
+    if (s.transport && s.refused.empty() && s.unreachable.empty() && LocalHosts::transport().activeCount() == 0 &&
         s.transport->activeCount() > 0)
         s.transport->wait(maxMs);
     pump();
@@ -77,7 +96,7 @@ bool Http::pumpUntilDone(const HttpRequest& request, int maxMs) {
 
 std::size_t Http::activeCount() {
     HttpState& s = state();
-    return s.refused.size() + (s.transport ? s.transport->activeCount() : 0) +
+    return s.refused.size() + s.unreachable.size() + (s.transport ? s.transport->activeCount() : 0) +
            LocalHosts::transport().activeCount();
 }
 
@@ -104,6 +123,7 @@ ScriptedTransport& Http::useScripted() {
 void Http::reset() {
     setTransport(nullptr);
     state().refused.clear();
+    state().unreachable.clear();
 }
 
 } // namespace engine

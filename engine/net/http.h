@@ -6,8 +6,10 @@
 //
 // Every request gets, unless it asks otherwise through HttpOptions: a 10 s connect and 30 s total
 // time-out, redirects followed only to http and https addresses, a 16 MB cap on the body, and TLS peer
-// verification. Tests swap the transport for a ScriptedTransport (scripted_transport.h). Addresses served
-// in-process (local_hosts.h) are answered by their handler instead, whatever the transport.
+// verification. While the network is unreachable (Reachability: the "offline" setting) nothing is sent
+// and every request fails at the next pump with HttpFailure::Transport. Tests swap the transport for a
+// ScriptedTransport (scripted_transport.h). Addresses served in-process (local_hosts.h) are answered by
+// their handler instead, whatever the transport, offline too.
 #pragma once
 
 #include "engine/core/routine.h"

@@ -61,6 +61,7 @@ void MenuDeath::Start() {
 void MenuDeath::Show() {
     scratchPauseTimer = 0;
     m_closed = false;
+    m_waitingForRate = false;
     m_tallyStarted = false;
     StopTally();
     setText(ScoreValue, "0");
@@ -119,12 +120,17 @@ void MenuDeath::Show() {
             if (topBar) topBar->SetShouldShow(true, false);
             if (manager) manager->ShowRate();
         }
-        if (!online || !ads.HouseAdDownloaded()) {
+        if (isActive(Rate1)) {
+            // The house ad, and the tally, wait for the prompt: its close, its Confirm or the back key.
+            setActive(intBlocker, false);
+            setActive(fullScreenHouseAd, false);
+            m_waitingForRate = true;
+        } else if (!online || !ads.HouseAdDownloaded()) {
             setActive(intBlocker, false);
             setActive(fullScreenHouseAd, false);
             if (topBar) topBar->SetShouldShow(true, false);
             CloseInterstitial();
-        } else if (!isActive(Rate1)) {
+        } else {
             setActive(intBlocker, false);
             ads.EnableHouseAdRenderer(fullScreenHouseAdRenderer.get());
             setActive(fullScreenHouseAd, true); // waits for its close button or the back key
@@ -144,6 +150,7 @@ void MenuDeath::CloseInterstitial() {
     setActive(intBlocker, false);
     setActive(fullScreenHouseAd, false);
     setActive(Rate1, false);
+    m_waitingForRate = false;
     // The ads layer's answer and a close button may both arrive: the first one closes the step.
     if (m_closed) return;
     m_closed = true;
@@ -233,6 +240,7 @@ void MenuDeath::StopTally() {
 void MenuDeath::Hide() {
     // Leaving the screen ends what it was counting, so nothing counts against the next run.
     StopTally();
+    m_waitingForRate = false;
     if (m_advertLimit.isRunning()) stopRoutine(m_advertLimit);
     if (m_cardSetUp && !m_cardJudged) JudgeCard(true);
     IMenu::Hide();
@@ -361,6 +369,8 @@ void MenuDeath::OnBackButtonPressed() {
 }
 
 void MenuDeath::Update() {
+    // The prompt's Confirm closes it without the close button: the screen goes on all the same.
+    if (m_waitingForRate && !isActive(Rate1)) CloseInterstitial();
     const bool bannerUp =
         IsPanelShowing() && InRunAds::get().BannerShowing() && InRunAds::get().InternetReachable();
     if (bannerUp) {

@@ -108,8 +108,9 @@ private:
 
     DeathTally m_tally;
     engine::RoutineHandle m_tallyRoutine, m_advertLimit;
-    bool m_tallyStarted = false; // one tally per showing
-    bool m_closed = false;       // the close step has run this showing
+    bool m_tallyStarted = false;   // one tally per showing
+    bool m_closed = false;         // the close step has run this showing
+    bool m_waitingForRate = false; // the rate prompt is up and the advert step waits for it
     bool m_cardSetUp = false;
     bool m_cardJudged = false;
     bool m_tallySound = false;

@@ -37,7 +37,8 @@ TEST_F(AdManagerTest, RequestsCarryThePrivacySettingsOfTheirMoment) {
     // The rating is computed at Create; the other extras are read when each request is built.
     Prefs::setInt(privacy::PLAYER_AGE, 9);
     ads->Create();
-    Prefs::setInt(privacy::PERSONALISED_ADS_ALLOWED, 1);
+    Prefs::setInt(privacy::PERSONALISED_ADS_ALLOWED, 1); // the player's own Yes
+    Prefs::setInt(privacy::HAS_PICKED_CONSENT, 1);
     net().completeInitialization();
     Step(2);
     for (AdFormat f : FORMATS) {

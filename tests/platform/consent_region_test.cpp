@@ -76,6 +76,28 @@ TEST_F(RegionTest, AnswersStoreTheirSettingsAndMakeTheAdsAgain) {
     }
 }
 
+TEST_F(RegionTest, ARelaunchAfterAnOutsideAnswerRequestsNonPersonalisedAdsUntilThisLaunchsLookup) {
+    // An earlier launch placed the player outside the EEA; this one finds the device in the EEA.
+    StoreAdult(30);
+    Prefs::setInt(privacy::PERSONALISED_ADS_ALLOWED, 1);
+    m_server.Answer(R"({"is_request_in_eea_or_unknown":true})");
+    m_server.Delay(500);
+    MakeAds();
+    StartPolling();
+    for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded}) {
+        const auto loads = Calls("load", f);
+        ASSERT_FALSE(loads.empty());
+        EXPECT_EQ(loads.front().request.get(AdRequest::NonPersonalised), "1") << "before the lookup answers";
+    }
+    EXPECT_TRUE(m_log.contains("GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = MA | CHILD "
+                               "DIRECTED TREATMENT = False | CONSENT = True | NPA = 1 | AGE = 30"));
+    ASSERT_TRUE(StepUntilAnswered());
+    Step(3);
+    EXPECT_EQ(Prefs::getInt(privacy::PERSONALISED_ADS_ALLOWED, -1), 0);
+    for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded})
+        EXPECT_EQ(Calls("load", f).back().request.get(AdRequest::NonPersonalised), "1");
+}
+
 TEST_F(RegionTest, UnreadableRepliesAreFailedLookupsRetriedEverLessOften) {
     StoreAdult(20);
     Prefs::setInt(privacy::PERSONALISED_ADS_ALLOWED, 1);

@@ -1,6 +1,8 @@
-// The death screen's full-screen house ad with the platform in the scene: on the fourth showing the
+// The death screen with the platform in the scene. The full-screen house ad: on the fourth showing the
 // screen shows the ads layer's renderer with the advert of the downloaded list, a press on the picture
-// opens the advertised game's store page, and closing it lets the screen go on to its tally.
+// opens the advertised game's store page, and closing it lets the screen go on to its tally. The rate
+// prompt of the fourth lifetime run, which the house ad and the tally wait for. The one notice of a
+// coin video, which the back key closes.
 #include "platform_fixture.h"
 
 #include "platform/house_ad_screens.h"
@@ -78,6 +80,10 @@ protected:
             Step(2);
         }
     }
+    void PressBack() {
+        h().input().back(h().frame() + 1);
+        Step(3);
+    }
     engine::UiDriver m_ui;
 };
 
@@ -119,6 +125,84 @@ TEST_F(DeathHouseAd, WithoutADownloadedListTheFourthShowingGoesStraightOn) {
     EXPECT_FALSE(m_ui.active(PANEL));
     EXPECT_FALSE(Renderer()->advert);
     EXPECT_TRUE(Death().TallyStarted());
+}
+
+TEST_F(DeathHouseAd, TheFourthRunsRatePromptHoldsTheScreenUntilItIsClosedAndTheHouseAdWaitsForIt) {
+    enum class Close { BackKey, CloseButton, Confirm };
+    struct Case {
+        bool houseAd;
+        Close close;
+    };
+    const Case cases[] = {
+        {false, Close::BackKey}, {true, Close::BackKey}, {true, Close::CloseButton}, {false, Close::Confirm}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.close) * 10 + c.houseAd);
+        SetUp(); // a fresh scene: the fourth showing since it loaded
+        SaveData::SetTotalRuns(0);
+        PluginInterface::NativeInstance()->hasRated = false;
+        if (c.houseAd) Downloaded();
+        for (int showing = 1; showing <= 3; ++showing) {
+            ShowDeath(false);
+            EXPECT_FALSE(m_ui.active("Rate1")) << "showing " << showing;
+        }
+        ShowDeath(true);
+        ASSERT_TRUE(m_ui.active("Rate1")) << "Enjoying Tibbet Run? on the fourth run";
+        EXPECT_EQ(m_ui.text("Rate1//Title"), "Enjoying Tibbet Run?");
+        EXPECT_FALSE(m_ui.active(PANEL)) << "no house ad over the prompt";
+        EXPECT_FALSE(Death().TallyStarted()) << "the tally waits for the prompt";
+        Step(60);
+        EXPECT_TRUE(m_ui.active("Rate1"));
+        EXPECT_FALSE(Death().TallyStarted());
+
+        switch (c.close) {
+        case Close::BackKey:
+            PressBack();
+            break;
+        case Close::CloseButton:
+            ASSERT_TRUE(m_ui.click("Rate1//exitBtn").ok);
+            Step(2);
+            break;
+        case Close::Confirm:
+            ASSERT_TRUE(m_ui.click("Rate1//Stars3Btn").ok);
+            Step(1);
+            ASSERT_TRUE(m_ui.click("Rate1//ConfirmBtn").ok);
+            Step(2);
+            break;
+        }
+        EXPECT_FALSE(m_ui.active("Rate1"));
+        EXPECT_EQ(Menus().PeekMenu(), &Death()) << "closing the prompt stays on the death screen";
+        EXPECT_FALSE(m_ui.active(PANEL));
+        EXPECT_TRUE(Death().TallyStarted());
+        TearDown();
+    }
+    SetUp(); // for the fixture's own TearDown
+}
+
+TEST_F(DeathHouseAd, TheBackKeyClosesTheCoinVideosNoticeFirstAndThenGoesHome) {
+    constexpr const char* BOX = "VideoRewardHelper/videoWatchedObject";
+    MakeAds();
+    ShowDeath(true); // the first showing: no interstitial ready, straight to the tally
+    ASSERT_TRUE(Death().TallyStarted());
+    EXPECT_EQ(Death().videoWatchedObject.get(), m_ui.find(BOX)) << "one notice: the reward flow's box";
+    EXPECT_FALSE(m_ui.find("MenuDeath/videoWatchedObject"));
+    Fire(engine::AdFormat::Rewarded, engine::AdEvent::loaded());
+    const int coins = SaveData::Coins();
+    ASSERT_TRUE(m_ui.click("MenuDeath//freeCoinsButton").ok);
+    Step(2);
+    auto video = net().latest(engine::AdFormat::Rewarded);
+    ASSERT_TRUE(video);
+    net().fire(*video, engine::AdEvent::rewardEarned(1, "reward"), 3);
+    net().fire(*video, engine::AdEvent::closed());
+    Step(120);
+    EXPECT_EQ(SaveData::Coins(), coins + 1000);
+    ASSERT_TRUE(m_ui.active(BOX));
+    EXPECT_EQ(m_ui.text(std::string(BOX) + "/backPanel/rewardText"), "You earned 1000 Coins");
+
+    PressBack();
+    EXPECT_FALSE(m_ui.active(BOX));
+    EXPECT_EQ(Menus().PeekMenu(), &Death()) << "the first back closes the notice only";
+    PressBack();
+    EXPECT_EQ(Menus().PeekMenu(), Menus().m_MenuMain2.get());
 }
 
 } // namespace

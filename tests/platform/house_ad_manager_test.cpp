@@ -141,6 +141,15 @@ TEST_F(HouseAdManagerTest, WithNoAddressNothingIsDownloaded) {
     EXPECT_EQ(m_server.Hits(m_server.ListPath()), 0);
 }
 
+TEST_F(HouseAdManagerTest, OfflineTheServerIsNotAsked) {
+    engine::Reachability::setTestOverride(false);
+    HouseAds* m = Download(); // the attempt ends, as without a connection
+    StepReal(60);
+    EXPECT_FALSE(m->downloaded);
+    EXPECT_EQ(m_server.Hits(m_server.ListPath()), 0);
+    engine::Reachability::setTestOverride(true);
+}
+
 TEST_F(HouseAdManagerTest, AListTimeAheadOfNowOrUnreadableIsStale) {
     HouseAds* m = PluginInterface::HouseAdInstance();
     const struct {

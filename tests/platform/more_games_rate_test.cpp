@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 
@@ -167,4 +168,20 @@ TEST_F(RatePromptTest, ClosingKeepsTheStarsAndHidesConfirmUntilAStarIsPressed) {
 TEST(FeedbackMail, EscapesSpacesAsPercentTwenty) {
     EXPECT_EQ(Rate2::MyEscapeURL("What I think of Tibbet Run"), "What%20I%20think%20of%20Tibbet%20Run");
     EXPECT_EQ(Rate2::MyEscapeURL("a+b\n"), "a%2Bb%0A");
+}
+
+TEST(FeedbackMail, TheSupportAddressMayBeWrittenWithOrWithoutMailto) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"help@example.com", "help@example.com"},
+        {"mailto:help@example.com", "help@example.com"},
+        {"MAILTO:help@example.com", "help@example.com"},
+        {"mailto:", ""},
+    };
+    for (auto [setting, address] : cases) {
+        engine::Settings::setTestValue(engine::settings::SupportMail, setting);
+        EXPECT_EQ(Rate2::SupportAddress(), address) << setting;
+        EXPECT_TRUE(Rate2::FeedbackMailAddress().starts_with("mailto:" + std::string(address) + "?subject="))
+            << Rate2::FeedbackMailAddress();
+    }
+    engine::Settings::setTestValue(engine::settings::SupportMail, std::nullopt);
 }

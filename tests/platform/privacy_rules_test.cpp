@@ -124,21 +124,40 @@ TEST_F(PrivacyRules, RatingAndRequestExtras) {
 
     // Nothing stored: the rating of the default age 1, not personalised, the child tag "0".
     EXPECT_EQ(AgeCategoryFromStoredAge(), "G");
-    AdRequestExtras none = CurrentRequestExtras(AgeCategoryFromStoredAge());
+    AdRequestExtras none = CurrentRequestExtras(AgeCategoryFromStoredAge(), true);
     EXPECT_EQ(none.npa, "1");
     EXPECT_EQ(none.maxAdContentRating, "G");
     EXPECT_EQ(none.childDirectedTreatmentTag, "0");
 
     Store(9, 1, 1, 0);
-    EXPECT_EQ(CurrentRequestExtras("PG").childDirectedTreatmentTag, "9");
+    EXPECT_EQ(CurrentRequestExtras("PG", true).childDirectedTreatmentTag, "9");
     Store(30, 1, 1, 1);
-    const AdRequestExtras adult = CurrentRequestExtras("MA");
+    const AdRequestExtras adult = CurrentRequestExtras("MA", false);
     EXPECT_EQ(adult.npa, "0");
     EXPECT_EQ(
         DiagnosticLine("GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = ", adult),
         "GoogleAds: MF_ADVERT BANNER CREATED  | MAX CONTENT RATING = MA | CHILD DIRECTED TREATMENT = False"
         " | CONSENT = True | NPA = 0 | AGE = 30");
     EXPECT_EQ(ConsentLine(), "GoogleAds | CONSENT = True | NPA = 0");
+}
+
+TEST_F(PrivacyRules, APersonalisationFromAnEarlierRegionAnswerWaitsForThisLaunchsLookup) {
+    struct Case {
+        int picked, allowed;
+        bool regionAnswered;
+        const char* npa;
+    };
+    const Case cases[] = {
+        {0, 1, false, "1"}, // placed outside the EEA by an earlier launch: not yet
+        {0, 1, true, "0"},  // this launch's lookup placed it outside again
+        {1, 1, false, "0"}, // the player's own Yes holds from the start
+        {1, 0, true, "1"},  {0, 0, true, "1"}, {0, 0, false, "1"},
+    };
+    for (const Case& c : cases) {
+        Store(30, 1, c.picked, c.allowed);
+        EXPECT_EQ(CurrentRequestExtras("MA", c.regionAnswered).npa, c.npa)
+            << "picked " << c.picked << " allowed " << c.allowed << " answered " << c.regionAnswered;
+    }
 }
 
 TEST_F(PrivacyRules, SliderAges) {

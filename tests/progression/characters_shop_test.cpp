@@ -253,8 +253,11 @@ TEST_F(ShopRulesTest, FeedingFollowsTheLevelTable) {
         EXPECT_EQ(e.temp, c.level) << c.temp << " " << c.needs;
         EXPECT_EQ(e.needs, static_cast<float>(c.level));
         EXPECT_EQ(e.timerMax, c.drain);
-        EXPECT_EQ(e.timer, c.temp == c.level ? 0.5f : 0.0f)
-            << "the drain restarts only when the level changes";
+        EXPECT_EQ(e.timer, 0.0f) << "every feeding starts the drain again";
+        // The level fed holds over the next frames: it drains from there, one point every 12 s.
+        care.CheckNeeds(1.0f / 60.0f);
+        care.CheckNeeds(1.0f / 60.0f);
+        EXPECT_NEAR(e.needs, static_cast<float>(c.level), 0.01f) << c.temp << " " << c.needs;
     }
     PetCare care;
     care.dolphinNeeds[0].temp = 50; // not a level: nothing changes

@@ -110,6 +110,31 @@ TEST_F(CharacterShop, ACharacterIsBoughtWithExactlyItsPriceOneCoinLessBringsTheO
     EXPECT_EQ(menus().PeekMenu(), menus().m_MenuMain2.get());
 }
 
+TEST_F(CharacterShop, APurchaseOffersTheRatePromptOnlyToAPlayerWhoHasNotRated) {
+    for (bool rated : {false, true}) {
+        SCOPED_TRACE(rated);
+        SaveData::SetAskedToRate(rated ? 1 : 0);
+        SaveData::SetCharacterTwoUnlocked(false);
+        SaveData::SetCurrentCharacter(0);
+        coins(10000);
+        launchGame(); // the whole game scene, with the platform's prompt
+        harness->step(3);
+        openCharacters();
+        click("MenuCharacterSelect//Character2");
+        click("MenuCharacterSelect//buyBtn");
+        ASSERT_TRUE(SaveData::CharacterTwoUnlocked());
+        harness->step(2);
+        EXPECT_EQ(active("Rate1"), !rated);
+        if (!rated) {
+            // While the prompt is up the back key leaves the page alone.
+            pressBack();
+            harness->step(30);
+            EXPECT_EQ(menus().PeekMenu(), page());
+            EXPECT_TRUE(active("Rate1"));
+        }
+    }
+}
+
 TEST_F(CharacterShop, ATokenCharacterAsksForItsTokensAndUnlocksWithUseN) {
     SaveData::SetTokenOne(3);
     openCharacters();

@@ -23,17 +23,9 @@ namespace {
 
 using Effect = engine::Ref<engine::ParticleSystem> MenuCharacterSelect::*;
 
-// A video watched as soon as it is shown.
-struct WatchedVideos final : RewardedVideoSeam {
-    bool IsReady() override { return true; }
-    void Show(VideoRewardKind, std::function<void()> onComplete, std::function<void()>) override {
-        if (onComplete) onComplete();
-    }
-};
-
 class Effects : public ProgressionScreens {
 protected:
-    WatchedVideos videos;
+    VideosWatchedAtOnce videos;
 
     void SetUp() override {
         ProgressionScreens::SetUp();

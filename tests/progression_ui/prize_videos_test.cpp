@@ -1,11 +1,13 @@
-// The prize screens' own rewarded videos in the whole game scene, with the game's reward flow and the
-// recording ad network: the screen pays a watched video once, and the flow reports the request and shows
-// its "You earned" box as it does for the videos it pays itself.
+// The prize screens' rewarded videos in the whole game scene, through the game's reward flow and the
+// recording ad network: the flow reports each request, says why no video can be shown, pays a watched
+// video once under its "You earned" box, and turns the wheel for a watched wheel video.
 #include "progression_ui/menu_free_coin_gem.h"
 #include "progression_ui/menu_wheel_spin.h"
 
 #include "platform/ad_wrappers.h"
 #include "platform/plugin_interface.h"
+
+#include "menus/msg_box.h"
 
 #include "engine/net/reachability.h"
 #include "engine/services/analytics.h"
@@ -45,6 +47,12 @@ protected:
         net().fire(*video, engine::AdEvent::rewardEarned(1, "reward"), 3);
         net().fire(*video, engine::AdEvent::closed());
         harness->step(120);
+    }
+    size_t showCalls() {
+        size_t n = 0;
+        for (const auto& c : net().calls())
+            if (c.what == "show" && c.format == AdFormat::Rewarded) ++n;
+        return n;
     }
     int events(std::string_view name, std::string_view slot = {}) const {
         int n = 0;
@@ -106,6 +114,41 @@ TEST_F(PrizeVideos, AWheelVideoIsReportedOnceAndTurnsTheWheelWithoutTheBox) {
     EXPECT_TRUE(wheel->hadFirstSpin) << "the watched video turns the wheel";
     EXPECT_FALSE(active(BOX));
     EXPECT_EQ(events("RewardedVideo"), 1);
+}
+
+TEST_F(PrizeVideos, OfflineTheWheelAndTheFreePageSayThereIsNoConnectionAndStillReport) {
+    const struct {
+        bool wheel;
+        const char* button;
+        const char* slot;
+    } presses[] = {
+        {true, "MenuWheelSpin//TapToSpin", "wheel_spin"},
+        {false, "MenuFreeCoinGem//WatchVideoCoin", "coins"},
+        {false, "MenuFreeCoinGem//WatchVideoGem", "gems"},
+    };
+    videoReady();
+    engine::Reachability::setTestOverride(false);
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.button);
+        if (p.wheel)
+            menus().DisplaySpinWheel();
+        else
+            menus().DisplayFreeCoinsGemsMenu();
+        harness->step(30);
+        const int reports = events("RewardedVideo", p.slot), coins = SaveData::Coins();
+        const size_t shows = showCalls();
+        click(p.button);
+        EXPECT_EQ(events("RewardedVideo", p.slot), reports + 1);
+        ASSERT_TRUE(ZXMsgBox::IsShowingDialog());
+        EXPECT_EQ(ZXMsgBox::_Instance->CurrentMessage()->Message, "No Internet Connection");
+        EXPECT_EQ(showCalls(), shows) << "no video offline";
+        ZXMsgBox::_Instance->ButtonOk_OnClick();
+        harness->step(2);
+        EXPECT_EQ(SaveData::Coins(), coins);
+        EXPECT_FALSE(active(p.wheel ? "MenuWheelSpin//intBlocker" : "MenuFreeCoinGem//intBlocker"));
+        menus().ClearToMainMenu();
+        harness->step(30);
+    }
 }
 
 TEST_F(PrizeVideos, AWheelPressWithNoVideoIsStillReportedAndPaysNothing) {

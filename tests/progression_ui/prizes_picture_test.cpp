@@ -18,17 +18,10 @@
 
 namespace {
 
-struct WatchedAtOnce final : RewardedVideoSeam {
-    bool IsReady() override { return true; }
-    void Show(VideoRewardKind, std::function<void()> onComplete, std::function<void()>) override {
-        if (onComplete) onComplete();
-    }
-};
-
 class PrizesPicture : public ProgressionScreensBase, public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     std::unique_ptr<engine::Graphics> gfx;
-    WatchedAtOnce videos;
+    VideosWatchedAtOnce videos;
     std::string size;
 
     void SetUp() override { setUpStore(); }

@@ -26,17 +26,38 @@
 
 namespace {
 
-// A rewarded video the test finishes by hand: watched, or closed without a reward.
+// A rewarded video the test finishes by hand: watched, or closed without a reward. Asked through the
+// reward flow (Watch), it stands for the flow as far as the screens see it: the blocker up while the
+// video plays and down after, a watched wheel video starting the spin; what the flow pays and says is the
+// flow's own (prize_videos_test).
 struct RecordedVideos final : RewardedVideoSeam {
     bool ready = true;
-    std::vector<VideoRewardKind> shown;
-    std::function<void()> complete, fail;
+    std::vector<VideoRewardKind> shown, asked;
+    std::function<void()> complete, fail, spin;
+    engine::Ref<engine::GameObject> blocker;
     bool IsReady() override { return ready; }
     void Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) override {
         shown.push_back(kind);
         complete = std::move(onComplete);
         fail = std::move(onFail);
     }
+    bool Watch(VideoRewardKind kind, engine::GameObject* screenBlocker, engine::GameObject*) override {
+        asked.push_back(kind);
+        if (!ready) return true;
+        blocker = engine::Ref<engine::GameObject>(screenBlocker);
+        if (screenBlocker) screenBlocker->setActive(true);
+        Show(
+            kind,
+            [this, kind] {
+                if (blocker) blocker->setActive(false);
+                if (kind == VideoRewardKind::SpinWheel && spin) spin();
+            },
+            [this] {
+                if (blocker) blocker->setActive(false);
+            });
+        return true;
+    }
+    void SetWheelSpin(std::function<void()> s) override { spin = std::move(s); }
     void finish(bool watched) {
         auto c = std::move(complete);
         auto f = std::move(fail);
@@ -154,10 +175,9 @@ TEST_F(Prizes, TheWheelSpinsOnlyForAWatchedVideo) {
     wait(0.5f);
     videos.ready = false;
     click("MenuWheelSpin//TapToSpin");
-    EXPECT_TRUE(ZXMsgBox::IsShowingDialog());
+    EXPECT_EQ(videos.asked, std::vector<VideoRewardKind>{VideoRewardKind::SpinWheel})
+        << "the flow is asked, and says why there is no video";
     EXPECT_TRUE(videos.shown.empty());
-    ZXMsgBox::_Instance->ButtonOk_OnClick();
-    harness->step(2);
     videos.ready = true;
     click("MenuWheelSpin//TapToSpin");
     ASSERT_EQ(videos.shown.size(), 1u);
@@ -255,7 +275,7 @@ TEST_F(Prizes, TheCalendarStampsOnceADayAcrossRestartsAndTheTwelfthStartsARun) {
     EXPECT_EQ(TempData::GameState, GameState::Playing);
 }
 
-TEST_F(Prizes, TheFreePagePaysOnlyForAWatchedVideo) {
+TEST_F(Prizes, TheFreePageHandsAVideoToTheRewardFlowOnlyWhenOneCanBeShownOrToSayItIsOffline) {
     start();
     menus().DisplayFreeCoinsGemsMenu();
     wait(0.5f);
@@ -271,25 +291,26 @@ TEST_F(Prizes, TheFreePagePaysOnlyForAWatchedVideo) {
     box->ButtonOk_OnClick();
     harness->step(2);
     EXPECT_FALSE(ZXMsgBox::IsShowingDialog());
+    EXPECT_TRUE(videos.asked.empty()) << "online with no video the page says so itself";
+
+    // Offline the flow is asked all the same: it reports the request and says there is no connection.
+    engine::Reachability::setTestOverride(false);
+    click("MenuFreeCoinGem//WatchVideoGem");
+    EXPECT_EQ(videos.asked, std::vector<VideoRewardKind>{VideoRewardKind::Gems});
+    EXPECT_FALSE(active("MenuFreeCoinGem//intBlocker"));
+    engine::Reachability::setTestOverride(true);
+
     videos.ready = true;
     click("MenuFreeCoinGem//WatchVideoCoin");
-    videos.finish(false);
-    EXPECT_EQ(SaveData::Coins(), coins);
-    click("MenuFreeCoinGem//WatchVideoCoin");
     EXPECT_TRUE(active("MenuFreeCoinGem//intBlocker"));
-    videos.finish(true);
+    videos.finish(false);
     EXPECT_FALSE(active("MenuFreeCoinGem//intBlocker"));
-    EXPECT_EQ(SaveData::Coins(), coins + 1000);
     click("MenuFreeCoinGem//WatchVideoGem");
     videos.finish(true);
-    EXPECT_EQ(SaveData::Gems(), gems + 1);
-    EXPECT_EQ(videos.shown, (std::vector<VideoRewardKind>{VideoRewardKind::Coins, VideoRewardKind::Coins,
+    EXPECT_EQ(videos.asked, (std::vector<VideoRewardKind>{VideoRewardKind::Gems, VideoRewardKind::Coins,
                                                           VideoRewardKind::Gems}));
-    EXPECT_EQ(earned("coins"), 1);
-    EXPECT_EQ(earned("gems"), 1);
-    launch();
-    EXPECT_EQ(SaveData::Coins(), coins + 1000);
-    EXPECT_EQ(SaveData::Gems(), gems + 1);
+    EXPECT_EQ(SaveData::Coins(), coins) << "the flow pays, not the page";
+    EXPECT_EQ(SaveData::Gems(), gems);
 }
 
 TEST_F(Prizes, TheNotEnoughOverlaysSayWhatIsMissingAndTheBackKeyClosesThemFirst) {

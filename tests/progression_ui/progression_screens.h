@@ -25,6 +25,7 @@
 #include "foundation/zx_file.h"
 #include "player/tutorial_gate.h"
 #include "progression/mission.h"
+#include "progression/rewarded_video_seam.h"
 #include "track/level/segment_manager.h"
 #include "track/run/cell.h"
 #include "track/run/environment_catalogue.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,21 @@ public:
     }
     // The back key reaches an open overlay first; this one closes as the real one does.
     void OnBackButtonPressed() override { NMenuManager::Manager->HideNotEnoughCoinsMenu(); }
+};
+
+// Rewarded videos watched as soon as they are shown; a wheel video asked of the reward flow turns the wheel
+// at once.
+struct VideosWatchedAtOnce final : RewardedVideoSeam {
+    std::function<void()> spin;
+    bool IsReady() override { return true; }
+    void Show(VideoRewardKind, std::function<void()> onComplete, std::function<void()>) override {
+        if (onComplete) onComplete();
+    }
+    bool Watch(VideoRewardKind kind, engine::GameObject*, engine::GameObject*) override {
+        if (kind == VideoRewardKind::SpinWheel && spin) spin();
+        return true;
+    }
+    void SetWheelSpin(std::function<void()> s) override { spin = std::move(s); }
 };
 
 class ProgressionScreensBase {

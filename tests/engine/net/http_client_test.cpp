@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/net/http_system.h"
+#include "engine/net/reachability.h"
 #include "engine/net/scripted_transport.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,30 @@ TEST_F(HttpClientTest, AddressesOtherThanHttpNeverReachTheTransport) {
         EXPECT_FALSE(r->error().empty());
     }
     EXPECT_TRUE(transport().sent().empty());
+}
+
+TEST_F(HttpClientTest, OfflineNothingIsSentAndEveryRequestFailsAsWithoutAConnection) {
+    transport().setFallback(ScriptedReply::ok("answered"));
+    Reachability::setTestOverride(false);
+    const std::uint8_t bytes[] = {1};
+    const HttpRequestPtr requests[] = {
+        Http::get(BASE + "/houseads/true"), Http::get("http://127.0.0.1:9/a.png"),
+        Http::postForm(BASE + "/kz/api", HttpForm().add("_f", "level/loadAll")),
+        Http::put(BASE + "/up", bytes)};
+    for (const auto& r : requests)
+        EXPECT_FALSE(r->done()) << "a reply must wait for pump: " << r->url();
+    Http::pump();
+    for (const auto& r : requests) {
+        ASSERT_TRUE(r->done()) << r->url();
+        EXPECT_EQ(r->failure(), HttpFailure::Transport) << r->url();
+        EXPECT_FALSE(r->succeeded());
+    }
+    EXPECT_TRUE(transport().sent().empty());
+    Reachability::setTestOverride(true);
+    auto online = Http::get(BASE + "/houseads/true");
+    Http::pump();
+    EXPECT_EQ(online->text(), "answered");
+    Reachability::setTestOverride(std::nullopt);
 }
 
 TEST_F(HttpClientTest, DroppingTheLastPointerCancelsTheTransfer) {

@@ -2,6 +2,7 @@
 // whatever transport is installed; addresses beside it are not served; stopping cancels what waits.
 #include "engine/net/http.h"
 #include "engine/net/local_hosts.h"
+#include "engine/net/reachability.h"
 #include "engine/net/scripted_transport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ protected:
     void TearDown() override {
         if (id) LocalHosts::stop(id);
         Http::reset();
+        Reachability::reset();
     }
     int id = 0;
 };
@@ -56,6 +58,22 @@ TEST_F(LocalHostsTest, StoppingCancelsTheRequestsThatWait) {
     ASSERT_TRUE(request->done());
     EXPECT_EQ(request->failure(), HttpFailure::Cancelled);
     EXPECT_FALSE(LocalHosts::serves("http://levels.localhost/kz/api"));
+}
+
+// Offline cuts the network, not what the game serves itself: the editor's own level store still answers.
+TEST_F(LocalHostsTest, AServedAddressAnswersOfflineWhileOtherAddressesFail) {
+    Reachability::setTestOverride(false);
+    id = LocalHosts::serve("http://levels.localhost/kz/api", [](const HttpRequestSpec&) {
+        HttpReply reply;
+        reply.status = 200;
+        return reply;
+    });
+    auto local = Http::postForm("http://levels.localhost/kz/api", HttpForm().add("_f", "level/loadAll"));
+    auto remote = Http::get("http://127.0.0.1:9/kz/api");
+    Http::pump();
+    ASSERT_TRUE(local->done() && remote->done());
+    EXPECT_TRUE(local->succeeded());
+    EXPECT_EQ(remote->failure(), HttpFailure::Transport);
 }
 
 } // namespace
