@@ -69,7 +69,9 @@ bool GameHost::startUp() {
         return false;
     }
     // Two games on one folder would each overwrite the other's saves: the second one stops here.
-    if (App::DataFolderResult folder = App::openDataFolder(); folder.status != App::DataFolderStatus::Ok) {
+    // A folder that takes no write plays on: the store says once that nothing is saved.
+    if (App::DataFolderResult folder = App::openDataFolder();
+        folder.status != App::DataFolderStatus::Ok && folder.status != App::DataFolderStatus::ReadOnly) {
         Log::error(folder.message);
         m_exitCode = folder.status == App::DataFolderStatus::NoHome ? 2 : 1;
         return false;
