@@ -66,11 +66,16 @@ void createOwnerOnly(const std::filesystem::path& dir) {
     }
 }
 
-// Read-only mounts, and folders this user may not write to (file modes do not stop root).
+// Read-only mounts, and folders where this user may write neither the folder nor anything in it (file
+// modes do not stop root).
 bool takesNoWrites(const std::string& dir) {
     struct statvfs fs {};
     if (::statvfs(dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return true;
-    return ::access(dir.c_str(), W_OK) != 0 && errno == EACCES;
+    if (::access(dir.c_str(), W_OK) == 0 || errno != EACCES) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (::access(entry.path().c_str(), W_OK) == 0) return false;
+    return !ec;
 }
 
 // The lock's descriptor stays open (and the lock held) until the process ends.
