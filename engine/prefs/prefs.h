@@ -1,9 +1,11 @@
 // The key-value preference store: typed int, float and string values by key, served from memory and
 // persisted to a SQLite file (or kept in memory only, for tests and headless runs).
 //
-// Writes go to memory at once and reach the file on save(), in one transaction. A file that cannot be
-// opened or written is logged and the store goes on from memory; a corrupt file is moved aside (kept, with
-// a suffix) and a fresh one started.
+// Writes go to memory at once and reach the file on save(), in one transaction. A file that can be read
+// but not written (a read-only file or mount, a full disk) is played from and said once to be unsaveable;
+// one that cannot be opened at all is logged and the store goes on from memory; a corrupt file is moved
+// aside (kept, with a suffix) and a fresh one started. The folders above the file may be links; a link
+// in place of the file or its journals is refused.
 #pragma once
 
 #include <string>
