@@ -161,6 +161,8 @@ void installLeavingSave(engine::Engine& engine) {
     engine.addApplicationEventHandler([](engine::AppEvent) {
         SaveData::SaveCoins();
         engine::Prefs::save();
+        // Out of play, the journal is copied back at no cost to a frame.
+        engine::Prefs::checkpoint();
     });
 }
 

@@ -30,9 +30,9 @@ using Value = std::variant<int, float, std::string>;
 // A writer waiting on another connection gives up after this long and the save reports failure.
 constexpr int BUSY_TIMEOUT_MS = 250;
 
-// The journal is copied back into the store once it holds this many pages (4 KB each), and cut back to
-// this size afterwards.
-constexpr int WAL_CHECKPOINT_PAGES = 32;
+// Past this many pages (4 KB each) a save copies the journal back into the store, which is then cut back
+// to this size. Moments out of play copy it back sooner (Prefs::checkpoint).
+constexpr int WAL_CHECKPOINT_PAGES = 64;
 constexpr int WAL_SIZE_LIMIT_BYTES = 256 * 1024;
 
 // Less free space than this on the store's disk is called full when a save cannot be made.
@@ -202,6 +202,11 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+// Only ever a help: a failure leaves the journal as it was, and the next checkpoint tries again.
+void checkpointTruncate(Store& s) {
+    if (s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 // The folders above the store may be links (home folders reached through one are common); the store and
 // its journals may not. SQLite refuses a link anywhere in the path it is given, so it gets the real path of
 // the folder, and a link is then refused only where the store's own name stands.
@@ -315,7 +320,7 @@ OpenResult openWritable(Store& s, const std::string& realPath, OpenFailure& fail
         if (mode != "wal") Log::warningf("Prefs: {}: WAL journal unavailable, using '{}'", s.path, mode);
         if (!exec(s.db, "PRAGMA synchronous=FULL", &rc)) return fail("synchronous", rc);
         // A save changes a few pages, but by default the journal grows to about 4 MB before they are
-        // copied back, which a nearly full disk cannot hold: copied back every few saves, it stays small.
+        // copied back, which a nearly full disk cannot hold.
         if (!exec(s.db, fmt::format("PRAGMA wal_autocheckpoint={}", WAL_CHECKPOINT_PAGES).c_str(), &rc))
             return fail("journal size", rc);
         if (!exec(s.db, fmt::format("PRAGMA journal_size_limit={}", WAL_SIZE_LIMIT_BYTES).c_str(), &rc))
@@ -330,6 +335,8 @@ OpenResult openWritable(Store& s, const std::string& realPath, OpenFailure& fail
     // A read-only file without our table yet simply holds nothing.
     if (rc != SQLITE_OK && writable) return fail("read", rc);
     if (!writable) return OpenResult::Ok;
+    // Before play starts, whatever a run that ended abruptly left in the journal goes back into the store.
+    checkpointTruncate(s);
     rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                             &s.upsert, nullptr);
     if (rc != SQLITE_OK) return fail("prepare", rc);
@@ -528,6 +535,12 @@ bool Prefs::save() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     return saveLocked(s);
+}
+
+void Prefs::checkpoint() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.upsert) checkpointTruncate(s);
 }
 
 void Prefs::useMemory() {

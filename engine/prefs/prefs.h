@@ -30,6 +30,11 @@ public:
     // Each kind of failure is logged once per store, not once per save.
     static bool save();
 
+    // Copies the journal back into the store and cuts it to nothing. It costs a sync of the store, so it
+    // belongs to moments out of play (the game losing focus or going to the background); saves in play
+    // do it only once the journal has grown past a small bound.
+    static void checkpoint();
+
     // Whether progress reaches the file, and if not why, in words for the player (the menus show it at
     // start). A store that opens but cannot be written keeps the game going from memory.
     struct SaveStatus {

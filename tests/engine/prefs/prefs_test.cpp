@@ -409,7 +409,7 @@ TEST(PrefsFile, FoldersAboveTheStoreMayBeLinks) {
 }
 
 // Many small saves, as a long session makes: the journal beside the store is copied back and cut short
-// often, so a nearly full disk still takes the next save.
+// before it grows large, so a nearly full disk still takes the next save.
 TEST(PrefsFile, TheJournalStaysSmallOverManySaves) {
     engine::Log::setConsoleEnabled(false);
     PrefsTestDir dir;
@@ -424,6 +424,12 @@ TEST(PrefsFile, TheJournalStaysSmallOverManySaves) {
         largest = std::max(largest, std::filesystem::file_size(db + "-wal", ec));
     }
     EXPECT_LT(largest, 512u * 1024u);
+    // Out of play it goes back into the store at once.
+    Prefs::checkpoint();
+    EXPECT_EQ(std::filesystem::file_size(db + "-wal"), 0u);
+    Prefs::close();
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    EXPECT_EQ(Prefs::getInt("Coins"), 399);
     Prefs::useMemory();
 }
 
