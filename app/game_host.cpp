@@ -70,7 +70,9 @@ bool GameHost::startUp() {
         return false;
     }
     // Two games on one folder would each overwrite the other's saves: the second one stops here.
-    if (App::DataFolderResult folder = App::openDataFolder(); folder.status != App::DataFolderStatus::Ok) {
+    // A folder that takes no write plays on: the store says once that nothing is saved.
+    if (App::DataFolderResult folder = App::openDataFolder();
+        folder.status != App::DataFolderStatus::Ok && folder.status != App::DataFolderStatus::ReadOnly) {
         Log::error(folder.message);
         m_exitCode = folder.status == App::DataFolderStatus::NoHome ? 2 : 1;
         return false;
@@ -168,6 +170,8 @@ void installLeavingSave(engine::Engine& engine) {
     engine.addApplicationEventHandler([](engine::AppEvent) {
         SaveData::SaveCoins();
         engine::Prefs::save();
+        // Out of play, the journal is copied back at no cost to a frame.
+        engine::Prefs::checkpoint();
     });
 }
 

@@ -14,6 +14,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #ifndef TIBBET_VERSION
@@ -65,6 +66,18 @@ void createOwnerOnly(const std::filesystem::path& dir) {
     }
 }
 
+// Read-only mounts, and folders where this user may write neither the folder nor anything in it (file
+// modes do not stop root).
+bool takesNoWrites(const std::string& dir) {
+    struct statvfs fs {};
+    if (::statvfs(dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return true;
+    if (::access(dir.c_str(), W_OK) == 0 || errno != EACCES) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (::access(entry.path().c_str(), W_OK) == 0) return false;
+    return !ec;
+}
+
 // The lock's descriptor stays open (and the lock held) until the process ends.
 int s_lockFd = -1;
 std::string s_lockedFolder;
@@ -74,6 +87,15 @@ std::string s_lockedFolder;
 int lockFolder(const std::string& dir, std::string& error) {
     std::string path = (std::filesystem::path(dir) / LOCK_FILE_NAME).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // A folder that takes no write (a read-only mount): a lock file already there is still locked, which
+    // needs no write, so a game playing from it is seen; without one there is nothing a second game
+    // could damage.
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        const int writeError = errno;
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && takesNoWrites(dir)) return LOCK_NOT_NEEDED;
+        if (fd < 0) errno = writeError;
+    }
     if (fd < 0) {
         error = fmt::format("cannot open {}: {}", path, std::strerror(errno));
         return -1;
@@ -140,6 +162,8 @@ App::DataFolderResult App::openDataFolder() {
                 fmt::format("The data folder {} is in use by another Tibbet Run; close it first, or give "
                             "another folder with --data-dir",
                             dir)};
+    // The save store says so, once.
+    if (fd == LOCK_NOT_NEEDED) return {DataFolderStatus::ReadOnly, {}};
     if (fd < 0) return {DataFolderStatus::Failed, "The data folder cannot be locked: " + error};
     if (s_lockFd >= 0) ::close(s_lockFd);
     s_lockFd = fd;

@@ -23,8 +23,9 @@ public:
                                                         const char* userDatabaseHome);
 
     // One game per data folder: finds and creates the folder and takes its lock for the life of the
-    // process. The message says what went wrong, for the player.
-    enum class DataFolderStatus { Ok, NoHome, InUse, Failed };
+    // process. The message says what went wrong, for the player. ReadOnly: the folder takes no write and
+    // holds no lock file, so the game may play on from what it holds (the store says it cannot save).
+    enum class DataFolderStatus { Ok, NoHome, InUse, Failed, ReadOnly };
     struct DataFolderResult {
         DataFolderStatus status = DataFolderStatus::Ok;
         std::string message;
@@ -57,7 +58,9 @@ public:
 inline constexpr const char* LOCK_FILE_NAME = "tibbet-run.lock";
 
 // An exclusive lock on DIR's lock file, never through a link: the descriptor (kept open to hold the
-// lock), -2 when another open of it holds the lock, -1 on any other failure (error says why).
+// lock), -2 when another open of it holds the lock, LOCK_NOT_NEEDED when DIR takes no write and has no
+// lock file, -1 on any other failure (error says why).
+inline constexpr int LOCK_NOT_NEEDED = -3;
 int lockFolder(const std::string& dir, std::string& error);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cmath>
 #include <ctime>
@@ -28,6 +29,14 @@ using Value = std::variant<int, float, std::string>;
 
 // A writer waiting on another connection gives up after this long and the save reports failure.
 constexpr int BUSY_TIMEOUT_MS = 250;
+
+// Past this many pages (4 KB each) a save copies the journal back into the store, which is then cut back
+// to this size. Moments out of play copy it back sooner (Prefs::checkpoint).
+constexpr int WAL_CHECKPOINT_PAGES = 64;
+constexpr int WAL_SIZE_LIMIT_BYTES = 256 * 1024;
+
+// Less free space than this on the store's disk is called full when a save cannot be made.
+constexpr unsigned long long NEARLY_FULL_BYTES = 1024 * 1024;
 
 // Corrupt and Foreign files are moved aside and a fresh store started; Failed leaves memory only.
 enum class OpenResult { Ok, Corrupt, Foreign, Failed };
@@ -193,17 +202,90 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
-OpenResult openFile(Store& s) {
-    if (std::string link = linkedSibling(s.path); !link.empty()) {
-        cannotSave(s, link + " is a link, which the game does not follow");
-        return OpenResult::Failed;
+// Only ever a help: a failure leaves the journal as it was, and the next checkpoint tries again.
+void checkpointTruncate(Store& s) {
+    if (s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+// The folders above the store may be links (home folders reached through one are common); the store and
+// its journals may not. SQLite refuses a link anywhere in the path it is given, so it gets the real path of
+// the folder, and a link is then refused only where the store's own name stands.
+std::string withRealFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path given(path);
+    std::error_code ec;
+    const fs::path folder = fs::canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), ec);
+    return ec ? path : (folder / given.filename()).string();
+}
+
+// Why a store that opened only to be read cannot take a save, in words for the player.
+std::string unwritableReason(const std::string& path) {
+    std::string why = "read-only or locked by the system";
+    struct statvfs fs {};
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY)
+            why = "the disk is read-only";
+        else if (static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < NEARLY_FULL_BYTES)
+            why = "the disk is full";
     }
-    int rc = sqlite3_open_v2(s.path.c_str(), &s.db,
+    return "the save file " + path + " cannot be written (" + why + ")";
+}
+
+// SQLite takes options only in a file: name, where these three characters would be read as syntax.
+std::string fileUri(const std::string& path, const char* options) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + options;
+}
+
+// The store as it stands on disk, when the disk takes no write at all (a read-only mount, a full disk):
+// SQLite would need to create or grow the journal's index only to read it. A journal left by a run that
+// ended abruptly is read through a private index in memory; without one the file holds every save and
+// is read as it stands. Nothing is moved aside from here: a disk that takes no write cannot replace it.
+bool openReadOnly(Store& s, const std::string& realPath) {
+    struct stat st {};
+    std::vector<const char*> ways;
+    if (::lstat((s.path + "-wal").c_str(), &st) == 0) ways.push_back("mode=ro&readonly_shm=1");
+    ways.push_back("mode=ro&immutable=1");
+    for (const char* options : ways) {
+        closeDb(s);
+        resetMemory(s);
+        std::string check;
+        if (sqlite3_open_v2(fileUri(realPath, options).c_str(), &s.db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                            nullptr) == SQLITE_OK &&
+            pragmaText(s.db, "PRAGMA quick_check", check) == SQLITE_OK && check == "ok" &&
+            isOurSchema(s.db) && loadRows(s, false) == SQLITE_OK)
+            return true;
+    }
+    closeDb(s);
+    resetMemory(s);
+    return false;
+}
+
+struct OpenFailure {
+    std::string step;
+    std::string what; // the step and SQLite's words
+};
+
+// Failed: the file cannot be opened, read or written as usual, and failure says at which step.
+OpenResult openWritable(Store& s, const std::string& realPath, OpenFailure& failure) {
+    int rc = sqlite3_open_v2(realPath.c_str(), &s.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&](const char* step, int code) {
-        Log::errorf("Prefs: {}: {} failed: {}", s.path, step,
-                    s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code));
-        if (!isCorruption(code)) cannotSave(s, fmt::format("the save file could not be opened ({})", step));
+        const std::string what =
+            fmt::format("{} failed: {}", step, s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code));
+        // Said by the caller, which may still read the file.
+        if (isCorruption(code))
+            Log::errorf("Prefs: {}: {}", s.path, what);
+        else
+            failure = {step, what};
         closeDb(s);
         return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
     };
@@ -228,7 +310,7 @@ OpenResult openFile(Store& s) {
     // Read-only for this user, or immutable: the game plays on from what the file holds.
     const bool writable = sqlite3_db_readonly(s.db, "main") == 0;
     if (!writable) {
-        cannotSave(s, "the save file " + s.path + " cannot be written (read-only or locked by the system)");
+        cannotSave(s, unwritableReason(s.path));
     } else {
         // WAL keeps the last committed save intact whatever moment the process dies at; FULL makes a
         // completed save survive a power cut too, which is worth one sync per save.
@@ -237,6 +319,12 @@ OpenResult openFile(Store& s) {
             return fail("journal mode", rc);
         if (mode != "wal") Log::warningf("Prefs: {}: WAL journal unavailable, using '{}'", s.path, mode);
         if (!exec(s.db, "PRAGMA synchronous=FULL", &rc)) return fail("synchronous", rc);
+        // A save changes a few pages, but by default the journal grows to about 4 MB before they are
+        // copied back, which a nearly full disk cannot hold.
+        if (!exec(s.db, fmt::format("PRAGMA wal_autocheckpoint={}", WAL_CHECKPOINT_PAGES).c_str(), &rc))
+            return fail("journal size", rc);
+        if (!exec(s.db, fmt::format("PRAGMA journal_size_limit={}", WAL_SIZE_LIMIT_BYTES).c_str(), &rc))
+            return fail("journal size", rc);
         if (!exec(s.db,
                   "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
                   "value)",
@@ -247,12 +335,35 @@ OpenResult openFile(Store& s) {
     // A read-only file without our table yet simply holds nothing.
     if (rc != SQLITE_OK && writable) return fail("read", rc);
     if (!writable) return OpenResult::Ok;
+    // Before play starts, whatever a run that ended abruptly left in the journal goes back into the store.
+    checkpointTruncate(s);
     rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                             &s.upsert, nullptr);
     if (rc != SQLITE_OK) return fail("prepare", rc);
     rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.remove, nullptr);
     if (rc != SQLITE_OK) return fail("prepare", rc);
     return OpenResult::Ok;
+}
+
+OpenResult openFile(Store& s) {
+    if (std::string link = linkedSibling(s.path); !link.empty()) {
+        cannotSave(s, link + " is a link, which the game does not follow");
+        return OpenResult::Failed;
+    }
+    const std::string realPath = withRealFolder(s.path);
+    OpenFailure failure;
+    const OpenResult result = openWritable(s, realPath, failure);
+    if (result != OpenResult::Failed) return result;
+    // The player's progress is on disk but no write can be made (a full disk fails even the first read):
+    // it is played from and kept as it is.
+    if (openReadOnly(s, realPath)) {
+        Log::warningf("Prefs: {}: {}; opened to read only", s.path, failure.what);
+        cannotSave(s, unwritableReason(s.path));
+        return OpenResult::Ok;
+    }
+    Log::errorf("Prefs: {}: {}", s.path, failure.what);
+    cannotSave(s, fmt::format("the save file could not be opened ({})", failure.step));
+    return OpenResult::Failed;
 }
 
 // Keeps the damaged file (and its journal) beside the new one, under a name nothing else uses.
@@ -424,6 +535,12 @@ bool Prefs::save() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     return saveLocked(s);
+}
+
+void Prefs::checkpoint() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.upsert) checkpointTruncate(s);
 }
 
 void Prefs::useMemory() {

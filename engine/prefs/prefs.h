@@ -1,9 +1,11 @@
 // The key-value preference store: typed int, float and string values by key, served from memory and
 // persisted to a SQLite file (or kept in memory only, for tests and headless runs).
 //
-// Writes go to memory at once and reach the file on save(), in one transaction. A file that cannot be
-// opened or written is logged and the store goes on from memory; a corrupt file is moved aside (kept, with
-// a suffix) and a fresh one started.
+// Writes go to memory at once and reach the file on save(), in one transaction. A file that can be read
+// but not written (a read-only file or mount, a full disk) is played from and said once to be unsaveable;
+// one that cannot be opened at all is logged and the store goes on from memory; a corrupt file is moved
+// aside (kept, with a suffix) and a fresh one started. The folders above the file may be links; a link
+// in place of the file or its journals is refused.
 #pragma once
 
 #include <string>
@@ -27,6 +29,11 @@ public:
     // Writes every change since the last save in one transaction; false (and logged) when it could not.
     // Each kind of failure is logged once per store, not once per save.
     static bool save();
+
+    // Copies the journal back into the store and cuts it to nothing. It costs a sync of the store, so it
+    // belongs to moments out of play (the game losing focus or going to the background); saves in play
+    // do it only once the journal has grown past a small bound.
+    static void checkpoint();
 
     // Whether progress reaches the file, and if not why, in words for the player (the menus show it at
     // start). A store that opens but cannot be written keeps the game going from memory.

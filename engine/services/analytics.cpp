@@ -6,9 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -130,12 +135,26 @@ void DesktopAnalytics::record(const AnalyticsEvent& event) {
     std::string line = encode(event, Clock::utcNow().toString());
     line += '\n';
     // Opened per event so that a crash loses nothing already reported and a deleted file is recreated.
-    std::FILE* f = std::fopen(m_path.c_str(), "ab");
-    bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) {
+    // Never through a link in the file's place, which could send the lines anywhere, and only into a
+    // file: a pipe without a reader would stop the game.
+    std::string why;
+    const int fd =
+        ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0)
+        why = errno == ELOOP ? "it is a link, which the game does not follow" : std::strerror(errno);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        why = "it is not a file";
+    for (size_t done = 0; why.empty() && done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing was written";
+        done += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
         m_failed = true;
-        Log::errorf("Analytics: cannot write {}; analytics are off for this run", m_path);
+        Log::errorf("Analytics: cannot write {} ({}); analytics are off for this run", m_path, why);
     }
 }
 

@@ -2,6 +2,7 @@
 // a command line it cannot use 2, help 0. Runs the built game in a scratch data folder of its own.
 #include "engine/core/app.h"
 #include "engine/data/scratch_dir.h"
+#include "tests/support/read_only_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -122,6 +124,51 @@ TEST_F(ExitCodeTest, ASecondGameOnOneDataFolderSaysWhichAndStops) {
     EXPECT_NE(r.output.find(dir.string() + " is in use"), std::string::npos) << r.output;
     ::close(held);
     EXPECT_EQ(runGame("--headless --frames 2" + dataDir()).status, 0);
+}
+
+// The age gate answered, then a second start that must find the answer.
+constexpr const char* ANSWER_THE_AGE_GATE = "until-active AgeVerificationManager//ageSlider 20s\n"
+                                            "click AgeVerificationManager//ageSlider\n"
+                                            "wait 10\n"
+                                            "click AgeVerificationManager//continueBtn\n"
+                                            "until-active MenuMain2//playBtn 20s\n"
+                                            "wait 1s\n"
+                                            "quit\n";
+constexpr const char* FIND_THE_AGE_ANSWER = "wait 10\nexpect-save AgeSet \"^(1|true)$\"\nquit\n";
+
+std::string scriptFile(const std::filesystem::path& dir, const char* name, const char* text) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path) << text;
+    return " --headless --frames 3000 --script '" + path + "' --settings '" + (dir / "none.json").string() +
+           "'";
+}
+
+// Some systems reach every home folder through a link (/home itself may be one).
+TEST_F(ExitCodeTest, AHomeFolderReachedThroughALinkKeepsTheSaves) {
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "home");
+    const std::string home = "env -u XDG_DATA_HOME HOME='" + (dir / "home").string() + "' ";
+    for (const char* script : {ANSWER_THE_AGE_GATE, FIND_THE_AGE_ANSWER}) {
+        const std::string command = std::string(TIBBET_BINARY_DIR) + "/app/tibbet-run" +
+                                    scriptFile(dir, "run.txt", script) + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system((home + command).c_str()), 0) << script;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "real/.local/share/tibbet-run/prefs.db"));
+}
+
+// A read-only mount: the game plays from the saves it holds, says once that nothing will be saved, and
+// the run is not a success.
+TEST_F(ExitCodeTest, AReadOnlyDataFolderPlaysFromItsSavesAndFails) {
+    ReadOnlyFolder folder;
+    const std::string data = " --data-dir '" + folder.path() + "'";
+    ASSERT_EQ(runGame(scriptFile(dir, "answer.txt", ANSWER_THE_AGE_GATE) + data).status, 0);
+    if (!folder.seal()) GTEST_SKIP() << "no read-only folder can be made here";
+    RunResult r = runGame(scriptFile(dir, "find.txt", FIND_THE_AGE_ANSWER) + data);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const auto first = r.output.find("progress will not be saved this run");
+    EXPECT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("progress will not be saved this run", first + 1), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("expect-save"), std::string::npos) << r.output; // the answer was found
 }
 
 } // namespace

@@ -39,6 +39,9 @@ TEST(LeavingSave, FocusLossAndPauseStoreTheCoins) {
                 host.engine().postPauseChanged(true);
             host.engine().stepFrames(1);
             EXPECT_EQ(engine::Prefs::getInt("Coins", 0), stored + 25);
+            // Out of play, the save's journal went back into the store.
+            std::error_code ec;
+            EXPECT_EQ(std::filesystem::file_size(dir / "data" / "prefs.db-wal", ec), 0u) << ec.message();
         }
     }
     std::filesystem::remove_all(dir);

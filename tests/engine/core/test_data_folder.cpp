@@ -1,6 +1,7 @@
 // Where the data folder is, how it is made, and its one-game lock.
 #include "engine/core/app.h"
 #include "engine/data/scratch_dir.h"
+#include "tests/support/read_only_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,23 @@ TEST_F(DataFolderDir, ALinkInPlaceOfTheLockFileIsNotFollowed) {
     std::string error;
     EXPECT_EQ(engine::lockFolder(root.string(), error), -1);
     EXPECT_FALSE(std::filesystem::exists(root / "elsewhere"));
+}
+
+// A read-only mount: nothing there can be damaged by a second game, so the folder opens without a lock;
+// a lock file already there is still locked, so a game playing from it is still seen.
+TEST(DataFolder, AReadOnlyFolderOpensForPlay) {
+    for (bool hadLockFile : {false, true}) {
+        ReadOnlyFolder folder;
+        std::string error;
+        if (hadLockFile) ::close(engine::lockFolder(folder.path(), error));
+        if (!folder.seal()) GTEST_SKIP() << "no read-only folder can be made here";
+        App::setPersistentDataPath(folder.path());
+        EXPECT_EQ(App::openDataFolder().status,
+                  hadLockFile ? App::DataFolderStatus::Ok : App::DataFolderStatus::ReadOnly);
+        if (hadLockFile) {
+            EXPECT_EQ(engine::lockFolder(folder.path(), error), -2) << error;
+        }
+    }
 }
 
 } // namespace

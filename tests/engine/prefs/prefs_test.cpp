@@ -1,11 +1,14 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/core/log.h"
+#include "full_disk_vfs.h"
 #include "prefs_test_dir.h"
+#include "tests/support/read_only_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -383,3 +386,110 @@ INSTANTIATE_TEST_SUITE_P(Damage, PrefsCorruptTest,
                                            CorruptCase{"ForeignTable", addForeignTable},
                                            CorruptCase{"ForeignShape", reshapeOurTable}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Home folders are often reached through a link (some systems link /home itself): only a link where the
+// store's own files stand is refused.
+TEST(PrefsFile, FoldersAboveTheStoreMayBeLinks) {
+    engine::Log::setConsoleEnabled(false);
+    PrefsTestDir dir;
+    std::filesystem::create_directories(dir.path() / "real" / "share");
+    std::filesystem::create_directory_symlink(dir.path() / "real", dir.path() / "home");
+    std::filesystem::create_directory_symlink(dir.path() / "home" / "share", dir.path() / "data");
+    const std::string db = dir.file("data/prefs.db");
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    EXPECT_TRUE(Prefs::saveStatus().canSave);
+    Prefs::setInt("AgeSet", 1);
+    ASSERT_TRUE(Prefs::save());
+    Prefs::close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "real" / "share" / "prefs.db"));
+
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    EXPECT_EQ(Prefs::getInt("AgeSet"), 1);
+    Prefs::useMemory();
+}
+
+// Many small saves, as a long session makes: the journal beside the store is copied back and cut short
+// before it grows large, so a nearly full disk still takes the next save.
+TEST(PrefsFile, TheJournalStaysSmallOverManySaves) {
+    engine::Log::setConsoleEnabled(false);
+    PrefsTestDir dir;
+    const std::string db = dir.file("prefs.db");
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    uintmax_t largest = 0;
+    for (int i = 0; i < 400; ++i) {
+        Prefs::setInt("Coins", i);
+        Prefs::setString("Stamp" + std::to_string(i % 7), std::string(200, 'x'));
+        ASSERT_TRUE(Prefs::save());
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(db + "-wal", ec));
+    }
+    EXPECT_LT(largest, 512u * 1024u);
+    // Out of play it goes back into the store at once.
+    Prefs::checkpoint();
+    EXPECT_EQ(std::filesystem::file_size(db + "-wal"), 0u);
+    Prefs::close();
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    EXPECT_EQ(Prefs::getInt("Coins"), 399);
+    Prefs::useMemory();
+}
+
+// A read-only data folder: the progress on disk is played from and said once to be unsaveable, whether
+// the last run closed the store or was killed with saves still in its journal.
+TEST(PrefsFile, ReadOnlyFolderServesWhatItHolds) {
+    engine::Log::setConsoleEnabled(false);
+    for (bool killed : {false, true}) {
+        ReadOnlyFolder folder;
+        const std::string db = folder.file("prefs.db");
+        if (!killed) {
+            ASSERT_TRUE(Prefs::openSqlite(db));
+            Prefs::setInt("Coins", 1000000);
+            Prefs::close();
+        } else {
+            // Copied while the store is still open: what a kill leaves on disk.
+            PrefsTestDir live;
+            ASSERT_TRUE(Prefs::openSqlite(live.file("prefs.db")));
+            Prefs::setInt("Coins", 1000000);
+            ASSERT_TRUE(Prefs::save());
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::copy_file(live.file("prefs.db") + suffix, db + suffix);
+            ASSERT_GT(std::filesystem::file_size(db + "-wal"), 0u);
+            Prefs::useMemory();
+        }
+        if (!folder.seal()) GTEST_SKIP() << "no read-only folder can be made here";
+        LogCapture log;
+        EXPECT_TRUE(Prefs::openSqlite(db)) << killed;
+        EXPECT_EQ(Prefs::getInt("Coins"), 1000000) << killed;
+        const Prefs::SaveStatus status = Prefs::saveStatus();
+        EXPECT_FALSE(status.canSave) << killed;
+        EXPECT_NE(status.reason.find("cannot be written"), std::string::npos) << status.reason;
+        Prefs::setInt("Coins", 1000001);
+        EXPECT_FALSE(Prefs::save());
+        EXPECT_FALSE(Prefs::save());
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << killed;
+        Prefs::useMemory();
+    }
+}
+
+// A full disk fails even the first read of the store: what it holds is still the player's to play from.
+TEST(PrefsFile, FullDiskAtStartServesWhatItHolds) {
+    engine::Log::setConsoleEnabled(false);
+    PrefsTestDir dir;
+    const std::string db = savedStore(dir, "Coins", 1000000);
+    FullDiskVfs disk;
+    disk.setFull(true);
+    {
+        LogCapture log;
+        EXPECT_TRUE(Prefs::openSqlite(db));
+        EXPECT_EQ(Prefs::getInt("Coins"), 1000000);
+        EXPECT_FALSE(Prefs::saveStatus().canSave);
+        EXPECT_NE(Prefs::saveStatus().reason.find("cannot be written"), std::string::npos);
+        Prefs::setInt("Coins", 5);
+        EXPECT_FALSE(Prefs::save());
+        EXPECT_TRUE(log.contains("progress will not be saved"));
+        Prefs::useMemory();
+    }
+    disk.setFull(false);
+    ASSERT_TRUE(Prefs::openSqlite(db));
+    EXPECT_EQ(Prefs::getInt("Coins"), 1000000); // nothing of the unsaved run reached the file
+    Prefs::useMemory();
+}

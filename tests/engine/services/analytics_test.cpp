@@ -2,13 +2,17 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -104,4 +108,43 @@ TEST(DesktopAnalytics, UnwritableFileIsLoggedOnceAndIgnored) {
     a.logEvent("one");
     a.logEvent("two");
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
+// Something other than a file where analytics.jsonl stands is refused with one line, and nothing is
+// written through it; a linked folder above the file is fine.
+TEST(DesktopAnalytics, WritesOnlyIntoAFileOfItsOwn) {
+    Log::setConsoleEnabled(false);
+    TempFolder dir;
+    std::ofstream(dir.file("victim")) << "someone else's\n";
+    std::filesystem::create_directory(dir.file("real"));
+    std::filesystem::create_directory_symlink(dir.file("real"), dir.file("data"));
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("to-a-file"));
+    std::filesystem::create_symlink(dir.file("missing"), dir.file("to-nothing"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* says; // empty: written
+    };
+    const Case cases[] = {
+        {dir.file("to-a-file"), "link"},
+        {dir.file("to-nothing"), "link"},
+        {dir.file("pipe"), "analytics are off"},
+        {dir.file("data/analytics.jsonl"), ""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        DesktopAnalytics a(c.path);
+        a.logEvent("one");
+        a.logEvent("two");
+        if (*c.says) {
+            EXPECT_EQ(log.count(LogLevel::Error), 1u) << c.path;
+            EXPECT_TRUE(log.contains(c.says)) << c.path;
+        } else {
+            EXPECT_EQ(log.count(LogLevel::Error), 0u) << c.path;
+        }
+    }
+    EXPECT_EQ(TempFolder::read(dir.file("victim")), "someone else's\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    const std::string written = TempFolder::read(dir.file("real/analytics.jsonl"));
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
 }
