@@ -19,10 +19,11 @@ for fuzzer in "${fuzzers[@]}"; do
   mkdir -p "build/fuzz/corpus-run/$name"
   echo "fuzzing $name for ${seconds}s"
   # Inputs are capped at 16 KB and the entropic schedule is off: on large inputs its bookkeeping took most
-  # of the time. The artifacts land in the build folder, never in the source tree.
+  # of the time. One process per target, so nothing else adds to its corpus: re-reading the folder every
+  # second (-reload) only cost time. The artifacts land in the build folder, never in the source tree.
   log=build/fuzz/$name.log
   status=0
-  "$fuzzer" -max_total_time="$seconds" -max_len=16384 -entropic=0 -timeout=10 -rss_limit_mb=2048 \
+  "$fuzzer" -max_total_time="$seconds" -max_len=16384 -entropic=0 -reload=0 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus-run/$name" "$corpus" \
     >"$log" 2>&1 || status=$?
   grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" "$log" || true

@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/testing/headless_harness.h"
 
+#include "bench/support/hud_run.h"
 #include "bench/support/rendered_game.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/game_statics.h"
@@ -26,22 +27,12 @@
 namespace {
 
 void registerMain() {
-    engine::App::setResourcesPath(TIBBET_SOURCE_DIR "/resources");
-    resetGameStatics();
-    engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-        SaveData::SetCompletedTutorial(true);
-        buildMainScene(scene, MainSceneOptions{});
-        BuildInRunMenus(BuildMenus());
-    });
+    registerMainWithMenus();
 }
 
 // From the main menu into a run that nothing ends, warmed until pools and labels have settled.
 void startRun(engine::HeadlessHarness& harness) {
-    harness.boot("main");
-    harness.step(60);
-    if (NMenuManager* m = NMenuManager::Manager) m->PlayGame();
-    if (csTibbetRun* run = csTibbetRun::Instance) run->IsInvincible = true;
-    harness.step(60 * 20);
+    startInvincibleRun(harness, 60 * 20);
 }
 
 void BM_HudRunFrame(benchmark::State& state) {

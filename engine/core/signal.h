@@ -77,6 +77,8 @@ public:
     ~Signal() { clear(); }
 
     Connection connect(Listener listener) {
+        // A signal that is seldom emitted still lets go of the listeners that left it (and what they hold).
+        compact();
         auto slot = std::make_shared<Slot>();
         slot->fn = std::move(listener);
         m_slots.push_back(slot);

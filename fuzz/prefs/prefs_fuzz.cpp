@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,11 +29,50 @@ const char* const SHAPES[] = {
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
     "CREATE TABLE prefs (key, type, value)",
     "CREATE TABLE prefs (key TEXT, type TEXT, value BLOB, extra)",
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); CREATE TABLE other "
-    "(a)",
+    ("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); CREATE TABLE other "
+     "(a)"),
 };
 
+// Each input's file is built in memory from the empty file of its shape and written in one go. Built on
+// disk, with a fresh connection, its journal and a sync per row, it took more time than the reader; the
+// reader below sees the same kind of file either way.
+struct ShapeWriter {
+    sqlite3* db = nullptr;
+    std::vector<unsigned char> empty;
+};
+
+sqlite3* writerFor(size_t shape) {
+    static ShapeWriter writers[std::size(SHAPES)];
+    ShapeWriter& w = writers[shape];
+    if (!w.db) {
+        sqlite3_open(":memory:", &w.db);
+        sqlite3_exec(w.db, SHAPES[shape], nullptr, nullptr, nullptr);
+        sqlite3_int64 size = 0;
+        unsigned char* image = sqlite3_serialize(w.db, "main", &size, 0);
+        if (!image) std::abort();
+        w.empty.assign(image, image + size);
+        sqlite3_free(image);
+    }
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(w.empty.size()));
+    if (!copy) std::abort();
+    std::memcpy(copy, w.empty.data(), w.empty.size());
+    const auto size = static_cast<sqlite3_int64>(w.empty.size());
+    if (sqlite3_deserialize(w.db, "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        std::abort();
+    return w.db;
+}
+
 } // namespace
+
+// The fuzzer runs on one thread: SQLite's own locks and its memory accounting on every allocation only cost
+// time here. The reader's code is the game's either way.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_initialize();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -41,9 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), ec))
         std::filesystem::remove(entry.path(), ec);
 
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, SHAPES[data[0] % 4], nullptr, nullptr, nullptr);
+    sqlite3* db = writerFor(data[0] % std::size(SHAPES));
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &insert,
                        nullptr);
@@ -87,7 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         keys.push_back(std::move(key));
     }
     sqlite3_finalize(insert);
-    sqlite3_close(db);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_int64 fileSize = 0;
+    const unsigned char* image = sqlite3_serialize(db, "main", &fileSize, SQLITE_SERIALIZE_NOCOPY);
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        if (image) std::fwrite(image, 1, static_cast<size_t>(fileSize), file);
+        std::fclose(file);
+    }
 
     engine::Prefs::openSqlite(path);
     for (const std::string& key : keys) {
@@ -98,5 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Prefs::setInt("fuzz", 1);
     (void)engine::Prefs::save();
     engine::Prefs::close();
+    // Nothing of this input stays in memory: an input that leaves memory behind is run again by the leak
+    // check, which cost as much as the input itself.
+    engine::Prefs::useMemory();
     return 0;
 }

@@ -230,3 +230,52 @@ TEST_F(EditorFixture, TheTestSpeedHoldsInTheRunAndItsLowestValueRamps) {
         }
     }
 }
+
+TEST_F(EditorFixture, ARecordEditedWhileItsUploadWaitsStaysNotSavedWhenTheServerConfirms) {
+    ASSERT_TRUE(harness->boot("Editor"));
+    ASSERT_TRUE(downloaded());
+    harness->step(2);
+    auto tile = main()->GetTileByName("A");
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(main()->m_MasterSegments.size(), 1u);
+    RESegmentInstance& segment = *main()->m_MasterSegments[0];
+    tile->SetType(enCellType::Run4);
+    segment.SetMaxSpawn(7);
+    const std::string uploadedTile = tile->ConstructJSONString();
+    const std::string uploadedSegment = segment.ConstructJSONString();
+    server->setFault("/kz/api", delay(400));
+    main()->Save(REMain::TempFileName, true);
+    harness->step(2);
+    server->clearFaults();
+    // Edited after the upload left, not saved again: the confirmed text is no longer the record's.
+    tile->SetType(enCellType::Run5);
+    segment.SetMaxSpawn(9);
+    ASSERT_TRUE(requestsDone());
+    harness->step(2);
+    EXPECT_EQ(serverText(true, "A"), uploadedTile);
+    EXPECT_EQ(serverText(false, "S1"), uploadedSegment);
+    EXPECT_TRUE(tile->IsDirty());
+    EXPECT_TRUE(segment.IsDirty());
+
+    // Two saves in a row: the first one's confirmation leaves the second text waiting, not saved.
+    server->setFault("/kz/api", delay(400));
+    main()->Save(REMain::TempFileName, true);
+    harness->step(2);
+    tile->SetType(enCellType::Run3);
+    const std::string newest = tile->ConstructJSONString();
+    main()->Save(REMain::TempFileName, true);
+    ASSERT_TRUE(stepUntilReal([&] { return serverText(true, "A") != uploadedTile; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the first reply reaches the editor
+    harness->step(3);
+    ASSERT_NE(serverText(true, "A"), newest); // the second upload is still delayed
+    const REDataStore::Unsaved* waiting = REDataStore::Instance().FindUnsaved(true, "A");
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->text, newest);
+    EXPECT_TRUE(tile->IsDirty());
+    server->clearFaults();
+    ASSERT_TRUE(requestsDone());
+    harness->step(1);
+    EXPECT_EQ(serverText(true, "A"), newest);
+    EXPECT_FALSE(tile->IsDirty());
+    EXPECT_FALSE(REDataStore::Instance().FindUnsaved(true, "A"));
+}

@@ -129,6 +129,34 @@ TEST_F(AdManagerTest, InterstitialRetriesBackOffAndTellNoOneWhoDidNotAsk) {
     EXPECT_EQ(closeSteps, 1);
 }
 
+TEST_F(AdManagerTest, ALoadThatSucceedsStartsTheRetryWaitsOverAgain) {
+    struct Case {
+        AdFormat format;
+        const char* attempt; // the network call each retry makes
+        bool realTime;
+    };
+    for (const Case c :
+         {Case{AdFormat::Interstitial, "load", true}, Case{AdFormat::Rewarded, "create", false}}) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        Boot(engine::HarnessOptions{});
+        MakeAds();
+        const std::vector<double> growing = RetryGaps(c.format, c.attempt, 4, c.realTime);
+        ASSERT_EQ(growing.size(), 4u);
+        ASSERT_GT(growing[3], growing[0] * 4);
+        // The attempt after the last failure loads.
+        const size_t seen = Count(c.attempt, c.format);
+        for (int i = 0; i < 60 * 300 && Count(c.attempt, c.format) == seen; ++i)
+            Step();
+        ASSERT_GT(Count(c.attempt, c.format), seen);
+        Fire(c.format, AdEvent::loaded());
+        // The next failure waits as long as the first one did, not longer than the last.
+        const std::vector<double> again = RetryGaps(c.format, c.attempt, 2, c.realTime);
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_NEAR(again[0], growing[0], 0.1);
+        EXPECT_NEAR(again[1], growing[1], 0.1);
+    }
+}
+
 TEST_F(AdManagerTest, OfflineInterstitialWaitsForTheNetwork) {
     MakeAds();
     engine::Reachability::setTestOverride(false);

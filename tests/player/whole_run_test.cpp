@@ -368,6 +368,82 @@ TEST_F(WholeRunTest, ARevivedRunCountsItsLastPartialCellOnceAtTheEnd) {
     EXPECT_EQ(s_savedAtPlayGame, 0); // reported before the totals were saved
 }
 
+// The death clip takes 1.6 s and the revive's smoke 0.5 s. A revive made with at least 0.3 of the cell
+// behind the runner protects the rest of that cell (a death there is revived at once, without the offer)
+// and is counted on entering the next; one made earlier in the cell protects nothing.
+TEST_F(WholeRunTest, ARevivesProtectionLastsTheRestOfItsCellOnlyFromThreeTenthsOn) {
+    for (const float timer : {0.2f, 0.5f}) {
+        SCOPED_TRACE(timer);
+        resetGameStatics();
+        ASSERT_TRUE(boot());
+        int64_t offerFrame = -1;
+        menus->OnOpenResurrectionMenu = [&] { offerFrame = harness->frame(); };
+        ASSERT_TRUE(
+            harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Dead; }, 60 * 60));
+        const int64_t died = harness->frame();
+        ASSERT_TRUE(harness->stepUntil([&] { return offerFrame >= 0; }, 300));
+        EXPECT_NEAR(static_cast<double>(offerFrame - died), 96, 2);
+
+        player().OnMenuResurrect();
+        const int64_t asked = harness->frame();
+        ASSERT_TRUE(
+            harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Running; }, 300));
+        EXPECT_NEAR(static_cast<double>(harness->frame() - asked), 30, 2);
+        ASSERT_TRUE(TempData::IsResurrectionActive);
+        TempData::PlayerTimer = timer; // how much of the revive's cell is behind the runner
+        harness->step(1);
+        const bool protectedCell = timer >= 0.3f;
+        EXPECT_EQ(TempData::IsResurrectionActive, protectedCell);
+        ASSERT_TRUE(TempData::PlayerCurrentCell);
+        EXPECT_EQ(TempData::PlayerCurrentCell->RezUsedOnCell, protectedCell);
+
+        // A second death in the same cell.
+        const int offers = menus->ResurrectionMenusOpened;
+        player().KillPlayer(false, nullptr, false);
+        ASSERT_EQ(player().currentPlayerState, PlayerState::Dead);
+        if (!protectedCell) {
+            EXPECT_TRUE(harness->stepUntil([&] { return menus->ResurrectionMenusOpened > offers; }, 300));
+            continue;
+        }
+        const int64_t secondDeath = harness->frame();
+        ASSERT_TRUE(
+            harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Running; }, 300));
+        EXPECT_NEAR(static_cast<double>(harness->frame() - secondDeath), 96 + 30, 3);
+        EXPECT_EQ(menus->ResurrectionMenusOpened, offers);
+        EXPECT_EQ(TempData::ResurrectionsThisRun, 0);
+
+        // Into the next cell: the revive is counted and the protection is over.
+        ASSERT_TRUE(harness->stepUntil([] { return TempData::ResurrectionsThisRun > 0; }, 300));
+        EXPECT_EQ(TempData::ResurrectionsThisRun, 1);
+        EXPECT_FALSE(TempData::IsResurrectionActive);
+        player().KillPlayer(false, nullptr, false);
+        EXPECT_TRUE(harness->stepUntil([&] { return menus->ResurrectionMenusOpened > offers; }, 300));
+    }
+}
+
+// The first head start lasts 15 s of running time; a second press during it adds 5 s.
+TEST_F(WholeRunTest, AHeadStartLastsFifteenSecondsAndASecondPressAddsFive) {
+    for (const bool secondPress : {false, true}) {
+        SCOPED_TRACE(secondPress);
+        resetGameStatics();
+        ASSERT_TRUE(boot());
+        startRunning();
+        TempData::SuperBoostLevel = 1;
+        TempData::IsSuperBoosting = true;
+        ASSERT_TRUE(
+            harness->stepUntil([&] { return player().currentPlayerState == PlayerState::SuperBoost; }, 10));
+        const int64_t started = harness->frame();
+        if (secondPress) {
+            harness->step(5 * 60);
+            TempData::SuperBoostLevel = 2;
+            TempData::IsSuperBoosting = true;
+        }
+        ASSERT_TRUE(harness->stepUntil([&] { return player().currentPlayerState != PlayerState::SuperBoost; },
+                                       60 * 40));
+        EXPECT_NEAR(static_cast<double>(harness->frame() - started), (secondPress ? 20 : 15) * 60, 3);
+    }
+}
+
 TEST_F(WholeRunTest, LeavingFromThePauseMenuCountsNothing) {
     ASSERT_TRUE(boot());
     harness->step(60 * 5);

@@ -74,6 +74,19 @@ TEST(Signal, ListenerMayDisconnectItselfAndConnectionMayOutliveTheSignal) {
     outlived.disconnect(); // harmless
 }
 
+// A signal that is never emitted (a settings signal each editor record listens to while it lives) let
+// every listener that ever left it stay on its list, with all it held: memory grew with each record.
+TEST(Signal, ListenersThatLeftASignalNeverEmittedAreLetGo) {
+    Signal<> signal;
+    auto held = std::make_shared<int>(0);
+    for (int i = 0; i < 1000; ++i) {
+        ScopedConnection c = signal.connect([held] { ++*held; });
+    }
+    ScopedConnection last = signal.connect([] {});
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(signal.count(), 1u);
+}
+
 struct Greeter {
     virtual ~Greeter() = default;
     virtual int greet() { return 0; }
