@@ -3,7 +3,10 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/render/render_registry.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -45,6 +48,19 @@ UiRect Canvas::canvasToScreen(const UiRect& r) const {
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() {
     return LiveList<Canvas>::items();
+}
+
+void Canvas::rootCanvasesInOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    const Scene* active = SceneManager::activeScene();
+    const Scene* persistent = SceneManager::persistentScene();
+    for (Canvas* c : enabledCanvases()) {
+        const Scene* scene = c->gameObject()->scene();
+        if (!scene || (scene != active && scene != persistent)) continue;
+        if (c->isActiveAndEnabled() && rootOf(c->transform()) == c) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
 }
 
 void Canvas::OnEnable() {
