@@ -31,6 +31,10 @@ void MenuMissions::Start() {
     if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
     if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
     KeepAboveBanner(bottomPanel.get());
+    // The set line under the rows makes room for the lifted bar: the rows leave space enough above it.
+    if (MissionPanel* missions = missionPanel.get())
+        if (engine::Transform* line = missions->transform()->find("SetLine"))
+            KeepAboveBanner(line->gameObject());
     RecordAdLabelStart();
     m_started = true;
 }

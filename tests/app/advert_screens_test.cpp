@@ -36,6 +36,8 @@ TEST(AdvertScreens, TheBottomButtonsTakeClicksWithTheBannerShowing) {
         const char* opens; // active after the click
     };
     const Case cases[] = {
+        {"main menu Shop", [] {}, "MenuMain2//Shop", "MenuShop"},
+        {"main menu Spin", [] {}, "MenuMain2//SpinWheel", "MenuWheelSpin"},
         {"shop Back", [] { menus().DisplayShopMenu(); }, "MenuShop//Back", "MenuMain2//playBtn"},
         {"shop prize list", [] { menus().DisplayShopMenu(); }, "MenuShop//PrizeViewBtn", "MenuPrizes"},
         {"shop gift box", [] { menus().DisplayShopMenu(); }, "MenuShop//PrizeBuyBtn", "MenuGiftBox"},
