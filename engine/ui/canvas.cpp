@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/render_registry.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -59,8 +59,11 @@ void Canvas::rootCanvasesInOrder(std::vector<Canvas*>& out) {
         if (!scene || (scene != active && scene != persistent)) continue;
         if (c->isActiveAndEnabled() && rootOf(c->transform()) == c) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    // An insertion sort keeps equals in their order without the buffer a stable sort takes: warm frames
+    // allocate nothing, and there are only a few canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortOrder() > out[j]->sortOrder(); --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 void Canvas::OnEnable() {
