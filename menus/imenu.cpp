@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/tweener.h"
 #include "engine/ui/widget.h"
 
 void IMenu::Show() {
@@ -118,4 +119,35 @@ void IMenu::UpdateBannerPlaceholder() {
             AdLabel->transform()->setLocalPosition(p);
         }
     }
+    HoldRowsAboveBanner();
+}
+
+void IMenu::HoldRowsAboveBanner() {
+    // A slide, or the screen's own animation, runs between lifted places already: holding the rows now
+    // would cancel it.
+    if (m_Animating) return;
+    const float lift = BannerLift();
+    for (const FootRow& f : m_footRows) {
+        engine::GameObject* row = f.row.get();
+        if (!row) continue;
+        if (const auto* slide = row->getComponent<engine::TweenPosition>(); slide && slide->enabled())
+            continue;
+        const engine::Vec3 p = row->transform()->localPosition();
+        if (p.y != f.rest.y + lift) row->transform()->setLocalPosition({p.x, f.rest.y + lift, p.z});
+    }
+}
+
+void IMenu::KeepAboveBanner(engine::GameObject* row) {
+    if (!row) return;
+    for (const FootRow& f : m_footRows)
+        if (f.row.get() == row) return;
+    m_footRows.push_back({engine::Ref<engine::GameObject>(row), row->transform()->localPosition()});
+}
+
+float IMenu::BannerLift() const {
+    if (!MenuServices::BannerShowing()) return 0.0f;
+    const float banner = MenuServices::BannerHeight();
+    if (!(banner > 0.0f)) return 0.0f;
+    const engine::Widget* label = AdLabel ? AdLabel->getComponent<engine::Widget>() : nullptr;
+    return banner + (label ? label->size().y : 0.0f);
 }

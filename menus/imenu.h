@@ -69,8 +69,21 @@ public:
     // Marks the screen as animating for `seconds` (real time), then runs `then` (may be empty).
     void AnimateFor(float seconds, std::function<void()> then = {});
 
-    // The banner placeholder step, for screens that keep clear of the ad banner; call it from Update.
+    // The banner placeholder step, for screens that keep clear of the ad banner; call it from Update. While
+    // the screen shows with the banner it also holds the rows kept above the banner BannerLift() over
+    // their resting places (a row that is sliding is left to its slide); without the banner it moves none.
     void UpdateBannerPlaceholder();
+    // A row at the foot of the screen that the banner would cover; its resting place is where it stands now.
+    void KeepAboveBanner(engine::GameObject* row);
+    // Holds the kept rows BannerLift() over their resting places, but for those sliding; for screens with a
+    // banner step of their own, on the frames the banner shows.
+    void HoldRowsAboveBanner();
+    // How far the rows kept above the banner stand up: the banner and the ad label over it; 0 without one.
+    float BannerLift() const;
+    // A resting place, lifted while the banner shows: where slides of a kept row start and end.
+    engine::Vec3 BannerRest(const engine::Vec3& rest) const {
+        return rest + engine::Vec3(0, BannerLift(), 0);
+    }
     // Records AdLabel's resting place; call once the screen's widgets stand.
     void RecordAdLabelStart();
 
@@ -80,6 +93,11 @@ protected:
     engine::Vec3 AdLabelStart{0.0f};
     engine::Vec3 AdLabelEnd{0.0f};
     std::vector<engine::ScopedConnection> m_buttonConnections;
+    struct FootRow {
+        engine::Ref<engine::GameObject> row;
+        engine::Vec3 rest;
+    };
+    std::vector<FootRow> m_footRows;
 
 private:
     engine::Routine animateRoutine(float seconds, std::function<void()> then);

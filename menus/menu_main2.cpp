@@ -77,6 +77,7 @@ void MenuMain2::Setup() {
     BindButton(quitBtn.get(), [this] { Quit(); });
     BindButton(closeQuitBtn.get(), [this] { CloseQuitPopup(); });
     if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
+    KeepAboveBanner(bottomPanel.get());
     RecordAdLabelStart();
     WriteShields();
 }
@@ -191,13 +192,13 @@ void MenuMain2::Hide() {
 
 void MenuMain2::SlideInPanel() {
     TempData::InvincibilityTimeRemaining = 0;
-    MenuStyle::SlideIn(bottomPanel.get(), origBottomPanelPos, DownOffset, TWEEN_POSITION_TIME);
+    MenuStyle::SlideIn(bottomPanel.get(), BannerRest(origBottomPanelPos), DownOffset, TWEEN_POSITION_TIME);
 }
 
 void MenuMain2::SlideOut(void (*then)(MenuMain2&)) {
     if (m_Animating) return;
     if (playBtn) engine::TweenAlpha::Begin(playBtn->gameObject(), TWEEN_POSITION_TIME, 0.0f);
-    MenuStyle::SlideOut(bottomPanel.get(), origBottomPanelPos, DownOffset, TWEEN_POSITION_TIME);
+    MenuStyle::SlideOut(bottomPanel.get(), BannerRest(origBottomPanelPos), DownOffset, TWEEN_POSITION_TIME);
     AnimateFor(TWEEN_POSITION_TIME, [this, then] { then(*this); });
 }
 

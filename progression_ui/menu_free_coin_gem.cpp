@@ -28,6 +28,7 @@ void MenuFreeCoinGem::Start() {
     BindButton(Shop.get(), [this] { ShopClick(); });
     BindButton(WatchVideoCoin.get(), [this] { CoinsOnClick(); });
     BindButton(WatchVideoGem.get(), [this] { GemsOnClick(); });
+    KeepAboveBanner(bottomPanel.get());
     RecordAdLabelStart();
 }
 

@@ -30,6 +30,11 @@ void MenuMissions::Start() {
     BindButtonAlways(Back.get(), [this] { BackButtonOnClick(); });
     if (mainPanel) origMainPanelPos = mainPanel->transform()->localPosition();
     if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
+    KeepAboveBanner(bottomPanel.get());
+    // The set line under the rows makes room for the lifted bar: the rows leave space enough above it.
+    if (MissionPanel* missions = missionPanel.get())
+        if (engine::Transform* line = missions->transform()->find("SetLine"))
+            KeepAboveBanner(line->gameObject());
     RecordAdLabelStart();
     m_started = true;
 }
@@ -48,7 +53,8 @@ void MenuMissions::Show() {
     if (MissionPanel* missions = missionPanel.get()) missions->Show();
     if (DailyWord* word = DailyWord::Manager) word->CheckForWordReset();
     SaveData::SetShowingNewDailyMissionTag(false);
-    if (bottomPanel) MenuStyle::SlideIn(bottomPanel.get(), origBottomPanelPos, IMenu::DownOffset);
+    // The bar comes up to its place above the banner when one shows.
+    if (bottomPanel) MenuStyle::SlideIn(bottomPanel.get(), BannerRest(origBottomPanelPos), IMenu::DownOffset);
 }
 
 void MenuMissions::Update() {
@@ -58,14 +64,9 @@ void MenuMissions::Update() {
         NMenuManager* manager = NMenuManager::Manager;
         if (manager && manager->PeekMenu() == this) mainPanel->setActive(true);
     }
+    // The bar is held at ButtonPanelEnd while the banner shows (its slides run between lifted places).
     UpdateBannerPlaceholder();
-    if (assignedPos && bottomPanel) {
-        const Vec3 p = bottomPanel->transform()->localPosition();
-        if (p.y != ButtonPanelEnd.y)
-            bottomPanel->transform()->setLocalPosition(Vec3(p.x, ButtonPanelEnd.y, p.z));
-    } else {
-        ButtonPanelEnd = origBottomPanelPos;
-    }
+    ButtonPanelEnd = BannerRest(origBottomPanelPos);
 }
 
 void MenuMissions::MissionClick() {
@@ -89,7 +90,8 @@ void MenuMissions::BackButtonOnClick() {
         return;
     }
     GameAudioController::PlayMenuBack();
-    if (bottomPanel) MenuStyle::SlideOut(bottomPanel.get(), origBottomPanelPos, IMenu::DownOffset);
+    if (bottomPanel)
+        MenuStyle::SlideOut(bottomPanel.get(), BannerRest(origBottomPanelPos), IMenu::DownOffset);
     AnimateFor(MenuStyle::SLIDE_TIME, [this] {
         if (MissionsAnimating) return;
         GameAudioController::PlayMenuBack();

@@ -131,6 +131,7 @@ void MenuShop::Setup() {
     for (ShopBoosterPanel* row : {booster1.get(), booster2.get()})
         if (row) m_rowConnections.emplace_back(row->onBought.connect([this] { UpdateCoinGem(); }));
     if (bottomPanel) origBottomPanelPos = bottomPanel->transform()->localPosition();
+    KeepAboveBanner(bottomPanel.get());
     RecordAdLabelStart();
 }
 

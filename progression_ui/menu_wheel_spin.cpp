@@ -40,6 +40,9 @@ void MenuWheelSpin::Awake() {
 void MenuWheelSpin::Start() {
     BindButtonAlways(HomeBtn.get(), [this] { BackButtonOnClick(); });
     BindButtonAlways(TapToSpin.get(), [this] { TapToSpinOnClick(); });
+    // Home and the spin button stand above the banner; the wheel has room over them.
+    if (HomeBtn) KeepAboveBanner(HomeBtn->transform()->parent()->gameObject());
+    if (TapToSpin) KeepAboveBanner(TapToSpin->gameObject());
     RecordAdLabelStart();
 }
 

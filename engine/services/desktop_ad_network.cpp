@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite_atlas.h"
+#include "engine/ui/sprite_image.h"
 #include "engine/ui/widget.h"
 
 #include <algorithm>
@@ -63,11 +65,27 @@ float bannerHeight() {
     return static_cast<float>(std::max<int64_t>(Settings::getInt(settings::AdBannerHeight, 100), 1));
 }
 
-Label* addLabel(Transform* parent, const char* name, std::string_view text, float y, float size,
-                Color colour) {
+// A rectangle drawn whole in one colour: the adverts stand opaque over the game.
+Widget* solidWidget(std::string_view name, Transform* parent, Vec2 size, Color colour) {
+    Widget* w = createWidget(name, parent, size);
+    SpriteImage* image = w->gameObject()->addComponent<SpriteImage>();
+    image->setAtlas(SpriteAtlas::defaultAtlas());
+    image->setSpriteName("white");
+    w->setColor(colour);
+    return w;
+}
+
+Label* addLabel(Transform* parent, const char* name, std::string_view text, float y, float size, Color colour,
+                float width) {
     GameObject* o = GameObject::create(name, parent);
     o->transform()->setLocalPosition({0, y, 0});
     Label* l = o->addComponent<Label>();
+    // The line's own box: the text stays inside the advert it belongs to.
+    if (Widget* w = o->getComponent<Widget>()) {
+        w->setSize({width, size * 1.4f});
+        w->setRaycastTarget(false);
+    }
+    l->setAlignment(TextAlign::MiddleCenter);
     l->setFontSize(size);
     l->setColor(colour);
     l->setText(text);
@@ -255,27 +273,26 @@ void DesktopAdNetwork::showPanel(const Ad& ad) {
     Canvas* canvas = root->getComponent<Canvas>();
     Vec2 size = canvas ? canvas->designSize() : Vec2(640, 1133);
     bool rewarded = ad.format() == AdFormat::Rewarded;
-    Widget* panel = createWidget("Advert", root->transform(), size);
-    panel->setColor({0.08f, 0.1f, 0.16f, 1});
+    Widget* panel = solidWidget("Advert", root->transform(), size, {0.08f, 0.1f, 0.16f, 1});
     panel->setRaycastTarget(true); // the game beneath takes no input while an advert is up
     Transform* t = panel->transform();
-    addLabel(t, "Heading", "ADVERTISEMENT", size.y * 0.3f, 56, {1, 0.85f, 0.2f, 1});
+    addLabel(t, "Heading", "ADVERTISEMENT", size.y * 0.3f, 56, {1, 0.85f, 0.2f, 1}, size.x);
     addLabel(t, "Notice", rewarded ? "This is a test rewarded advert" : "This is a test advert",
-             size.y * 0.18f, 32, Color::white());
+             size.y * 0.18f, 32, Color::white(), size.x);
     addLabel(t, "Unit", ad.unitId().empty() ? "(no ad unit)" : ad.unitId(), size.y * 0.1f, 22,
-             {0.7f, 0.7f, 0.8f, 1});
+             {0.7f, 0.7f, 0.8f, 1}, size.x);
     s.countdownLabel =
         rewarded ? addLabel(t, "Countdown",
                             "Reward in " + std::to_string(static_cast<int>(std::ceil(s.countdown))) + " s",
-                            -size.y * 0.05f, 40, Color::white())
+                            -size.y * 0.05f, 40, Color::white(), size.x)
                  : nullptr;
-    Widget* close = createWidget("CloseButton", t, {260, 90});
+    const Vec2 closeSize{rewarded ? 320.0f : 260.0f, 90};
+    Widget* close = solidWidget("CloseButton", t, closeSize, {0.85f, 0.25f, 0.25f, 1});
     close->transform()->setLocalPosition({0, -size.y * 0.3f, 0});
-    close->setColor({0.85f, 0.25f, 0.25f, 1});
     Button* b = close->gameObject()->addComponent<Button>();
     b->onClick.connect([this] { closeFullScreen(); });
     s.closeLabel = addLabel(close->transform(), "Caption", rewarded ? "Close (no reward)" : "Close", 0, 30,
-                            Color::white());
+                            Color::white(), closeSize.x);
     s.panel = panel->gameObject();
 }
 
@@ -289,10 +306,9 @@ void DesktopAdNetwork::showBannerStrip(const Ad& ad) {
     float h = bannerHeight() / (scale > 0 ? scale : 1.0f);
     GameObject* strip = s.strip.get();
     if (!strip) {
-        Widget* w = createWidget("Banner", root->transform(), {design.x, h});
-        w->setColor({0.95f, 0.95f, 0.85f, 1});
+        Widget* w = solidWidget("Banner", root->transform(), {design.x, h}, {0.95f, 0.95f, 0.85f, 1});
         addLabel(w->transform(), "Caption", "Advertisement - test banner", 0, std::min(28.0f, h * 0.5f),
-                 {0.1f, 0.1f, 0.1f, 1});
+                 {0.1f, 0.1f, 0.1f, 1}, design.x);
         // Tapping a real banner opens the advertiser's page and leaves the game; here it only says so.
         Button* b = w->gameObject()->addComponent<Button>();
         b->onClick.connect([this] {

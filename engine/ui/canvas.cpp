@@ -3,7 +3,10 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/render/render_registry.h"
+
+#include <utility>
 
 namespace engine {
 
@@ -45,6 +48,22 @@ UiRect Canvas::canvasToScreen(const UiRect& r) const {
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() {
     return LiveList<Canvas>::items();
+}
+
+void Canvas::rootCanvasesInOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    const Scene* active = SceneManager::activeScene();
+    const Scene* persistent = SceneManager::persistentScene();
+    for (Canvas* c : enabledCanvases()) {
+        const Scene* scene = c->gameObject()->scene();
+        if (!scene || (scene != active && scene != persistent)) continue;
+        if (c->isActiveAndEnabled() && rootOf(c->transform()) == c) out.push_back(c);
+    }
+    // An insertion sort keeps equals in their order without the buffer a stable sort takes: warm frames
+    // allocate nothing, and there are only a few canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortOrder() > out[j]->sortOrder(); --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 void Canvas::OnEnable() {

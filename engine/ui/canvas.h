@@ -49,6 +49,10 @@ public:
     static Canvas* rootOf(const Transform* t);
     // The enabled canvases on active objects, in the order they were enabled.
     static const std::vector<Canvas*>& enabledCanvases();
+    // The root canvases of the active and persistent scenes that are on, bottom first: by sort order, then
+    // in the order they were enabled. The UI renderer and the hit test both take their order from here, so
+    // what a press reaches first is what is drawn on top.
+    static void rootCanvasesInOrder(std::vector<Canvas*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,27 +10,11 @@
 
 namespace engine {
 
-namespace {
-
-void rootCanvases(Scene* scene, std::vector<Canvas*>& out) {
-    if (!scene) return;
-    const size_t first = out.size();
-    scene->findObjectsOfType<Canvas>(out);
-    // Canvases nested in another canvas are laid out by the outer one.
-    out.erase(std::remove_if(out.begin() + static_cast<long>(first), out.end(),
-                             [](Canvas* c) { return Canvas::rootOf(c->transform()) != c; }),
-              out.end());
-}
-
-} // namespace
-
 void UiEvents::collect() {
-    m_canvases.clear();
     m_entries.clear();
-    rootCanvases(SceneManager::activeScene(), m_canvases);
-    rootCanvases(SceneManager::persistentScene(), m_canvases);
+    Canvas::rootCanvasesInOrder(m_canvases);
     for (Canvas* c : m_canvases)
-        if (c->isActiveAndEnabled()) collectUnder(c->transform(), c->sortOrder(), false, {});
+        collectUnder(c->transform(), c->sortOrder(), false, {});
 }
 
 void UiEvents::collectUnder(Transform* t, int sortOrder, bool clipped, const UiRect& clip) {

@@ -2,7 +2,8 @@
 //
 // The hit test looks at widgets active in the hierarchy and enabled, that are raycast targets, under
 // every root canvas of the active and persistent scenes; the top-most one under the point wins (canvas
-// sort order, then depth, then hierarchy order). Its nearest listener at or above it gets the press; a
+// order of Canvas::rootCanvasesInOrder, then depth, then hierarchy order): the order the UI renderer
+// draws in, so a press reaches what is drawn on top. Its nearest listener at or above it gets the press; a
 // raycast target without a listener blocks the pointer. The release always goes to the listener that took
 // the press (also when the pointer left it or it was deactivated meanwhile), and a click follows when the
 // pointer went up over that same listener: one click per release. Widgets that clip their children (scroll

@@ -92,9 +92,10 @@ void UiRenderer::build(int screenWidth, int screenHeight) {
     m_vertices.clear();
     m_indices.clear();
     m_entries.clear();
-    for (Canvas* c : Canvas::enabledCanvases()) {
-        // Canvases nested in another are laid out, and drawn, by the outer one.
-        if (!c->isActiveAndEnabled() || Canvas::rootOf(c->transform()) != c) continue;
+    // The hit test's canvases in the hit test's order (canvases nested in another are laid out, and drawn,
+    // by the outer one).
+    Canvas::rootCanvasesInOrder(m_canvases);
+    for (Canvas* c : m_canvases) {
         float alphaAbove = 1.0f;
         for (const Transform* t = c->transform()->parent(); t; t = t->parent())
             if (const Widget* w = t->gameObject()->getComponent<Widget>())

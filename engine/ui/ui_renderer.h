@@ -1,6 +1,7 @@
 // UiRenderer: draws every active root canvas over the frame, after the 3D scene.
 //
-// Each frame it walks the widgets in the hit test's order (canvas sort order, then depth, then hierarchy),
+// Each frame it walks the widgets in the hit test's order (the canvases of Canvas::rootCanvasesInOrder,
+// then depth, then hierarchy),
 // turns sprite images (simple, sliced, filled) and labels into textured triangles in screen pixels, clipped
 // by the scroll views above them, and groups them into one mesh per run of a texture: elements that do not
 // overlap may be drawn out of order, so a screen of one atlas and one font takes a couple of draw calls
@@ -105,6 +106,7 @@ private:
     void assignLayers();
     void makeBatches();
 
+    std::vector<Canvas*> m_canvases;
     std::vector<Entry> m_entries;
     std::vector<Element> m_elements;
     std::vector<Vert> m_vertices; // the meshes' vertices take the element's colour when batched

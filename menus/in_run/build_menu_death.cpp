@@ -179,6 +179,9 @@ MenuDeath* BuildMenuDeath(const MenuScene& scene) {
     death->fullScreenFade = fade->gameObject();
     fade->gameObject()->setActive(false);
 
+    // The whole screen stands above the banner while it shows: its foot row would lie under it.
+    for (engine::Transform* child : r->children())
+        death->KeepAboveBanner(child->gameObject());
     in_run_layout::bannerPlace(death, r, -540);
 
     root->gameObject()->setActive(false);

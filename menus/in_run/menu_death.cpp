@@ -382,6 +382,7 @@ void MenuDeath::Update() {
             engine::Vec3 p = a->transform()->localPosition();
             if (p.y != AdLabelEnd.y) a->transform()->setLocalPosition({p.x, AdLabelEnd.y, p.z});
         }
+        HoldRowsAboveBanner();
     } else {
         assignedPos = false;
     }

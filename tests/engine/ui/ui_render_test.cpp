@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite_image.h"
 #include "engine/ui/sprite_space.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/widget.h"
 
@@ -391,3 +392,98 @@ TEST_F(UiOffscreen, SpritePagesAtTheirWorldSpacingShowTheirNeighboursAtTheEdges)
 }
 
 } // namespace
+
+namespace {
+
+// The pointer's answer at a point: the widget a press reaches first, or null.
+Widget* reachedAt(Vec2 p) {
+    UiEvents events;
+    return events.raycast(p);
+}
+
+} // namespace
+
+TEST_F(UiOffscreen, WhatAPressReachesFirstIsWhatIsDrawnOnTop) {
+    // Overlapping solid rectangles of two atlases, at several depths, nested, on canvases of lower, equal
+    // and higher sort orders, one of them persistent and one enabled again after the others: at every point
+    // the colour drawn is the colour of the widget the hit test finds.
+    open(360, 640);
+    auto second = std::make_shared<SpriteAtlas>("second", 8, 8);
+    Image pixels;
+    pixels.width = pixels.height = 8;
+    pixels.pixels.assign(8 * 8 * 4, 255);
+    ASSERT_TRUE(second->setPixels(std::move(pixels)));
+    second->addFrame({"white", 0, 0, 8, 8});
+
+    struct CanvasCase {
+        const char* name;
+        int sortOrder;
+        bool persistent;
+    };
+    const CanvasCase canvases[] = {
+        {"A", 0, false}, {"Over", 3, true}, {"Under", -1, false}, {"B", 0, false}, {"C", 0, true}};
+    std::vector<Widget*> widgets;
+    GameObject* reEnabled = nullptr;
+    uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    int index = 0;
+    for (const CanvasCase& cc : canvases) {
+        GameObject* o = GameObject::create(cc.name);
+        Canvas* canvas = o->addComponent<Canvas>();
+        canvas->setSortOrder(cc.sortOrder);
+        if (cc.persistent) dontDestroyOnLoad(o);
+        if (std::string_view(cc.name) == "A") reEnabled = o;
+        Widget* previous = nullptr;
+        for (int i = 0; i < 7; ++i, ++index) {
+            Transform* parent = previous && next(3) == 0 ? previous->transform() : o->transform();
+            Widget* w =
+                at(createWidget("W" + std::to_string(index), parent,
+                                {static_cast<float>(120 + next(260)), static_cast<float>(120 + next(500))}),
+                   static_cast<float>(next(300) - 150), static_cast<float>(next(800) - 400));
+            w->setDepth(next(4) - 1);
+            const Color colour{static_cast<float>(40 + (index * 53) % 200) / 255.0f,
+                               static_cast<float>(40 + (index * 97) % 200) / 255.0f,
+                               static_cast<float>(40 + (index * 31) % 200) / 255.0f, 1};
+            SpriteImage* image = addImage(w, "white", colour);
+            if (next(2) == 0) image->setAtlas(second);
+            widgets.push_back(w);
+            previous = w;
+        }
+    }
+    // Enabled again last: on top of B and C, its equals in sort order, though made before them.
+    reEnabled->setActive(false);
+    reEnabled->setActive(true);
+
+    drawFrame("reach_order");
+    ASSERT_TRUE(image);
+    int checked = 0, wrong = 0;
+    for (float y = 4; y < 640; y += 9)
+        for (float x = 4; x < 360; x += 9) {
+            const Vec2 p{x, y};
+            // Edge pixels blend two colours: only points clear of every edge are judged.
+            bool nearEdge = false;
+            for (const Widget* w : widgets) {
+                const UiRect r = w->screenRect();
+                const bool insideX =
+                    x > r.min.x - 2 && x<r.max().x + 2, insideY = y> r.min.y - 2 && y < r.max().y + 2;
+                if ((insideY && (std::abs(x - r.min.x) < 2 || std::abs(x - r.max().x) < 2)) ||
+                    (insideX && (std::abs(y - r.min.y) < 2 || std::abs(y - r.max().y) < 2)))
+                    nearEdge = true;
+            }
+            if (nearEdge) continue;
+            const Widget* top = reachedAt(p);
+            const Color expected = top ? top->color() : background;
+            ++checked;
+            if (!near(pixel(p), expected)) {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << "at (" << x << ", " << y << ") the press reaches "
+                                  << (top ? objectPath(top->gameObject()) : std::string("nothing"))
+                                  << " but another colour is drawn";
+            }
+        }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(wrong, 0);
+}
