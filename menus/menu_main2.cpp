@@ -32,6 +32,7 @@
 #include "engine/ui/tweener.h"
 #include "engine/ui/widget.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -83,6 +84,27 @@ void MenuMain2::Setup() {
 
 void MenuMain2::Update() {
     UpdateBannerPlaceholder();
+    // Between slides the panel follows the banner as it comes and goes; a running slide already heads for
+    // the lifted place.
+    engine::GameObject* panel = bottomPanel.get();
+    if (!panel) return;
+    const auto* slide = panel->getComponent<engine::TweenPosition>();
+    if (slide && slide->enabled()) return;
+    const float y = LiftedBottomPanelPos().y;
+    const engine::Vec3 p = panel->transform()->localPosition();
+    if (p.y != y && p.y > origBottomPanelPos.y + DownOffset.y * 0.5f)
+        panel->transform()->setLocalPosition({p.x, y, p.z});
+}
+
+float MenuMain2::BannerLift() const {
+    // The "Ad" label rises by the banner's height; the row's captions already stand BANNER_ROOM above
+    // the label's resting place.
+    if (!MenuServices::BannerShowing()) return 0.0f;
+    return std::max(0.0f, MenuServices::BannerHeight() - BANNER_ROOM);
+}
+
+engine::Vec3 MenuMain2::LiftedBottomPanelPos() const {
+    return origBottomPanelPos + engine::Vec3(0, BannerLift(), 0);
 }
 
 void MenuMain2::Show() {
@@ -191,13 +213,13 @@ void MenuMain2::Hide() {
 
 void MenuMain2::SlideInPanel() {
     TempData::InvincibilityTimeRemaining = 0;
-    MenuStyle::SlideIn(bottomPanel.get(), origBottomPanelPos, DownOffset, TWEEN_POSITION_TIME);
+    MenuStyle::SlideIn(bottomPanel.get(), LiftedBottomPanelPos(), DownOffset, TWEEN_POSITION_TIME);
 }
 
 void MenuMain2::SlideOut(void (*then)(MenuMain2&)) {
     if (m_Animating) return;
     if (playBtn) engine::TweenAlpha::Begin(playBtn->gameObject(), TWEEN_POSITION_TIME, 0.0f);
-    MenuStyle::SlideOut(bottomPanel.get(), origBottomPanelPos, DownOffset, TWEEN_POSITION_TIME);
+    MenuStyle::SlideOut(bottomPanel.get(), LiftedBottomPanelPos(), DownOffset, TWEEN_POSITION_TIME);
     AnimateFor(TWEEN_POSITION_TIME, [this, then] { then(*this); });
 }
 

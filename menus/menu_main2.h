@@ -41,6 +41,12 @@ public:
     // The row of bottom buttons, laid out again for the buttons that show.
     engine::Ref<engine::GameObject> buttonRow;
 
+    // How far bottomPanel stands above origBottomPanelPos: the banner's height while one shows, so the
+    // buttons clear the strip and the "Ad" label over it.
+    float BannerLift() const;
+    static constexpr float BANNER_ROOM = 20.0f;
+    engine::Vec3 LiftedBottomPanelPos() const;
+
     void Show() override;
     void Hide() override;
     void OnBackButtonPressed() override;
