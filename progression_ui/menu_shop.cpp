@@ -95,9 +95,16 @@ void ShopBannerHeadLimit::LateUpdate() {
     engine::Vec3 local = transform()->localPosition();
     if (local.y != origLocalY) transform()->setLocalPosition({local.x, origLocalY, local.z});
     if (!yLimit) return;
-    const float limit = yLimit->transform()->position().y;
-    engine::Vec3 world = transform()->position();
-    if (world.y > limit) transform()->setPosition({world.x, limit, world.z});
+    // Heights are compared where the canvas draws them: a limit anchored to the screen's top edge has its
+    // transform at the parent's centre, far below the line it marks.
+    engine::Transform* parent = transform()->parent();
+    engine::UiPlacement self, limit, above;
+    if (!parent || !engine::uiPlacement(transform(), self) ||
+        !engine::uiPlacement(yLimit->transform(), limit) || !engine::uiPlacement(parent, above) ||
+        above.scale.y <= 0)
+        return;
+    const float over = self.origin.y - limit.origin.y;
+    if (over > 0) transform()->setLocalPosition({local.x, origLocalY - over / above.scale.y, local.z});
 }
 
 // The shop.

@@ -69,7 +69,8 @@ MenuResurrection* BuildMenuResurrection(const MenuScene& scene) {
     engine::Button* video = TextButton("buttonWatchVid", s, "FREE", {230, 110}, Green, 44, "icon_play");
     at(video->getComponent<engine::Widget>(), 125, -120);
     offer->buttonWatchVid = video->gameObject();
-    engine::Widget* balance = picture("GemBalance", s, "rounded", {200, 50}, 0, -210, {0.85f, 0.93f, 1, 1});
+    // The balance sits below the lowest button of either offer (the big free one reaches down to -210).
+    engine::Widget* balance = picture("GemBalance", s, "rounded", {200, 50}, 0, -262, {0.85f, 0.93f, 1, 1});
     picture("Gem", balance->transform(), "icon_gem", {36, 36}, -70, 0, Gem);
     offer->CurrentGems = text("CurrentGems", balance->transform(), "0", {140, 44}, 30, 16, 0, Navy);
 

@@ -35,8 +35,8 @@ class MenuPause : public IMenu {
 public:
     static constexpr const char* TYPE_NAME = "MenuPause";
     // Where the progression's missions panel sits in missionPanel, and its scale to fit above the word.
-    static constexpr float MISSIONS_Y = 84.0f;
-    static constexpr float MISSIONS_SCALE = 0.45f;
+    static constexpr float MISSIONS_Y = 132.0f;
+    static constexpr float MISSIONS_SCALE = 0.9f;
 
     using ObjectRef = engine::Ref<engine::GameObject>;
     using LabelRef = engine::Ref<engine::Label>;
