@@ -61,10 +61,56 @@ void csTibbetRun::PrewarmPools() {
     // is appended whole.
     const size_t chain = MAX_CELLS + MAX_QUEUED + longest;
 
-    // Island models stand on the dressed cells only, and any of those may share one model.
-    for (BMXEnvironmentAssetData* record : BMXEnvironmentManager::Instance().AssetData)
+    // Island models stand on the dressed cells only. Each area's record for a kind of cell is wanted as
+    // often as that kind can come among them (straights: all of them, a sprint or a revive lays only
+    // those); records shared between kinds or areas add up, to at most every dressed cell.
+    auto kindMost = [&](enCellType type) {
+        return mostInWindow(segments, DRESSED_CELLS,
+                            [type](const ZXTile& t) -> size_t { return t.Type == type; });
+    };
+    const size_t straights = DRESSED_CELLS, run2 = kindMost(enCellType::Run2),
+                 run3 = kindMost(enCellType::Run3), run4 = kindMost(enCellType::Run4),
+                 run5 = kindMost(enCellType::Run5), cross = kindMost(enCellType::CrossRoad),
+                 transitions = kindMost(enCellType::AreaTransition);
+    std::map<EnvRecord, size_t> islands;
+    auto want = [&](EnvRecord r, size_t n) {
+        if (r) islands[r] += n;
+    };
+    for (const BMXEnvironmentSubSet* set :
+         {&BMXEnvironmentSet::City1, &BMXEnvironmentSet::Park1, &BMXEnvironmentSet::City2,
+          &BMXEnvironmentSet::Park2, &BMXEnvironmentSet::Tutorial}) {
+        want(set->StartTile, 1);
+        for (EnvRecord r : set->StraightTiles)
+            want(r, straights);
+        for (EnvRecord r : set->Run2Tiles)
+            want(r, run2);
+        for (EnvRecord r : set->Run3Tiles)
+            want(r, run3);
+        for (EnvRecord r : set->Run4Tiles)
+            want(r, run4);
+        for (EnvRecord r : set->Run5Tiles)
+            want(r, run5);
+        for (EnvRecord r : set->CrossroadTiles)
+            want(r, cross);
+        // One transition island leads out of an area, whichever area it leads to.
+        std::vector<EnvRecord> out;
+        for (EnvRecord r :
+             {set->TransitionCity1, set->TransitionCity2, set->TransitionPark1, set->TransitionPark2})
+            if (r && std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+        for (EnvRecord r : out)
+            want(r, transitions);
+    }
+    // Records of one file share a template.
+    std::map<const engine::Template*, std::pair<TemplatePtr, size_t>> models;
+    for (const auto& [record, n] : islands)
         if (record->Theme == TempData::CurrentTheme)
-            if (TemplatePtr model = record->ObjectData()) PoolingManager::Prewarm(model, DRESSED_CELLS);
+            if (TemplatePtr model = record->ObjectData()) {
+                auto& [tmpl, count] = models[model.get()];
+                tmpl = model;
+                count += n;
+            }
+    for (const auto& [key, entry] : models)
+        PoolingManager::Prewarm(entry.first, std::min(entry.second, DRESSED_CELLS));
 
     // Obstacles go on every cell of the chain as it is appended.
     std::map<const engine::Template*, size_t> obstacles;
