@@ -67,6 +67,23 @@ void PoolingManager::_NUKE() {
     if (PoolingManager* m = manager("_NUKE")) m->_NUKEALL();
 }
 
+void PoolingManager::Prewarm(const TemplatePtr& tmpl, size_t count) {
+    PoolingManager* m = manager("Prewarm");
+    if (!m || !tmpl) return;
+    if (!m->m_ManagedObjectPools.contains(tmpl.get())) {
+        m->m_ManagedObjectPools.emplace(tmpl.get(), ManagedObjectPool{});
+        m->m_Templates.push_back(tmpl);
+    }
+    auto& objects = m->m_ManagedObjectPools[tmpl.get()].Objects;
+    objects.reserve(count);
+    while (objects.size() < count) {
+        ZXManagedObject* obj = m->CreateNewTemplateInPool(tmpl);
+        if (!obj) return;
+        obj->m_ActiveInScene = false;
+        if (engine::GameObject* go = obj->object()) go->setActive(false);
+    }
+}
+
 ZXManagedObject* PoolingManager::GetTemplateObject(const TemplatePtr& tmpl, const engine::Vec3& position,
                                                    const engine::Quat& rotation) {
     if (!tmpl) {
@@ -148,6 +165,13 @@ bool PoolingManager::Knows(const ZXManagedObject* obj) const {
     for (const auto& w : it->second.Objects)
         if (w.get() == obj) return true;
     return false;
+}
+
+size_t PoolingManager::ObjectCount() const {
+    size_t n = 0;
+    for (const auto& [tmpl, pool] : m_ManagedObjectPools)
+        n += pool.Objects.size();
+    return n;
 }
 
 const PoolingManager::ManagedObjectPool* PoolingManager::PoolOf(const TemplatePtr& tmpl) const {

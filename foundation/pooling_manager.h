@@ -37,6 +37,9 @@ public:
     static void Recycle(engine::GameObject* obj); // objects made outside the pool: destroyed
     static void Recycle(const TemplatePtr& tmpl); // a template is never recycled: logged, nothing done
     static void _NUKE();
+    // Makes the template's pool hold at least `count` objects, the new ones switched off: a run then
+    // takes them without instantiating (nor allocating) in the frame that first needs them.
+    static void Prewarm(const TemplatePtr& tmpl, size_t count);
 
     ZXManagedObject* GetTemplateObject(const TemplatePtr& tmpl, const engine::Vec3& position,
                                        const engine::Quat& rotation);
@@ -48,6 +51,7 @@ public:
     void _NUKEOBJECT(engine::GameObject* obj);
     bool Knows(const ZXManagedObject* obj) const;
     size_t PoolCount() const { return m_ManagedObjectPools.size(); }
+    size_t ObjectCount() const; // over every pool, in use or not
     const ManagedObjectPool* PoolOf(const TemplatePtr& tmpl) const;
 
     void Awake() override;

@@ -1,7 +1,7 @@
 // A run with the HUD showing. Headless: one game frame of a run under way, entered from the main menu's
 // Play (target at most 15 us and no allocation once warm; "allocs" counts them per frame). Rendered: the
-// same frame drawn at 640x1136 through SDL's offscreen driver (target at most 6 ms on llvmpipe and at most
-// 30 draw calls in all; "draws" counts the 3D and the UI ones).
+// same frame drawn through SDL's offscreen driver and waited for (targets on llvmpipe: at most 6 ms at
+// 640x1136 and 16 ms at 1080x1920, at most 30 draw calls in all; "draws" counts the 3D and the UI ones).
 #include "menus/build_menus.h"
 #include "menus/in_run/build_in_run_menus.h"
 #include "menus/menu_manager.h"
@@ -23,6 +23,8 @@
 #include "tests/support/game_statics.h"
 
 #include <benchmark/benchmark.h>
+
+#include <bit>
 
 namespace {
 
@@ -51,21 +53,54 @@ void BM_HudRunFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudRunFrame)->Unit(benchmark::kMicrosecond);
 
+// Ten minutes of an invincible run from its first frame, so every area comes up. Target: no allocation in
+// any frame once the run's first area stands ("allocs" is the total over the run, "alloc_frames" the frames
+// that allocated at all, "areas" how many areas the run went through).
+void BM_HudTenMinuteRun(benchmark::State& state) {
+    constexpr int FRAMES = 60 * 60 * 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        registerMain();
+        engine::HeadlessHarness harness;
+        harness.boot("main");
+        harness.step(60);
+        if (NMenuManager* m = NMenuManager::Manager) m->PlayGame();
+        if (csTibbetRun* run = csTibbetRun::Instance) run->IsInvincible = true;
+        harness.step(1);
+        state.ResumeTiming();
+        long total = 0;
+        int allocFrames = 0;
+        unsigned areas = 0;
+        for (int f = 0; f < FRAMES; ++f) {
+            const long before = counting::allocations.load();
+            harness.step(1);
+            const long made = counting::allocations.load() - before;
+            total += made;
+            allocFrames += made > 0 ? 1 : 0;
+            areas |= 1u << static_cast<unsigned>(TempData::CurrentSubTheme);
+        }
+        state.counters["allocs"] = static_cast<double>(total);
+        state.counters["alloc_frames"] = allocFrames;
+        state.counters["areas"] = std::popcount(areas);
+        state.counters["playing"] = TempData::GameState == GameState::Playing ? 1 : 0;
+    }
+}
+BENCHMARK(BM_HudTenMinuteRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_HudRenderedFrame(benchmark::State& state) {
     registerMain();
-    RenderedGame game;
+    RenderedGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!game.open()) {
         state.SkipWithError("no OpenGL context on this machine");
         return;
     }
-    engine::HeadlessHarness& harness = game.harness;
     const engine::UiRenderer& ui = *game.ui;
-    startRun(harness);
+    startRun(game.harness);
     for (auto _ : state)
-        harness.step(1);
+        game.step(1);
     state.counters["ui_draws"] = ui.stats().batches;
     state.counters["draws"] = game.graphics.renderer().stats().drawCalls + ui.stats().batches;
 }
-BENCHMARK(BM_HudRenderedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HudRenderedFrame)->Args({640, 1136})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 } // namespace

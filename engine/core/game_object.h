@@ -110,6 +110,7 @@ private:
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
     Scene* m_scene = nullptr;
+    size_t m_sceneIndex = 0; // its place in the scene's list, so taking it out needs no search
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -22,15 +22,19 @@ Scene::~Scene() {
 
 void Scene::addObject(std::unique_ptr<GameObject> object) {
     object->m_scene = this;
+    object->m_sceneIndex = m_objects.size();
     m_objects.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::takeObject(GameObject* object) {
-    auto it =
-        std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == object; });
-    if (it == m_objects.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    *it = std::move(m_objects.back());
+    if (!object || object->m_scene != this) return nullptr;
+    const size_t i = object->m_sceneIndex;
+    if (i >= m_objects.size() || m_objects[i].get() != object) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(m_objects[i]);
+    if (i + 1 != m_objects.size()) {
+        m_objects[i] = std::move(m_objects.back());
+        m_objects[i]->m_sceneIndex = i;
+    }
     m_objects.pop_back();
     owned->m_scene = nullptr;
     return owned;

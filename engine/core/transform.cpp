@@ -18,6 +18,7 @@ void Transform::markDirty() {
         return;
     }
     m_dirty = true;
+    m_inverseDirty = true;
     ++m_version;
     for (Transform* c : m_children)
         c->markDirty();
@@ -43,7 +44,12 @@ const Mat4& Transform::localToWorldMatrix() const {
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    updateWorld();
+    if (m_inverseDirty) {
+        m_worldInverse = glm::inverse(m_world);
+        m_inverseDirty = false;
+    }
+    return m_worldInverse;
 }
 
 Transform* Transform::root() {

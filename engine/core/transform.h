@@ -86,6 +86,10 @@ private:
     mutable Mat4 m_world{1.0f};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable bool m_dirty = true;
+    // The inverse of the world matrix, made when first asked after a change: placing children in world
+    // space asks for it once per child.
+    mutable Mat4 m_worldInverse{1.0f};
+    mutable bool m_inverseDirty = true;
     uint32_t m_version = 1;
     static uint64_t s_globalVersion;
 };

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     ~MeshRenderer() override;
 
 private:
+    template <typename> friend class LiveList;
+    size_t m_liveSlot = SIZE_MAX; // its place in the live list of renderers
     std::vector<std::shared_ptr<Material>> m_materials;
     uint32_t m_instanced = 0; // bit per material slot that holds this renderer's own copy
     Ref<MeshFilter> m_filter;

@@ -1,7 +1,13 @@
 // Live lists of the enabled render components, kept by the components themselves as they are enabled and
 // disabled, so the render pass never walks the scene tree.
+//
+// A component that keeps its own place in the list (a `m_liveSlot` member, LiveList a friend) is added and
+// removed without a search: removal leaves a hole that the next items() closes, in order. Pooled track
+// objects switch thousands of renderers on and off during a run, and a search per switch adds up.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,24 +15,60 @@ namespace engine {
 
 template <typename T> class LiveList {
 public:
+    static constexpr size_t NO_SLOT = SIZE_MAX;
+
     static void add(T* item) {
-        for (T* i : s_items)
-            if (i == item) return;
-        s_items.push_back(item);
+        if constexpr (keepsSlot()) {
+            if (item->m_liveSlot != NO_SLOT) return;
+            item->m_liveSlot = s_items.size();
+            s_items.push_back(item);
+        } else {
+            for (T* i : s_items)
+                if (i == item) return;
+            s_items.push_back(item);
+        }
     }
     static void remove(T* item) {
-        for (size_t i = 0; i < s_items.size(); ++i) {
-            if (s_items[i] == item) {
-                // Keep creation order: draw order and camera ties depend on it.
-                s_items.erase(s_items.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
+        if constexpr (keepsSlot()) {
+            if (item->m_liveSlot == NO_SLOT) return;
+            s_items[item->m_liveSlot] = nullptr;
+            item->m_liveSlot = NO_SLOT;
+            ++s_holes;
+        } else {
+            for (size_t i = 0; i < s_items.size(); ++i) {
+                if (s_items[i] == item) {
+                    // Keep creation order: draw order and camera ties depend on it.
+                    s_items.erase(s_items.begin() + static_cast<std::ptrdiff_t>(i));
+                    return;
+                }
             }
         }
     }
-    static const std::vector<T*>& items() { return s_items; }
+    // In the order they were enabled; no holes.
+    static const std::vector<T*>& items() {
+        if constexpr (keepsSlot()) {
+            if (s_holes) {
+                size_t to = 0;
+                for (T* i : s_items)
+                    if (i) {
+                        i->m_liveSlot = to;
+                        s_items[to++] = i;
+                    }
+                s_items.resize(to);
+                s_holes = 0;
+            }
+        }
+        return s_items;
+    }
 
 private:
+    static constexpr bool keepsSlot() {
+        return requires(T * t) {
+            t->m_liveSlot = size_t{0};
+        };
+    }
     static inline std::vector<T*> s_items;
+    static inline size_t s_holes = 0;
 };
 
 } // namespace engine

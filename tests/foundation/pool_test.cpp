@@ -59,6 +59,34 @@ TEST_F(PoolTest, ReusesTheOldestFreeWrapperSwitchedOnAndPlacedAnew) {
     EXPECT_EQ(PoolingManager::Manager->PoolOf(box)->Objects.size(), 2u);
 }
 
+TEST_F(PoolTest, PrewarmFillsThePoolSwitchedOffAndCreateTakesFromIt) {
+    ZXManagedObject* inUse = PoolingManager::Create(box);
+    PoolingManager::Prewarm(box, 3);
+    const auto* pool = PoolingManager::Manager->PoolOf(box);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->Objects.size(), 3u); // the one in use counts
+    EXPECT_TRUE(inUse->activeInScene());
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_FALSE(pool->Objects[i]->activeInScene());
+        EXPECT_FALSE(pool->Objects[i]->object()->activeSelf());
+        EXPECT_EQ(pool->Objects[i]->transform()->parent(), PoolingManager::Manager->transform());
+    }
+    PoolingManager::Prewarm(box, 2); // never shrinks nor grows past what it holds
+    EXPECT_EQ(pool->Objects.size(), 3u);
+
+    ZXManagedObject* a = PoolingManager::Create(box, {4, 0, 0});
+    ZXManagedObject* b = PoolingManager::Create(box, {5, 0, 0});
+    EXPECT_EQ(a, pool->Objects[1].get());
+    EXPECT_EQ(b, pool->Objects[2].get());
+    EXPECT_TRUE(b->object()->activeSelf());
+    EXPECT_EQ(pool->Objects.size(), 3u);
+    EXPECT_NE(PoolingManager::Create(box), nullptr); // past the warm ones it grows as before
+    EXPECT_EQ(pool->Objects.size(), 4u);
+
+    PoolingManager::Prewarm(nullptr, 5); // nothing to fill
+    EXPECT_EQ(PoolingManager::Manager->PoolOf(ball), nullptr);
+}
+
 TEST_F(PoolTest, RecycleOfWhatIsNotPooledHere) {
     PoolingManager::Recycle(static_cast<ZXManagedObject*>(nullptr));
     engine::GameObject* model = engine::GameObject::create("PlayerModel");

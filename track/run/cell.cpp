@@ -20,7 +20,7 @@ namespace {
 constexpr size_t COIN_RESERVE = 96;
 constexpr size_t OBSTACLE_RESERVE = 24;
 constexpr size_t POWERUP_RESERVE = 8;
-constexpr int CLOUD_SLOTS = 6;
+constexpr size_t BREAKABLE_RESERVE = 8; // the islands have two at most
 
 void recycle(engine::Ref<ZXManagedObject>& ref) {
     if (ZXManagedObject* m = ref.get()) PoolingManager::Recycle(m);
@@ -55,8 +55,18 @@ stCell::stCell(const engine::Vec3& cellPosition, enCellDir cellDirection, enCell
     m_Coins.reserve(COIN_RESERVE);
     m_ObstacleList.reserve(OBSTACLE_RESERVE);
     PowerUps.reserve(POWERUP_RESERVE);
-    m_Clouds.reserve(CLOUD_SLOTS);
+    m_Clouds.reserve(static_cast<size_t>(CLOUD_SLOTS));
+    Breakables.reserve(BREAKABLE_RESERVE);
     Reset(cellPosition, cellDirection, cellType, std::move(previous));
+}
+
+stCell::stCell(Spare) {
+    m_Coins.reserve(COIN_RESERVE);
+    m_ObstacleList.reserve(OBSTACLE_RESERVE);
+    PowerUps.reserve(POWERUP_RESERVE);
+    m_Clouds.reserve(static_cast<size_t>(CLOUD_SLOTS));
+    Breakables.reserve(BREAKABLE_RESERVE);
+    m_released = true;
 }
 
 void stCell::Reset(const engine::Vec3& cellPosition, enCellDir cellDirection, enCellType cellType,

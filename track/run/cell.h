@@ -84,8 +84,13 @@ public:
     };
 
     static inline int idIndex = 0;
+    static constexpr int CLOUD_SLOTS = 6; // cloud places over a cell, each filled by chance
 
     stCell(const engine::Vec3& cellPosition, enCellDir cellDirection, enCellType cellType, Ptr previous);
+    // A spare for the run controller's pool, made before a run needs it: its lists have their storage, it
+    // takes no number and no clouds, and it counts as released until Reset.
+    struct Spare {};
+    explicit stCell(Spare);
     // Makes the cell as new again (the pool's reuse); the lists keep their storage.
     void Reset(const engine::Vec3& cellPosition, enCellDir cellDirection, enCellType cellType, Ptr previous);
 

@@ -13,11 +13,6 @@
 using engine::Vec3;
 
 namespace {
-constexpr int MAX_TOP_UPS = 100;
-constexpr size_t MAX_QUEUED = 6;
-constexpr size_t MAX_CELLS = 6;
-constexpr size_t DRESSED_CELLS = 6;
-
 Vec3 stepAlong(const Vec3& from, enCellDir dir) {
     switch (dir) {
     case enCellDir::North:
@@ -82,6 +77,7 @@ void csTibbetRun::CreateCells() {
     TempData::CurrentTheme = enCellTheme::NewYork;
     BMXEnvironmentManager::Instance().LoadEnvironment(TempData::CurrentTheme);
     m_cells.push_back(acquireCell(Vec3(0), enCellDir::North, enCellType::StartTile, nullptr));
+    PrewarmPools();
     engine::RenderSettings::environment().sky = HollywoodPack.SkyboxMaterial;
     if (TempData::CurrentSubTheme != enCellSubTheme::Tutorial)
         TempData::TileSpawnList.push_back(ZXTile::StraightEmpty());

@@ -101,6 +101,11 @@ public:
     void DestroyAndCreate(bool endTutorial, bool fromCoinSprint);
     void CreateResurrectionCells();
     void DestroyAllCells();
+    // Fills the object pools and the cell pool with what a run of any area can hold at once (island
+    // models, obstacles, power-ups, clouds, cells), so that no frame of a run instantiates. Called with the
+    // idle track, once the theme's islands are loaded; later calls find the pools full.
+    void PrewarmPools();
+    size_t CellPoolSize() const { return m_cellPool.size(); }
 
     // Dressing.
     void InitializeTile(const stCell::Ptr& cell);
@@ -141,6 +146,13 @@ public:
     int PlayerCellIndex() const;
 
 private:
+    // The chain's bounds: topping up stops above MAX_QUEUED tiles or MAX_CELLS cells, and models, coins and
+    // power-ups go on the first DRESSED_CELLS cells only.
+    static constexpr int MAX_TOP_UPS = 100;
+    static constexpr size_t MAX_QUEUED = 6;
+    static constexpr size_t MAX_CELLS = 6;
+    static constexpr size_t DRESSED_CELLS = 6;
+
     engine::Routine CreateChar(bool fromMenu);
     stCell::Ptr acquireCell(const engine::Vec3& pos, enCellDir dir, enCellType type, stCell::Ptr previous);
     void releaseAt(size_t index);

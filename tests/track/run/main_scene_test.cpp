@@ -98,6 +98,23 @@ TEST_F(TrackTest, MainSceneRunsMinutesWithASoundChain) {
     EXPECT_GT(liveTrackObjects(run()), 0u);
 }
 
+// The pools are filled with the idle track: a run of every area takes from them and never instantiates.
+TEST_F(TrackTest, ARunTakesItsObjectsFromPoolsFilledAtLoad) {
+    ASSERT_TRUE(bootMain(true));
+    ASSERT_TRUE(PoolingManager::Manager);
+    const size_t pooled = PoolingManager::Manager->ObjectCount();
+    const size_t cells = run().CellPoolSize();
+    EXPECT_GT(pooled, 100u);
+    std::set<enCellSubTheme> areas;
+    for (int f = 0; f < 60 * 60 * 3; ++f) {
+        harness->step(1);
+        areas.insert(TempData::CurrentSubTheme);
+        ASSERT_EQ(PoolingManager::Manager->ObjectCount(), pooled) << "frame " << f;
+    }
+    EXPECT_GE(areas.size(), 3u);
+    EXPECT_EQ(run().CellPoolSize(), cells);
+}
+
 TEST_F(TrackTest, MainSceneStandsStillBehindTheMenu) {
     ASSERT_TRUE(bootMain(false));
     ASSERT_EQ(TempData::GameState, GameState::MainMenu);
