@@ -18,7 +18,7 @@
 //     RecordTheSkip();
 //     // saved here, once, with the coins
 //
-// `SaveData::SetCoins` and `SaveData::SetGems` are called from here alone (tests/progression checks it).
+// `SaveData::SetCoins` and `SaveData::SetGems` are called from here alone (tests/tools/layers checks it).
 #pragma once
 
 #include <string_view>
