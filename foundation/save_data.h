@@ -27,7 +27,7 @@ public:
 
     // Progress and currencies.
     static int Coins();
-    static void SetCoins(int v);
+    static void SetCoins(int v); // SetCoins and SetGems: only the wallet calls them (progression/wallet.h)
     static int Gems();
     static void SetGems(int v);
     static int Helmet();

@@ -10,6 +10,7 @@
 
 #include "player/game_player.h"
 #include "player/hat_controller.h"
+#include "progression/wallet.h"
 #include "track/camera/cutscene_camera_transform.h"
 #include "track/run/character_catalogue.h"
 #include "track/run/run_controller.h"
@@ -263,13 +264,10 @@ void MenuMain2::CloseShieldClick() {
 }
 
 void MenuMain2::BuyShieldClick() {
-    const int price = SaveData::RainbowShieldPrice;
-    if (SaveData::Coins() >= price) {
-        SaveData::SetHelmet(SaveData::Helmet() + 1);
-        SaveData::SetCoins(SaveData::Coins() - price);
+    // The main menu's shield counts for no SpendCoins mission.
+    if (Wallet::Spend({Currency::Coins, SaveData::RainbowShieldPrice, "rainbow_shield", true, false},
+                      [] { SaveData::SetHelmet(SaveData::Helmet() + 1); }))
         WriteShields();
-        engine::Analytics::instance().spendVirtualCurrency("coins", "rainbow_shield", std::to_string(price));
-    }
     if (shieldWindow) shieldWindow->setActive(false);
 }
 

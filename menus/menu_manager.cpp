@@ -7,6 +7,7 @@
 
 #include "player/sound/game_audio_controller.h"
 #include "progression/prize_rules.h"
+#include "progression/wallet.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 
@@ -468,16 +469,16 @@ void NMenuManager::PlayCoinsBar() {
 // Currency.
 
 NMenuManager::PurchaseResult NMenuManager::CanSpendAmountAndPurchase(int moneyVal) {
-    // A negative price would pay the player.
-    if (moneyVal < 0 || SaveData::Coins() < moneyVal) return PurchaseResult::NO_CURRENCY;
-    SaveData::SetCoins(SaveData::Coins() - moneyVal);
+    // A negative price would pay the player (the wallet refuses it). The only caller, a mission skip, sends
+    // no spend report, counts for no SpendCoins mission and holds the save until the skip is recorded.
+    if (!Wallet::Spend({Currency::Coins, moneyVal, "mission_skip", false, false}))
+        return PurchaseResult::NO_CURRENCY;
     GameAudioController::PlayShopUpgrade();
     return PurchaseResult::HAS_ENOUGH_GOLD;
 }
 
 NMenuManager::PurchaseResult NMenuManager::CanSpendGemAmountAndPurchase(int gemVal) {
-    if (gemVal < 0 || SaveData::Gems() < gemVal) return PurchaseResult::NO_CURRENCY;
-    SaveData::SetGems(SaveData::Gems() - gemVal);
+    if (!Wallet::Spend({Currency::Gems, gemVal, "gems", false})) return PurchaseResult::NO_CURRENCY;
     GameAudioController::PlayShopUpgrade();
     return PurchaseResult::HAS_ENOUGH_GEMS;
 }

@@ -131,14 +131,8 @@ std::string VideoRewardHelper::pay(RewardType kind) {
     case RewardType::Gems:
         VideoRewardRules::PayGem();
         return PaidText(kind);
-    case RewardType::DoubleCoins: {
-        const int runCoins = TempData::CoinsCollectedOnRun;
-        SaveData::SetCoins(SaveData::Coins() + runCoins);
-        SaveData::SaveCoins();
-        engine::Analytics::instance().earnVirtualCurrency("double_coins", std::to_string(runCoins));
-        SaveData::SaveAll();
-        return std::to_string(runCoins) + " Coins";
-    }
+    case RewardType::DoubleCoins:
+        return std::to_string(VideoRewardRules::PayDoubleCoins(TempData::CoinsCollectedOnRun)) + " Coins";
     case RewardType::SpinWheel:
     case RewardType::Resurrection:
         break;

@@ -11,6 +11,7 @@
 #include "track/scenery/obstacle_override.h"
 
 #include "progression/mission.h"
+#include "progression/wallet.h"
 
 #include "foundation/pooling_manager.h"
 #include "foundation/save_data.h"
@@ -416,7 +417,6 @@ void GamePlayer::SendToDeathMenu() {
     // Reported before the totals are saved, so that the missions' progress is saved with them.
     Mission::AddProgressToMissions(MissionType::PlayGame, 1);
     SavePlayerData();
-    SaveData::SaveAll();
     RunnerMenus::seam().OnDeathMenuShow();
 }
 
@@ -463,18 +463,20 @@ void GamePlayer::CleanupPlayerObjects() {
 }
 
 void GamePlayer::SavePlayerData() {
-    SaveData::SetTotalDistance(SaveData::TotalDistance() + TempData::DistanceThisRun);
-    SaveData::SetTotalCoins(SaveData::TotalCoins() + TempData::CoinsCollectedOnRun);
-    SaveData::SetMostCoins(std::max(SaveData::MostCoins(), TempData::CoinsCollectedOnRun));
-    SaveData::SetFurthestDistance(std::max(SaveData::FurthestDistance(), TempData::DistanceThisRun));
-    SaveData::SetCoins(SaveData::Coins() + TempData::CoinsCollectedOnRun);
-    DailyWordSeam::seam().SaveDailyTask();
-    Mission::SaveAll();
-    if (SaveData::BestScore() < TempData::ScoreThisRun) {
-        SaveData::SetBestScore(TempData::ScoreThisRun);
-        TempData::BestScore = static_cast<int>(TempData::ScoreThisRun);
-        TempData::HitHighscore = true;
-        engine::Analytics::instance().logEvent("new_highscore",
-                                               {{"highscore", static_cast<int64_t>(TempData::ScoreThisRun)}});
-    }
+    // The run's coins, totals, word, missions and best score reach the file in one save.
+    Wallet::BankRun(TempData::CoinsCollectedOnRun, [] {
+        SaveData::SetTotalDistance(SaveData::TotalDistance() + TempData::DistanceThisRun);
+        SaveData::SetTotalCoins(SaveData::TotalCoins() + TempData::CoinsCollectedOnRun);
+        SaveData::SetMostCoins(std::max(SaveData::MostCoins(), TempData::CoinsCollectedOnRun));
+        SaveData::SetFurthestDistance(std::max(SaveData::FurthestDistance(), TempData::DistanceThisRun));
+        DailyWordSeam::seam().SaveDailyTask();
+        Mission::SaveAll();
+        if (SaveData::BestScore() < TempData::ScoreThisRun) {
+            SaveData::SetBestScore(TempData::ScoreThisRun);
+            TempData::BestScore = static_cast<int>(TempData::ScoreThisRun);
+            TempData::HitHighscore = true;
+            engine::Analytics::instance().logEvent(
+                "new_highscore", {{"highscore", static_cast<int64_t>(TempData::ScoreThisRun)}});
+        }
+    });
 }

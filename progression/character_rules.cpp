@@ -1,13 +1,10 @@
 #include "progression/character_rules.h"
 
-#include "progression/mission.h"
+#include "progression/wallet.h"
 
 #include "foundation/save_data.h"
 
 #include "engine/core/log.h"
-#include "engine/services/analytics.h"
-
-#include <string>
 
 namespace {
 
@@ -93,13 +90,12 @@ BuyResult Buy(int id) {
     }
     if (info->tokenKind != 0)
         return Tokens(info->tokenKind) >= info->price ? BuyResult::ConfirmTokens : BuyResult::NeedTokens;
-    if (SaveData::Coins() < info->price) return BuyResult::NotEnoughCoins;
-    SaveData::SetCoins(SaveData::Coins() - info->price);
-    SaveData::SetCharacterUnlocked(id + 1, true);
-    SaveData::SetCurrentCharacter(id);
-    SaveData::SaveAll();
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(info->price));
-    return BuyResult::Bought;
+    // A character purchase sends no spend report.
+    const bool bought = Wallet::Spend({Currency::Coins, info->price, "character", false}, [&] {
+        SaveData::SetCharacterUnlocked(id + 1, true);
+        SaveData::SetCurrentCharacter(id);
+    });
+    return bought ? BuyResult::Bought : BuyResult::NotEnoughCoins;
 }
 
 int Shortfall(int id) {
@@ -166,25 +162,26 @@ WearResult WearOrBuy(int hat, int size) {
         SaveData::SaveAll();
         return WearResult::Worn;
     }
-    const int price = Price(hat, size);
-    if (SaveData::Coins() <= price) return WearResult::NotEnoughCoins;
-    switch (size) {
-    case SIZE_TINY:
-        SaveData::SetHatTinyUnlocked(hat, true);
-        break;
-    case SIZE_MASSIVE:
-        SaveData::SetHatMassiveUnlocked(hat, true);
-        break;
-    default:
-        SaveData::SetHatUnlocked(hat, true);
-        break;
-    }
-    SaveData::SetCurrentHat(hat);
-    SaveData::SetCurrentHatType(size);
-    SaveData::SetCoins(SaveData::Coins() - price);
-    SaveData::SaveAll();
-    engine::Analytics::instance().spendVirtualCurrency("coins", "character_hat", std::to_string(price));
-    return WearResult::Bought;
+    // A hat needs more coins than its price, and counts for no SpendCoins mission.
+    const bool bought = Wallet::Spend(
+        {Currency::Coins, Price(hat, size), "character_hat", true, false},
+        [&] {
+            switch (size) {
+            case SIZE_TINY:
+                SaveData::SetHatTinyUnlocked(hat, true);
+                break;
+            case SIZE_MASSIVE:
+                SaveData::SetHatMassiveUnlocked(hat, true);
+                break;
+            default:
+                SaveData::SetHatUnlocked(hat, true);
+                break;
+            }
+            SaveData::SetCurrentHat(hat);
+            SaveData::SetCurrentHatType(size);
+        },
+        true);
+    return bought ? WearResult::Bought : WearResult::NotEnoughCoins;
 }
 
 } // namespace HatRules

@@ -4,6 +4,7 @@
 #include "foundation/save_data.h"
 #include "progression/daily_word_hooks.h"
 #include "progression/mission.h"
+#include "progression/wallet.h"
 
 #include "engine/core/random.h"
 #include "engine/core/static_state.h"
@@ -150,12 +151,12 @@ void DailyWord::Initialise() {
         // the coins nor pays them again at the next launch.
         DailyWordHooks::seam().ShowMessageBox(
             "DOLPHIN'S REWARD!", "You have been awarded " + std::to_string(gift) + " coins for returning!");
-        SaveData::SetCoins(SaveData::Coins() + gift);
-        engine::Analytics::instance().logEvent("notification_reward", {{"coins", std::to_string(gift)}});
-        SaveData::SaveCoins();
-        stampCheck();
-        Save();
-        Prefs::save();
+        // Its own event reports it, not the earn report.
+        Wallet::Give({Currency::Coins, gift, {}, false}, [&] {
+            engine::Analytics::instance().logEvent("notification_reward", {{"coins", std::to_string(gift)}});
+            stampCheck();
+            Save();
+        });
     }
 }
 
@@ -241,25 +242,26 @@ DailyWord::Award DailyWord::AwardLetter() {
     DateOfMostRecentTaskComplete = Clock::now();
     const int day = std::clamp(CurrentDay, 0, static_cast<int>(Rewards.size()) - 1);
     const int reward = Rewards[static_cast<size_t>(day)];
-    SaveData::SetCoins(SaveData::Coins() + reward);
-    EditorDebug::Log("Current Day = {0}", CurrentDay);
-    if (CurrentDay < 4) {
-        DailyWordHooks::seam().SendNotification("Daily Task Complete",
-                                                std::to_string(reward) + " coin reward!");
-    } else {
-        Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
-        Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
-        engine::Analytics::instance().spendVirtualCurrency("coins", "gift_box",
-                                                           std::to_string(SaveData::GiftBoxCost));
-        SaveData::SetUnopenedMegaBoxes(SaveData::UnopenedMegaBoxes() + 1);
-    }
-    ++CurrentDay;
-    engine::Analytics::instance().logEvent("daily_word",
-                                           {{"completed", "Day_" + std::to_string(CurrentDay)}});
-    // The reward and the day that says it was paid reach the file together.
-    Save();
-    SaveData::SaveCoins();
-    Prefs::save();
+    // The reward and the day that says it was paid reach the file together; the daily word's own event
+    // reports it, not the earn report.
+    Wallet::Give({Currency::Coins, reward, {}, false, true}, [&] {
+        EditorDebug::Log("Current Day = {0}", CurrentDay);
+        if (CurrentDay < 4) {
+            DailyWordHooks::seam().SendNotification("Daily Task Complete",
+                                                    std::to_string(reward) + " coin reward!");
+        } else {
+            Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1.0f);
+            Mission::AddProgressToMissions(MissionType::SpendCoins,
+                                           static_cast<float>(SaveData::GiftBoxCost));
+            engine::Analytics::instance().spendVirtualCurrency("coins", "gift_box",
+                                                               std::to_string(SaveData::GiftBoxCost));
+            SaveData::SetUnopenedMegaBoxes(SaveData::UnopenedMegaBoxes() + 1);
+        }
+        ++CurrentDay;
+        engine::Analytics::instance().logEvent("daily_word",
+                                               {{"completed", "Day_" + std::to_string(CurrentDay)}});
+        Save();
+    });
     return Award::WordComplete;
 }
 

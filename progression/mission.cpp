@@ -3,6 +3,7 @@
 #include "foundation/editor_debug.h"
 #include "foundation/save_data.h"
 #include "progression/mission_hooks.h"
+#include "progression/wallet.h"
 
 #include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
@@ -281,6 +282,8 @@ void Mission::UpdateIndividualMission(int pos) {
 }
 
 void Mission::CheckComplete(int& currentMission, std::string_view) {
+    // A rank's coins reach the file with the rank and stars that paid them.
+    Wallet::OneSave oneSave;
     Mission* m = At(currentMission);
     if (m && m->isComplete) {
         m->SetProgress(0.0f);
@@ -295,9 +298,7 @@ void Mission::CheckComplete(int& currentMission, std::string_view) {
                 ++CurrentMultiplier;
                 engine::Analytics::instance().logEvent("level_up", {{"level_number", CurrentMultiplier}});
             }
-            SaveData::SetCoins(SaveData::Coins() + rank.CoinReward);
-            engine::Analytics::instance().earnVirtualCurrency("coins", std::to_string(rank.CoinReward));
-            SaveData::SaveCoins();
+            Wallet::Give({Currency::Coins, rank.CoinReward});
             StarsInRank = 0;
             AddProgressToMissions(MissionType::GainRank, 1.0f);
         }
@@ -307,6 +308,8 @@ void Mission::CheckComplete(int& currentMission, std::string_view) {
 
 bool Mission::SkipMission(Mission& missionToSkip) {
     if (missionToSkip.m_Progress >= static_cast<float>(missionToSkip.Goal())) return false;
+    // The hook takes the coins through the wallet; they are saved once, with the skip.
+    Wallet::OneSave oneSave;
     auto& hooks = MissionHooks::Instance();
     if (hooks.CanSpendAmountAndPurchase(missionToSkip.m_Cost) !=
         MissionHooks::PurchaseResult::HAS_ENOUGH_GOLD) {

@@ -1,6 +1,6 @@
 #include "progression/mission_hooks.h"
 
-#include "foundation/save_data.h"
+#include "progression/wallet.h"
 
 namespace {
 std::unique_ptr<MissionHooks>& installed() {
@@ -12,10 +12,10 @@ std::unique_ptr<MissionHooks>& installed() {
 void MissionHooks::ShowNotification(std::string_view, std::string_view) {}
 
 MissionHooks::PurchaseResult MissionHooks::CanSpendAmountAndPurchase(int cost) {
-    int coins = SaveData::Coins();
-    if (coins < cost) return PurchaseResult::NO_CURRENCY;
-    SaveData::SetCoins(coins - cost);
-    return PurchaseResult::HAS_ENOUGH_GOLD;
+    // A skip sends no spend report and counts for no SpendCoins mission.
+    return Wallet::Spend({Currency::Coins, cost, "mission_skip", false, false})
+               ? PurchaseResult::HAS_ENOUGH_GOLD
+               : PurchaseResult::NO_CURRENCY;
 }
 
 void MissionHooks::DisplayNotEnoughCoinsMenu(int) {}

@@ -2,6 +2,7 @@
 
 #include "progression/daily_word.h"
 #include "progression/mission.h"
+#include "progression/wallet.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -17,17 +18,15 @@
 
 namespace {
 
-// A coin prize: credited, written at once, counted for the missions and reported.
+// A coin prize: credited, counted for the missions and reported; saved by the opening's one save.
 void payGiftCoins(int coins) {
-    SaveData::SetCoins(SaveData::Coins() + coins);
-    SaveData::SaveCoins();
-    Mission::AddProgressToMissions(MissionType::GiftBoxCoins, static_cast<float>(coins));
-    engine::Analytics::instance().earnVirtualCurrency("coins", std::to_string(coins));
+    Wallet::Give({Currency::Coins, coins}, [coins] {
+        Mission::AddProgressToMissions(MissionType::GiftBoxCoins, static_cast<float>(coins));
+    });
 }
 
 void payGem() {
-    SaveData::SetGems(SaveData::Gems() + 1);
-    engine::Analytics::instance().earnVirtualCurrency("gems", "1");
+    Wallet::Give({Currency::Gems, 1});
 }
 
 // The unflushed writes of the prizes: the flushing setters would each save on their own, and a prize must
@@ -121,13 +120,14 @@ GiftPrize GiftBoxRules::Open(int rand, bool mega) {
                                        GiftPrize::Ball2};
         prize = k < 3 ? wantedToken(k) : pets[k - 3];
     }
+    // The prize and the box it came out of reach the file in one save.
+    Wallet::OneSave oneSave(true);
     pay(prize);
     if (!LogText(prize).empty()) engine::Log::info(LogText(prize));
     if (mega)
         DailyWord::TakeMegaBox();
     else if (const int bought = SaveData::UnopenedGiftBoxes(); bought > 0)
         SaveData::SetUnopenedGiftBoxes(bought - 1);
-    SaveData::SaveAll();
     return prize;
 }
 
@@ -231,9 +231,8 @@ bool SpinnerReward::PayPending() {
 }
 
 void SpinnerReward::GiveCoins(int val) {
-    SaveData::SetCoins(SaveData::Coins() + val);
-    SaveData::SaveCoins();
-    SaveData::SaveAll();
+    // The earning was reported when the wheel drew the prize.
+    Wallet::Give({Currency::Coins, val, {}, false});
 }
 
 // Mega gift box.
@@ -342,24 +341,23 @@ bool FreeGemsRules::Awarded() {
 
 bool FreeGemsRules::Give() {
     if (Awarded()) return false;
-    engine::Prefs::setInt("AwardedSaveMe", 1);
-    SaveData::SetGems(SaveData::Gems() + GEMS);
-    SaveData::SaveAll();
-    engine::Analytics::instance().earnVirtualCurrency("gems", std::to_string(GEMS));
+    Wallet::Give({Currency::Gems, GEMS}, [] { engine::Prefs::setInt("AwardedSaveMe", 1); });
     return true;
 }
 
 void VideoRewardRules::PayCoins() {
-    SaveData::SetCoins(SaveData::Coins() + COINS);
-    SaveData::SaveCoins();
-    SaveData::SaveAll();
-    engine::Analytics::instance().earnVirtualCurrency("coins", std::to_string(COINS));
+    Wallet::Give({Currency::Coins, COINS});
 }
 
 void VideoRewardRules::PayGem() {
-    SaveData::SetGems(SaveData::Gems() + GEMS);
-    SaveData::SaveAll();
-    engine::Analytics::instance().earnVirtualCurrency("gems", std::to_string(GEMS));
+    Wallet::Give({Currency::Gems, GEMS});
+}
+
+int VideoRewardRules::PayDoubleCoins(int runCoins) {
+    const int coins = std::max(runCoins, 0);
+    // A run without coins still says what the video paid.
+    Wallet::Give({Currency::Coins, coins, "double_coins", true, true});
+    return coins;
 }
 
 int DoubleCoinsRules::GemPrice() {

@@ -82,7 +82,8 @@ private:
 
 // The three-prize mega box: each prize has its own table.
 namespace MegaGiftBoxRules {
-// Draws and pays one prize (unsaved); the flags are whether characters six, seven and eight are unlocked.
+// Draws and pays one prize; the caller's `Wallet::OneSave` saves the opening once. The flags are whether
+// characters six, seven and eight are unlocked.
 GiftPrize AddReward(bool sixUnlocked, bool sevenUnlocked, bool eightUnlocked);
 } // namespace MegaGiftBoxRules
 
@@ -122,12 +123,15 @@ bool Awarded();
 bool Give();
 } // namespace FreeGemsRules
 
-// What a completed rewarded video pays on the free coins and gems page.
+// What a completed rewarded video pays on the free coins and gems page and the death screen.
 namespace VideoRewardRules {
 constexpr int COINS = 1000;
 constexpr int GEMS = 1;
 void PayCoins();
 void PayGem();
+// The death screen's double-coins video: the run's coins once more, reported as "double_coins" (also when
+// the run had none). Both ways a death screen's video can end pay through here. Returns what was paid.
+int PayDoubleCoins(int runCoins);
 } // namespace VideoRewardRules
 
 // The double-coins popup's gem price: 2 to the power of the resurrections bought this run, 0 before the

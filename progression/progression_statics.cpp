@@ -1,6 +1,7 @@
 #include "progression/progression_statics.h"
 
 #include "progression/mission.h"
+#include "progression/wallet.h"
 
 #include "foundation/foundation_statics.h"
 #include "foundation/run_reports.h"
@@ -45,6 +46,7 @@ void installRunReports() {
 void registerProgressionStatics() {
     registerFoundationStatics();
     engine::StaticState::add("Mission", &Mission::ResetStatics);
+    engine::StaticState::add("Wallet", &Wallet::ResetStatics);
     // Installing first registers the slot's own reset ahead of this one, so a reset of every static ends
     // with the missions installed.
     installRunReports();

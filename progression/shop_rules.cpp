@@ -1,13 +1,11 @@
 #include "progression/shop_rules.h"
 
 #include "progression/mission.h"
+#include "progression/wallet.h"
 
 #include "foundation/save_data.h"
 
-#include "engine/services/analytics.h"
-
 #include <algorithm>
-#include <string>
 
 namespace ShopRules {
 
@@ -38,14 +36,6 @@ const UpgradeRow ROWS[] = {
 
 const UpgradeRow& row(PowerUpType t) {
     return ROWS[static_cast<int>(t)];
-}
-
-bool spend(int price, std::string_view item) {
-    if (price < 0 || SaveData::Coins() < price) return false;
-    SaveData::SetCoins(SaveData::Coins() - price);
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
-    engine::Analytics::instance().spendVirtualCurrency("coins", item, std::to_string(price));
-    return true;
 }
 
 } // namespace
@@ -81,10 +71,7 @@ bool BuyUpgrade(PowerUpType type) {
     const int level = Level(type);
     if (level >= MAX_LEVEL) return false;
     const UpgradeRow& r = row(type);
-    if (!spend(r.price(level), r.item)) return false;
-    r.setLevel(level + 1);
-    SaveData::SaveAll();
-    return true;
+    return Wallet::Spend({Currency::Coins, r.price(level), r.item}, [&] { r.setLevel(level + 1); });
 }
 
 int Price(ItemType type) {
@@ -97,27 +84,21 @@ int Owned(ItemType type) {
 
 bool BuyBooster(ItemType type) {
     const bool shield = type == ItemType::RainbowShield;
-    if (!spend(Price(type), shield ? "rainbow_shield" : "superboost")) return false;
-    if (shield)
-        SaveData::SetHelmet(SaveData::Helmet() + 1);
-    else
-        SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
-    SaveData::SaveAll();
-    return true;
+    return Wallet::Spend({Currency::Coins, Price(type), shield ? "rainbow_shield" : "superboost"}, [shield] {
+        if (shield)
+            SaveData::SetHelmet(SaveData::Helmet() + 1);
+        else
+            SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
+    });
 }
 
 bool BuyGiftBox() {
-    if (SaveData::Coins() < SaveData::GiftBoxCost) return false;
-    SaveData::SetCoins(SaveData::Coins() - SaveData::GiftBoxCost);
-    Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1);
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(SaveData::GiftBoxCost));
-    engine::Analytics::instance().spendVirtualCurrency("coins", "gift_box",
-                                                       std::to_string(SaveData::GiftBoxCost));
     // The coins and the box they bought reach the file together: a game that ends before the tap still
     // owes the prize at the next start.
-    SaveData::SetUnopenedGiftBoxes(SaveData::UnopenedGiftBoxes() + 1);
-    SaveData::SaveAll();
-    return true;
+    return Wallet::Spend({Currency::Coins, SaveData::GiftBoxCost, "gift_box"}, [] {
+        Mission::AddProgressToMissions(MissionType::BuyGiftBox, 1);
+        SaveData::SetUnopenedGiftBoxes(SaveData::UnopenedGiftBoxes() + 1);
+    });
 }
 
 } // namespace ShopRules

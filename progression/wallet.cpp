@@ -23,6 +23,21 @@ void set(Currency c, int value) {
         SaveData::SetGems(value);
 }
 
+// How many `OneSave` scopes are open, and whether a save was held back by one of them.
+struct Held {
+    int depth = 0;
+    bool pending = false;
+};
+Held& held() {
+    static Held h;
+    return h;
+}
+
+void save() {
+    SaveData::SaveCoins();
+    SaveData::SaveAll();
+}
+
 // Balances stop at the largest int rather than wrapping to a negative one.
 int sum(int balance, int amount) {
     return amount > INT_MAX - balance ? INT_MAX : balance + amount;
@@ -39,6 +54,22 @@ bool CanAfford(Currency currency, int price, bool strictlyMore) {
     return strictlyMore ? balance > price : balance >= price;
 }
 
+OneSave::OneSave(bool saveAnyway) : m_saveAnyway(saveAnyway) {
+    ++held().depth;
+}
+
+OneSave::~OneSave() {
+    Held& h = held();
+    if (m_saveAnyway) h.pending = true;
+    if (--h.depth > 0 || !h.pending) return;
+    h.pending = false;
+    save();
+}
+
+void ResetStatics() {
+    held() = Held{};
+}
+
 bool Spend(const Purchase& purchase, bool strictlyMore) {
     return Spend(
         purchase, [] {}, strictlyMore);
@@ -53,12 +84,16 @@ namespace detail {
 bool take(const Purchase& purchase, bool strictlyMore) {
     if (!CanAfford(purchase.currency, purchase.price, strictlyMore)) return false;
     set(purchase.currency, Balance(purchase.currency) - purchase.price);
-    if (purchase.currency == Currency::Coins && purchase.missionProgress && purchase.price > 0)
-        Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(purchase.price));
     return true;
 }
 
+void countProgress(const Purchase& purchase) {
+    if (purchase.currency == Currency::Coins && purchase.missionProgress && purchase.price > 0)
+        Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(purchase.price));
+}
+
 void add(const Grant& grant) {
+    if (grant.amount <= 0) return;
     set(grant.currency, sum(Balance(grant.currency), grant.amount));
 }
 
@@ -67,8 +102,10 @@ void bank(int coins) {
 }
 
 void commit() {
-    SaveData::SaveCoins();
-    SaveData::SaveAll();
+    if (held().depth > 0)
+        held().pending = true;
+    else
+        save();
 }
 
 void reportSpend(const Purchase& purchase) {

@@ -8,7 +8,17 @@
 //         return NotEnoughMoney();
 //
 // The store is written once per call (`SaveData::SaveAll`), so a purchase and its goods are never saved
-// apart: a game killed between them loses neither or both.
+// apart: a game killed between them loses neither or both. Where one step moves money more than once, or
+// a spend is asked for by code that records the goods after it returns (a mission skip through the menu
+// manager, a gift box paying its prize and using up the box), a `Wallet::OneSave` around the whole step
+// holds every save back to its end:
+//
+//     Wallet::OneSave save;
+//     if (hooks.CanSpendAmountAndPurchase(cost) != HAS_ENOUGH_GOLD) return false; // spends through here
+//     RecordTheSkip();
+//     // saved here, once, with the coins
+//
+// `SaveData::SetCoins` and `SaveData::SetGems` are called from here alone (tests/tools/layers checks it).
 #pragma once
 
 #include <string_view>
@@ -28,8 +38,9 @@ struct Purchase {
 struct Grant {
     Currency currency = Currency::Coins;
     int amount = 0;
-    std::string_view reportAs; // the earn report's currency name; empty: "coins" or "gems"
-    bool report = true;        // sends the earn report
+    std::string_view reportAs = {}; // the earn report's currency name; empty: "coins" or "gems"
+    bool report = true;             // sends the earn report
+    bool whenZero = false;          // a grant of nothing still runs `also`, saves and reports
 };
 
 namespace Wallet {
@@ -38,12 +49,29 @@ int Balance(Currency currency);
 // Hats need more than their price; everything else is met by the price itself.
 bool CanAfford(Currency currency, int price, bool strictlyMore = false);
 
-// Takes the price and runs `also` before the one save; false (nothing taken, nothing saved, no report)
-// when the balance is short or the price is negative.
+// Holds every save of the wallet back until the outermost one ends, which saves once if anything moved.
+class OneSave {
+public:
+    // `saveAnyway`: the step saves at its end even when no money moved (what it records needs the save).
+    explicit OneSave(bool saveAnyway = false);
+    ~OneSave();
+    OneSave(const OneSave&) = delete;
+    OneSave& operator=(const OneSave&) = delete;
+
+private:
+    bool m_saveAnyway;
+};
+// The launch state: no save held back (registered with the progression's statics).
+void ResetStatics();
+
+// Takes the price and runs `also` before the one save (a coin purchase's SpendCoins progress is counted
+// after `also`, so the goods are already recorded when a mission it completes pays out); false (nothing
+// taken, nothing saved, no report) when the balance is short or the price is negative.
 template <typename Also> bool Spend(const Purchase& purchase, Also&& also, bool strictlyMore = false);
 bool Spend(const Purchase& purchase, bool strictlyMore = false);
 
-// Adds the amount, runs `also`, saves once and reports once. A non-positive amount does nothing.
+// Adds the amount, runs `also`, saves once and reports once. A non-positive amount does nothing (a zero one
+// goes through when the grant says `whenZero`).
 template <typename Also> void Give(const Grant& grant, Also&& also);
 void Give(const Grant& grant);
 
@@ -53,6 +81,7 @@ template <typename Also> void BankRun(int coins, Also&& also);
 
 namespace detail {
 bool take(const Purchase& purchase, bool strictlyMore);
+void countProgress(const Purchase& purchase);
 void add(const Grant& grant);
 void commit();
 void reportSpend(const Purchase& purchase);
@@ -63,13 +92,14 @@ void bank(int coins);
 template <typename Also> bool Spend(const Purchase& purchase, Also&& also, bool strictlyMore) {
     if (!detail::take(purchase, strictlyMore)) return false;
     also();
+    detail::countProgress(purchase);
     detail::commit();
     detail::reportSpend(purchase);
     return true;
 }
 
 template <typename Also> void Give(const Grant& grant, Also&& also) {
-    if (grant.amount <= 0) return;
+    if (grant.amount < 0 || (grant.amount == 0 && !grant.whenZero)) return;
     detail::add(grant);
     also();
     detail::commit();

@@ -11,6 +11,7 @@
 #include "progression/character_rules.h"
 #include "progression/mission.h"
 #include "progression/shop_rules.h"
+#include "progression/wallet.h"
 #include "track/run/character_catalogue.h"
 
 #include "foundation/save_data.h"
@@ -545,16 +546,13 @@ void MenuCharacterSelect::CarBuyClick() {
             setActive(unlockPetPanel, true);
         return;
     }
-    if (SaveData::Coins() < price) {
+    if (!Wallet::Spend({Currency::Coins, price, "character"}, [&] {
+            SaveData::SetCarUnlocked(index + 1, true);
+            preview();
+        })) {
         NotEnoughtMoney(true, price - SaveData::Coins());
         return;
     }
-    SaveData::SetCoins(SaveData::Coins() - price);
-    SaveData::SetCarUnlocked(index + 1, true);
-    preview();
-    SaveData::SaveAll();
-    engine::Analytics::instance().spendVirtualCurrency("coins", "character", std::to_string(price));
-    Mission::AddProgressToMissions(MissionType::SpendCoins, static_cast<float>(price));
     refreshTicks();
     offerRate();
 }

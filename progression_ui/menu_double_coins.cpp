@@ -4,6 +4,7 @@
 
 #include "progression/prize_rules.h"
 #include "progression/rewarded_video_seam.h"
+#include "progression/wallet.h"
 
 #include "menus/menu_manager.h"
 #include "menus/menu_style.h"
@@ -123,12 +124,11 @@ engine::Routine MenuDoubleCoins::WaitOnGemsPurchased() {
     while (ZXMsgBox::IsShowingDialog())
         co_await engine::nextFrame();
     if (!m_Showing) co_return;
-    const int price = static_cast<int>(gemPrice);
-    SaveData::SetGems(SaveData::Gems() - price);
+    if (!Wallet::Spend({Currency::Gems, static_cast<int>(gemPrice), "double_coins"},
+                       [] { SaveData::SetCompletedResTutorial(true); }))
+        co_return;
     m_Showing = false;
-    SaveData::SetCompletedResTutorial(true);
     ++TempData::BoughtResurrectionsThisRun;
-    engine::Analytics::instance().spendVirtualCurrency("gems", "double_coins", std::to_string(price));
     InResMenu = false;
     if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
 }

@@ -4,6 +4,7 @@
 
 #include "menus/menu_manager.h"
 #include "menus/menu_style.h"
+#include "progression/wallet.h"
 
 #include "foundation/save_data.h"
 #include "foundation/zx_utility.h"
@@ -93,10 +94,11 @@ void MenuMegaGiftBox::TapClick() {
     const bool seven = SaveData::CharacterSevenUnlocked();
     const bool eight = SaveData::CharacterEightUnlocked();
     m_nextPrize = 0;
+    // The three prizes reach the file in one save.
+    Wallet::OneSave oneSave(true);
     AddReward(Vec3(-0.5f, 0, 0), reward1, six, seven, eight);
     AddReward(Vec3(0, 0, 0), reward2, six, seven, eight);
     AddReward(Vec3(0.5f, 0, 0), reward3, six, seven, eight);
-    SaveData::SaveAll();
 }
 
 void MenuMegaGiftBox::AddReward(Vec3 location, engine::Ref<engine::GameObject>& reward, bool six, bool seven,

@@ -4,6 +4,7 @@
 #include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"
 #include "menus/msg_box.h"
+#include "progression/prize_rules.h"
 
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -23,6 +24,8 @@ void InRunAds::HideBanner() {
 bool InRunAds::BannerShowing() {
     return MenuServices::BannerShowing();
 }
+
+static_assert(InRunVideoRewards::COINS_REWARD == VideoRewardRules::COINS, "one price for the coins video");
 
 namespace {
 
@@ -54,10 +57,11 @@ void watch(std::string_view slot, bool doubleCoins, engine::GameObject* blocker,
     ads.ShowRewarded(
         slot,
         [b, bn, n, doubleCoins, runCoins] {
-            SaveData::SetCoins(SaveData::Coins() +
-                               (doubleCoins ? runCoins : InRunVideoRewards::COINS_REWARD));
-            SaveData::SaveCoins();
-            SaveData::SaveAll();
+            // The same payout as the platform's reward flow: one way to pay a death screen's video.
+            if (doubleCoins)
+                VideoRewardRules::PayDoubleCoins(runCoins);
+            else
+                VideoRewardRules::PayCoins();
             InRunAds::get().VideoWatched(b.get(), bn.get(), n.get());
         },
         [b] { show(b.get(), false); });

@@ -14,6 +14,7 @@
 #include "player/sound/game_audio_controller.h"
 #include "progression/mission.h"
 #include "progression/mission_panel_seam.h"
+#include "progression/wallet.h"
 #include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 
@@ -156,8 +157,8 @@ void MenuPause::BackButtonOnClick() {
 
 void MenuPause::MainMenuButtonOnClick() {
     Hide();
-    SaveData::SetCoins(SaveData::Coins() + TempData::CoinsCollectedOnRun);
-    SaveData::SaveCoins();
+    // Going home keeps the run's coins (saved at once) but counts nothing else of the run.
+    Wallet::BankRun(TempData::CoinsCollectedOnRun, [] {});
     TempData::ResetData();
     if (GamePlayer* p = GamePlayer::m_GamePlayer) p->KillPlayer(true, nullptr, false);
     if (NMenuManager* m = NMenuManager::Manager) {

@@ -6,6 +6,7 @@
 #include "menus/msg_box.h"
 
 #include "menus/in_run/in_run_ads.h"
+#include "progression/wallet.h"
 
 #include "foundation/editor_debug.h"
 #include "foundation/save_data.h"
@@ -180,18 +181,19 @@ engine::Routine MenuResurrection::WaitOnGemsPurchased() {
         if (SaveData::Gems() < resurrectionCost && !notEnoughGemsShowing() && m_Showing) StartClock();
         co_return;
     }
-    SaveData::SetGems(static_cast<int>(SaveData::Gems() - resurrectionCost));
-    SaveData::SaveAll();
+    // The gems and the finished resurrection tutorial reach the file in one save; "revive" goes out before
+    // the wallet's spend report.
+    Wallet::Spend({Currency::Gems, static_cast<int>(resurrectionCost), "resurrection"}, [this] {
+        char reason[32] = "gems_";
+        const std::string_view cost = hud::FormatPlain(resurrectionCost, m_number);
+        cost.copy(reason + 5, cost.size());
+        engine::Analytics::instance().logEvent("revive",
+                                               {{"reason", std::string_view(reason, 5 + cost.size())}});
+        SaveData::SetCompletedResTutorial(true);
+    });
     TimerSetObjectActive(0);
     m_clock.reset();
-    char reason[32] = "gems_";
-    const std::string_view cost = hud::FormatPlain(resurrectionCost, m_number);
-    cost.copy(reason + 5, cost.size());
-    const std::string_view reasonText(reason, 5 + cost.size());
-    engine::Analytics::instance().logEvent("revive", {{"reason", reasonText}});
-    engine::Analytics::instance().spendVirtualCurrency("gems", "resurrection", cost);
     m_Showing = false;
-    SaveData::SetCompletedResTutorial(true);
     ++TempData::BoughtResurrectionsThisRun;
     if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
     s_InResMenu = false;

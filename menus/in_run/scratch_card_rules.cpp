@@ -1,8 +1,8 @@
 #include "menus/in_run/scratch_card_rules.h"
 
-#include "foundation/save_data.h"
+#include "progression/wallet.h"
 
-#include "engine/services/analytics.h"
+#include "foundation/save_data.h"
 
 namespace scratch {
 
@@ -58,27 +58,33 @@ Prize PrizeFor(RT reward) {
 }
 
 void PayPrize(RT reward) {
+    // Coins and gems through the wallet (saved and reported there); an item is saved here.
+    struct Money {
+        Currency currency;
+        int amount;
+    };
+    Money money{Currency::Coins, 0};
     switch (reward) {
     case RT::coins5k:
-        SaveData::SetCoins(SaveData::Coins() + 5000);
+        money = {Currency::Coins, 5000};
         break;
     case RT::coins2k:
-        SaveData::SetCoins(SaveData::Coins() + 2000);
+        money = {Currency::Coins, 2000};
         break;
     case RT::coins500:
-        SaveData::SetCoins(SaveData::Coins() + 500);
+        money = {Currency::Coins, 500};
         break;
     case RT::coins100:
-        SaveData::SetCoins(SaveData::Coins() + 100);
+        money = {Currency::Coins, 100};
         break;
     case RT::gems5:
-        SaveData::SetGems(SaveData::Gems() + 5);
+        money = {Currency::Gems, 5};
         break;
     case RT::gems3:
-        SaveData::SetGems(SaveData::Gems() + 3);
+        money = {Currency::Gems, 3};
         break;
     case RT::gems50:
-        SaveData::SetGems(SaveData::Gems() + 50);
+        money = {Currency::Gems, 50};
         break;
     case RT::food1:
         SaveData::SetFood1(SaveData::Food1() + 1);
@@ -99,13 +105,10 @@ void PayPrize(RT reward) {
         SaveData::SetSuperBoost(SaveData::SuperBoost() + 1);
         break;
     }
-    const int i = static_cast<int>(reward);
-    if (i >= 0 && i <= 3)
-        SaveData::SaveCoins();
+    if (money.amount > 0)
+        Wallet::Give({money.currency, money.amount});
     else
         SaveData::SaveAll();
-    const Prize p = PrizeFor(reward);
-    if (!p.currency.empty()) engine::Analytics::instance().earnVirtualCurrency(p.currency, p.value);
 }
 
 } // namespace scratch

@@ -18,11 +18,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/ribbon_trail.h"
 #include "engine/testing/headless_harness.h"
 
 #include "support/game_statics.h"
 #include "support/recording_runner_menus.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,32 @@ TEST_F(WholeRunTest, ARunCrashesDiesIsDeclinedSavedAndStartsAgain) {
     ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Playing; }, 200));
     EXPECT_TRUE(player().PlayerTransform);
     EXPECT_EQ(player().currentPlayerState, PlayerState::Running);
+}
+
+} // namespace
+
+namespace {
+
+// The death screen banks the run's coins in the one save that holds the run's totals: a game killed on the
+// death screen finds both (the coins used to wait in the cache for a later save).
+TEST_F(WholeRunTest, ARunsCoinsAndTotalsReachTheFileTogetherAtDeath) {
+    TempFolder folder;
+    ASSERT_TRUE(boot());
+    engine::Prefs::openSqlite(folder.file("prefs.db"));
+    SaveData::ResetCaches();
+    ASSERT_EQ(SaveData::Coins(), 0);
+    ASSERT_TRUE(
+        harness->stepUntil([&] { return player().currentPlayerState == PlayerState::Dead; }, 60 * 120));
+    TempData::CoinsCollectedOnRun += 25; // a run that picked up coins
+    const int runCoins = TempData::CoinsCollectedOnRun;
+    ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Death; }, 400));
+    engine::Prefs::useMemory(); // killed: the next launch reads the file
+    engine::Prefs::openSqlite(folder.file("prefs.db"));
+    SaveData::ResetCaches();
+    EXPECT_EQ(SaveData::Coins(), runCoins);
+    EXPECT_EQ(SaveData::TotalCoins(), runCoins);
+    engine::Prefs::useMemory();
+    SaveData::ResetCaches();
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "foundation/save_data.h"
 
+#include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
 
 #include "support/game_statics.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,23 @@ TEST(ScratchCard, PrizesPayTheirKindAndOnlyCurrenciesSendTheEarnEvent) {
     EXPECT_EQ(events->events()[0].text("value"), "3");
     EXPECT_EQ(events->events()[1].text("value"), "500");
     engine::Analytics::setBackend(nullptr);
+    resetGameStatics();
+}
+
+// A coin prize reaches the file at once, like a gem prize (it used to wait in the store's memory for a
+// later save, and a game killed on the death screen lost it).
+TEST(ScratchCard, ACoinPrizeIsInTheFileWhenTheGameIsKilledRightAfter) {
+    resetGameStatics();
+    TempFolder folder;
+    engine::Prefs::openSqlite(folder.file("prefs.db"));
+    SaveData::ResetCaches();
+    const int coins = SaveData::Coins();
+    scratch::PayPrize(CardRewards::RewardType::coins2k);
+    engine::Prefs::useMemory();
+    engine::Prefs::openSqlite(folder.file("prefs.db"));
+    SaveData::ResetCaches();
+    EXPECT_EQ(SaveData::Coins(), coins + 2000);
+    engine::Prefs::useMemory();
     resetGameStatics();
 }
 
