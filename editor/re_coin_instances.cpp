@@ -85,6 +85,10 @@ bool RECoinMeshes::MeanWorldPosition(Vec3& out) const {
 
 // --- What coin sets and curves share ------------------------------------------------------------------
 
+template <typename R, typename S> REEditorHandle RECoinGroupInstance<R, S>::EditorHandle() const {
+    return Parent ? Parent->EditorHandle() : REEditorHandle{};
+}
+
 template <typename R, typename S>
 RECoinGroupInstance<R, S>::RECoinGroupInstance(REBaseInstance* parent, std::shared_ptr<R> data)
     : Data(std::move(data)), Parent(parent) {
@@ -251,6 +255,10 @@ bool RECoinCurveInstance::_DrawInspectorWindow() {
 }
 
 // --- RECoinInstance ------------------------------------------------------------------------------------
+
+REEditorHandle RECoinInstance::EditorHandle() const {
+    return TileParent ? TileParent->EditorHandle() : REEditorHandle{};
+}
 
 RECoinInstance::RECoinInstance(RETileInstance* parent, std::shared_ptr<RECoinData> data)
     : Data(std::move(data)), TileParent(parent) {

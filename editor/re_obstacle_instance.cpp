@@ -2,7 +2,6 @@
 
 #include "editor/re_coin_instances.h"
 #include "editor/re_keyboard_editing.h"
-#include "editor/re_main.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_settings.h"
 #include "editor/re_tile_instance.h"
@@ -50,6 +49,10 @@ const std::vector<std::string>& REObstacleInstance::m_IdleSoundDropdownContent()
 const std::vector<std::string>& REObstacleInstance::m_AnimationOverrideDropDownContent() {
     static const auto names = namesUpTo<ObstacleAnimationType>(static_cast<int>(ObstacleAnimationType::SWIM));
     return names;
+}
+
+REEditorHandle REObstacleInstance::EditorHandle() const {
+    return TileParent ? TileParent->EditorHandle() : REEditorHandle{};
 }
 
 REObstacleInstance::REObstacleInstance(RETileInstance* parent, std::shared_ptr<REObstacleData> data)
@@ -124,12 +127,12 @@ void REObstacleInstance::RemoveFromTile(const std::shared_ptr<RECoinSetInstance>
     if (!coin) return;
     std::weak_ptr<REObstacleData> record = Data;
     std::weak_ptr<RECoinSetInstance> weak = coin;
-    Queue([record, weak] {
+    Queue([record, weak, editor = EditorHandle()] {
         auto r = record.lock();
         auto c = weak.lock();
         if (!r || !c) return;
         r->RemoveCoinSet(c->Data);
-        if (REMain* m = REMain::Instance) m->UnselectObjectIfSelected(c);
+        if (auto e = editor.lock()) e->UnselectObjectIfSelected(c);
     });
 }
 

@@ -21,6 +21,8 @@ class RECoinSetInstance;
 class REObstacleInstance : public REBaseInstance, public IREObstacleSubscriber {
 public:
     REObstacleInstance(RETileInstance* parent, std::shared_ptr<REObstacleData> data);
+    // A child reaches the editor through its parent.
+    REEditorHandle EditorHandle() const override;
     ~REObstacleInstance() override;
     REObstacleInstance(const REObstacleInstance&) = delete;
     REObstacleInstance& operator=(const REObstacleInstance&) = delete;

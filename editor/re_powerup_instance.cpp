@@ -22,6 +22,10 @@ const std::vector<std::string>& REPowerupInstance::m_PowerupTypeDropdownContent(
     return names;
 }
 
+REEditorHandle REPowerupInstance::EditorHandle() const {
+    return TileParent ? TileParent->EditorHandle() : REEditorHandle{};
+}
+
 REPowerupInstance::REPowerupInstance(RETileInstance* parent, std::shared_ptr<REPowerupData> data)
     : Data(std::move(data)), TileParent(parent) {
     Data->SubscribedPowerups.push_back(this);
