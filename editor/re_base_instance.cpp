@@ -48,6 +48,13 @@ engine::GuiRect REBaseInstance::InspectorBodyRect() {
                            H - bodyHeight, RESettings::InspectorScreenWidth(), bodyHeight};
 }
 
+REEditorHandle REBaseInstance::GivenOrParentsEditor(const REBaseInstance* parent) const {
+    const REEditorHandle none;
+    const bool given = m_Editor.owner_before(none) || none.owner_before(m_Editor);
+    if (given || !parent) return m_Editor;
+    return parent->EditorHandle();
+}
+
 void REBaseInstance::Queue(std::function<void()> op) const {
     if (auto editor = Editor())
         editor->QueueGUIOperation(std::move(op));

@@ -79,6 +79,10 @@ public:
     void SetEditor(REEditorHandle editor) { m_Editor = std::move(editor); }
 
 protected:
+    // The editor this object was given (also once it is gone: an object kept past its editor may be kept
+    // past its parent too, and must not ask that one), else its parent's.
+    REEditorHandle GivenOrParentsEditor(const REBaseInstance* parent) const;
+
     REEditorHandle m_Editor;
 
     // One hierarchy row: the indent, a "+"/"-" button when expandable, the name (heavy while selected);

@@ -45,7 +45,7 @@ template <typename Record, typename Subscriber>
 class RECoinGroupInstance : public REBaseInstance, public Subscriber {
 public:
     RECoinGroupInstance(REBaseInstance* parent, std::shared_ptr<Record> data);
-    // A child reaches the editor through its parent.
+    // The editor its parent had when it was made, else its parent's now.
     REEditorHandle EditorHandle() const override;
     ~RECoinGroupInstance() override;
     RECoinGroupInstance(const RECoinGroupInstance&) = delete;
@@ -121,7 +121,7 @@ public:
 class RECoinInstance : public REBaseInstance, public IRECoinSubscriber {
 public:
     RECoinInstance(RETileInstance* parent, std::shared_ptr<RECoinData> data);
-    // A child reaches the editor through its parent.
+    // The editor its parent had when it was made, else its parent's now.
     REEditorHandle EditorHandle() const override;
     ~RECoinInstance() override;
     RECoinInstance(const RECoinInstance&) = delete;

@@ -52,11 +52,12 @@ const std::vector<std::string>& REObstacleInstance::m_AnimationOverrideDropDownC
 }
 
 REEditorHandle REObstacleInstance::EditorHandle() const {
-    return TileParent ? TileParent->EditorHandle() : REEditorHandle{};
+    return GivenOrParentsEditor(TileParent);
 }
 
 REObstacleInstance::REObstacleInstance(RETileInstance* parent, std::shared_ptr<REObstacleData> data)
     : Data(std::move(data)), TileParent(parent) {
+    if (parent) m_Editor = parent->EditorHandle();
     Data->SubscribedObstacles.push_back(this);
     m_StartPositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetStartPosition(v); });
     m_EndPositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetEndPosition(v); });

@@ -21,7 +21,7 @@ class RECoinSetInstance;
 class REObstacleInstance : public REBaseInstance, public IREObstacleSubscriber {
 public:
     REObstacleInstance(RETileInstance* parent, std::shared_ptr<REObstacleData> data);
-    // A child reaches the editor through its parent.
+    // The editor its parent had when it was made, else its parent's now.
     REEditorHandle EditorHandle() const override;
     ~REObstacleInstance() override;
     REObstacleInstance(const REObstacleInstance&) = delete;

@@ -23,11 +23,12 @@ const std::vector<std::string>& REPowerupInstance::m_PowerupTypeDropdownContent(
 }
 
 REEditorHandle REPowerupInstance::EditorHandle() const {
-    return TileParent ? TileParent->EditorHandle() : REEditorHandle{};
+    return GivenOrParentsEditor(TileParent);
 }
 
 REPowerupInstance::REPowerupInstance(RETileInstance* parent, std::shared_ptr<REPowerupData> data)
     : Data(std::move(data)), TileParent(parent) {
+    if (parent) m_Editor = parent->EditorHandle();
     Data->SubscribedPowerups.push_back(this);
     static bool rectMade = false;
     if (!rectMade) {

@@ -19,7 +19,7 @@ class RETileInstance;
 class REPowerupInstance : public REBaseInstance, public IREPowerupSubscriber {
 public:
     REPowerupInstance(RETileInstance* parent, std::shared_ptr<REPowerupData> data);
-    // A child reaches the editor through its parent.
+    // The editor its parent had when it was made, else its parent's now.
     REEditorHandle EditorHandle() const override;
     ~REPowerupInstance() override;
     REPowerupInstance(const REPowerupInstance&) = delete;

@@ -74,8 +74,7 @@ RETileInstance::~RETileInstance() {
 }
 
 REEditorHandle RETileInstance::EditorHandle() const {
-    if (!m_Editor.expired() || !CurrentParent) return m_Editor;
-    return CurrentParent->EditorHandle();
+    return GivenOrParentsEditor(CurrentParent);
 }
 
 void RETileInstance::Unsubscribe() {
