@@ -1,13 +1,17 @@
 #include "editor/base_window.h"
 
-#include "editor/re_main.h"
 #include "editor/re_settings.h"
 
 #include "engine/core/app.h"
 
 namespace RunEdit {
 
-BaseWindow::BaseWindow() : m_MainInstance(REMain::Instance) {}
+void BaseWindow::Queue(std::function<void()> op) const {
+    if (auto editor = m_Editor.lock())
+        editor->QueueGUIOperation(std::move(op));
+    else if (op)
+        op();
+}
 
 void BaseWindow::Register(std::shared_ptr<BaseWindow> window) {
     if (!m_Windows) m_Windows = std::make_unique<std::vector<std::shared_ptr<BaseWindow>>>();
@@ -43,10 +47,7 @@ void BaseWindow::_Close() {
     auto close = [self] {
         if (auto w = self.lock()) w->m_IsOpen = false;
     };
-    if (REMain* main = REMain::Instance)
-        main->PendingGUIOperations.push_back(close);
-    else
-        close();
+    Queue(close);
 }
 
 void BaseWindow::Open() {

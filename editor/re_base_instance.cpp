@@ -1,6 +1,5 @@
 #include "editor/re_base_instance.h"
 
-#include "editor/re_main.h"
 #include "editor/re_settings.h"
 #include "editor/re_utility.h"
 
@@ -17,10 +16,10 @@ void REBaseInstance::_DrawInspectorHeader(const std::string& inspectorName) {
     REUtility::Label(inspectorName, RESettings::LabelSelectedStyle());
     if (engine::gui::layoutButton("_", 24)) {
         std::weak_ptr<REBaseInstance> self = weak_from_this();
-        if (REMain* main = REMain::Instance)
-            main->PendingGUIOperations.push_back([self] {
+        if (auto editor = Editor())
+            editor->QueueGUIOperation([self, weak = EditorHandle()] {
                 if (auto o = self.lock())
-                    if (REMain* m = REMain::Instance) m->UnselectObjectIfSelected(o);
+                    if (auto e = weak.lock()) e->UnselectObjectIfSelected(o);
             });
     }
     engine::gui::endHorizontal();
@@ -29,16 +28,16 @@ void REBaseInstance::_DrawInspectorHeader(const std::string& inspectorName) {
 
 void REBaseInstance::_OnClickedInHeirarchy() {
     std::weak_ptr<REBaseInstance> self = weak_from_this();
-    if (REMain* main = REMain::Instance)
-        main->PendingGUIOperations.push_back([self] {
+    if (auto editor = Editor())
+        editor->QueueGUIOperation([self, weak = EditorHandle()] {
             if (auto o = self.lock())
-                if (REMain* m = REMain::Instance) m->SetSelectedHeirarchyObject(o);
+                if (auto e = weak.lock()) e->SetSelectedHeirarchyObject(o);
         });
 }
 
 bool REBaseInstance::_IsSelectedInHierarchy() {
-    REMain* main = REMain::Instance;
-    return main && main->IsObjectSelected(shared_from_this());
+    auto editor = Editor();
+    return editor && editor->IsObjectSelected(shared_from_this());
 }
 
 engine::GuiRect REBaseInstance::InspectorBodyRect() {
@@ -49,9 +48,16 @@ engine::GuiRect REBaseInstance::InspectorBodyRect() {
                            H - bodyHeight, RESettings::InspectorScreenWidth(), bodyHeight};
 }
 
-void REBaseInstance::Queue(std::function<void()> op) {
-    if (REMain* main = REMain::Instance)
-        main->PendingGUIOperations.push_back(std::move(op));
+REEditorHandle REBaseInstance::GivenOrParentsEditor(const REBaseInstance* parent) const {
+    const REEditorHandle none;
+    const bool given = m_Editor.owner_before(none) || none.owner_before(m_Editor);
+    if (given || !parent) return m_Editor;
+    return parent->EditorHandle();
+}
+
+void REBaseInstance::Queue(std::function<void()> op) const {
+    if (auto editor = Editor())
+        editor->QueueGUIOperation(std::move(op));
     else if (op)
         op();
 }

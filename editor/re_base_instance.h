@@ -3,7 +3,12 @@
 // The controller (REMain) and an object's parent drive it only through these operations. Objects are
 // shared objects: anything that runs later (a queued GUI operation, a click selector) holds a weak
 // handle, which reads empty once the object is gone.
+//
+// An object reaches the editor through the handle it was given when it was placed: the controller gives
+// its own to what it lists, a tile in a segment asks its segment, and a tile's children ask their tile.
 #pragma once
+
+#include "editor/re_editor_context.h"
 
 #include "engine/core/math.h"
 
@@ -65,10 +70,21 @@ public:
     // Where every inspector's body stands, from the current screen size: below the title bar, left of
     // the hierarchy.
     static engine::GuiRect InspectorBodyRect();
-    // Runs op at the start of the next frame (at once when no controller runs).
-    static void Queue(std::function<void()> op);
+    // Runs op at the start of the next frame (at once when the object is in no running editor).
+    void Queue(std::function<void()> op) const;
+
+    // The editor this object was placed in (empty: none, or its scene is gone).
+    virtual REEditorHandle EditorHandle() const { return m_Editor; }
+    std::shared_ptr<REEditorContext> Editor() const { return EditorHandle().lock(); }
+    void SetEditor(REEditorHandle editor) { m_Editor = std::move(editor); }
 
 protected:
+    // The editor this object was given (also once it is gone: an object kept past its editor may be kept
+    // past its parent too, and must not ask that one), else its parent's.
+    REEditorHandle GivenOrParentsEditor(const REBaseInstance* parent) const;
+
+    REEditorHandle m_Editor;
+
     // One hierarchy row: the indent, a "+"/"-" button when expandable, the name (heavy while selected);
     // a press on the name selects the object at the start of the next frame.
     void DrawHierarchyRow(int level, bool expandable);

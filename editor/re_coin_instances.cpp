@@ -85,9 +85,14 @@ bool RECoinMeshes::MeanWorldPosition(Vec3& out) const {
 
 // --- What coin sets and curves share ------------------------------------------------------------------
 
+template <typename R, typename S> REEditorHandle RECoinGroupInstance<R, S>::EditorHandle() const {
+    return GivenOrParentsEditor(Parent);
+}
+
 template <typename R, typename S>
 RECoinGroupInstance<R, S>::RECoinGroupInstance(REBaseInstance* parent, std::shared_ptr<R> data)
     : Data(std::move(data)), Parent(parent) {
+    if (parent) m_Editor = parent->EditorHandle();
     Data->SubscribedEditorCoinSets.push_back(this);
     m_PositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetPosition(v); });
 }
@@ -252,8 +257,13 @@ bool RECoinCurveInstance::_DrawInspectorWindow() {
 
 // --- RECoinInstance ------------------------------------------------------------------------------------
 
+REEditorHandle RECoinInstance::EditorHandle() const {
+    return GivenOrParentsEditor(TileParent);
+}
+
 RECoinInstance::RECoinInstance(RETileInstance* parent, std::shared_ptr<RECoinData> data)
     : Data(std::move(data)), TileParent(parent) {
+    if (parent) m_Editor = parent->EditorHandle();
     m_InspectorWindowRect = InspectorBodyRect();
     Data->SubscribedEditorCoins.push_back(this);
     m_PositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetPosition(v); });

@@ -45,6 +45,8 @@ template <typename Record, typename Subscriber>
 class RECoinGroupInstance : public REBaseInstance, public Subscriber {
 public:
     RECoinGroupInstance(REBaseInstance* parent, std::shared_ptr<Record> data);
+    // The editor its parent had when it was made, else its parent's now.
+    REEditorHandle EditorHandle() const override;
     ~RECoinGroupInstance() override;
     RECoinGroupInstance(const RECoinGroupInstance&) = delete;
     RECoinGroupInstance& operator=(const RECoinGroupInstance&) = delete;
@@ -119,6 +121,8 @@ public:
 class RECoinInstance : public REBaseInstance, public IRECoinSubscriber {
 public:
     RECoinInstance(RETileInstance* parent, std::shared_ptr<RECoinData> data);
+    // The editor its parent had when it was made, else its parent's now.
+    REEditorHandle EditorHandle() const override;
     ~RECoinInstance() override;
     RECoinInstance(const RECoinInstance&) = delete;
     RECoinInstance& operator=(const RECoinInstance&) = delete;

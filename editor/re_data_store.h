@@ -6,8 +6,9 @@
 // With no level server set, the requests go to the editor's own level store in the data folder
 // (re_local_level_store.h), answered in-process with the same replies. The client never blocks and never
 // retries. Beyond the four events of the protocol it tells how each
-// upload and download ended, and it keeps every upload the server has not confirmed (waiting or failed),
-// across scene loads, so the next editor session can show those records as not saved.
+// upload and download ended (anyone may listen; only the client raises them), and it keeps every upload the
+// server has not confirmed (waiting or failed), across scene loads, so the next editor session can show those
+// records as not saved.
 //
 // Replies may come in any order, so each record (kind and name) has at most one request in flight: a newer
 // text replaces one still queued, and a delete or rename waits for that name's pending upload.
@@ -32,10 +33,12 @@ public:
     static inline int RequestsInProgress = 0;
     static constexpr bool UsingPOST = true;
 
-    engine::Signal<const std::string&, const std::string&> OnTileLoad;            // name, record text
-    engine::Signal<const std::string&, const std::string&> OnSegmentLoad;         // name, record text
-    engine::Signal<const std::string&, bool> OnDeleteResponse;                    // name, isTile
-    engine::Signal<const std::string&, const std::string&, bool> OnRenameSuccess; // src, dest, isTile
+    engine::OwnedSignal<REDataStore, const std::string&, const std::string&> OnTileLoad; // name, record text
+    engine::OwnedSignal<REDataStore, const std::string&, const std::string&>
+        OnSegmentLoad;                                                           // name, record text
+    engine::OwnedSignal<REDataStore, const std::string&, bool> OnDeleteResponse; // name, isTile
+    engine::OwnedSignal<REDataStore, const std::string&, const std::string&, bool>
+        OnRenameSuccess; // src, dest, isTile
 
     struct UploadResult {
         std::string name;
@@ -44,11 +47,11 @@ public:
         bool ok = false;
         std::string why; // empty when ok
     };
-    engine::Signal<const UploadResult&> OnUploadFinished;
+    engine::OwnedSignal<REDataStore, const UploadResult&> OnUploadFinished;
     // A download ended: ok, how many records came, and why not when it failed.
-    engine::Signal<bool, int, const std::string&> OnDownloadFinished;
+    engine::OwnedSignal<REDataStore, bool, int, const std::string&> OnDownloadFinished;
     // A rename or delete the server refused or never answered: what was asked and why.
-    engine::Signal<const std::string&, const std::string&> OnRequestFailed;
+    engine::OwnedSignal<REDataStore, const std::string&, const std::string&> OnRequestFailed;
 
     void Add(const std::string& name, const std::string& data, bool isTile);
     void Load();

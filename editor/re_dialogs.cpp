@@ -1,10 +1,8 @@
 #include "editor/re_dialogs.h"
 
 #include "editor/re_data_store.h"
-#include "editor/re_editor_windows.h"
-#include "editor/re_explorer_windows.h"
-#include "editor/re_main.h"
 #include "editor/re_obstacle_records.h"
+#include "editor/re_segment_instance.h"
 #include "editor/re_settings.h"
 #include "editor/re_utility.h"
 
@@ -31,13 +29,13 @@ bool nameInList(const List& list, const std::string& name, Name nameOf) {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return nameOf(*e) == name; });
 }
 
-bool segmentNameInUse(const std::string& name) {
-    REMain* m = REMain::Instance;
-    return m && nameInList(m->m_MasterSegments, name, [](const RESegmentInstance& s) { return s.m_Name; });
+bool segmentNameInUse(const REEditorContext* editor, const std::string& name) {
+    return editor && nameInList(editor->GetMasterSegmentList(), name,
+                                [](const RESegmentInstance& s) { return s.m_Name; });
 }
-bool tileNameInUse(const std::string& name) {
-    REMain* m = REMain::Instance;
-    return m && nameInList(m->m_MasterTiles, name, [](const RETileData& t) { return t.Name; });
+bool tileNameInUse(const REEditorContext* editor, const std::string& name) {
+    return editor &&
+           nameInList(editor->GetMasterTileList(), name, [](const RETileData& t) { return t.Name; });
 }
 
 } // namespace
@@ -75,30 +73,31 @@ void NameDialog::_DrawWindow(int index) {
 CreateSegmentDialog::CreateSegmentDialog() : NameDialog("Create Segment", "Create") {}
 
 void CreateSegmentDialog::Open() {
-    m_Text =
-        "New Segment " + std::to_string(REMain::Instance ? REMain::Instance->m_MasterSegments.size() : 0);
+    auto editor = Editor();
+    m_Text = "New Segment " + std::to_string(editor ? editor->GetMasterSegmentList().size() : 0);
     BaseWindow::Open();
 }
 void CreateSegmentDialog::RunDuplicateCheck(const std::string& name) {
-    m_IsConflicting = segmentNameInUse(name);
+    m_IsConflicting = segmentNameInUse(Editor().get(), name);
 }
 std::string CreateSegmentDialog::Act(const std::string& name) {
     std::string why;
-    if (REMain* m = REMain::Instance) m->CreateNewSegmentInWorkspace(name, &why);
+    if (auto editor = Editor()) editor->CreateNewSegmentInWorkspace(name, &why);
     return why;
 }
 
 CreateTileDialog::CreateTileDialog() : NameDialog("Create Tile", "Create") {}
 
 void CreateTileDialog::Open() {
-    m_Text = "New Tile " + std::to_string(REMain::Instance ? REMain::Instance->m_MasterTiles.size() : 0);
+    auto editor = Editor();
+    m_Text = "New Tile " + std::to_string(editor ? editor->GetMasterTileList().size() : 0);
     BaseWindow::Open();
 }
 void CreateTileDialog::RunDuplicateCheck(const std::string& name) {
-    m_IsConflicting = tileNameInUse(name);
+    m_IsConflicting = tileNameInUse(Editor().get(), name);
 }
 std::string CreateTileDialog::Act(const std::string& name) {
-    REMain* m = REMain::Instance;
+    auto m = Editor();
     if (!m) return {};
     std::string why;
     // A target segment deleted meanwhile is no target: the tile goes to the workspace instead.
@@ -117,7 +116,7 @@ void RenameDialog::Open() {
     BaseWindow::Open();
 }
 void RenameDialog::RunDuplicateCheck(const std::string& name) {
-    m_IsConflicting = IsTile ? tileNameInUse(name) : segmentNameInUse(name);
+    m_IsConflicting = IsTile ? tileNameInUse(Editor().get(), name) : segmentNameInUse(Editor().get(), name);
 }
 std::string RenameDialog::Act(const std::string& name) {
     REDataStore::Instance().Rename(OriginalName, name, IsTile);
@@ -138,7 +137,9 @@ DebugLogWindow::DebugLogWindow() {
 void DebugLogWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
     engine::gui::beginScrollView("LogList", m_ScrollVector);
-    for (const RELog& log : REMain::DebugLogs) {
+    static const std::deque<RELog> none;
+    auto editor = Editor();
+    for (const RELog& log : editor ? editor->GetDebugLogs() : none) {
         engine::Color colour = engine::Color::white();
         if (log.LType == RELogType::Warning) colour = engine::Color(1, 0.92f, 0.016f, 1);
         if (log.LType == RELogType::Error || log.LType == RELogType::Exception)
@@ -161,14 +162,14 @@ GlobalCoinSettingsWindow::GlobalCoinSettingsWindow()
     UpdateCloseButtonRect();
 }
 
-int GlobalCoinSettingsWindow::FewestCoinsPerSet() {
+int GlobalCoinSettingsWindow::FewestCoinsPerSet() const {
     int fewest = 1;
     auto need = [&fewest](const RECoinSetData& set) {
         const long long n = 1LL - set.CoinNumOffset();
         if (n > fewest) fewest = static_cast<int>(std::min<long long>(n, INT_MAX));
     };
-    if (REMain* m = REMain::Instance)
-        for (const auto& tile : m->m_MasterTiles) {
+    if (auto editor = Editor())
+        for (const auto& tile : editor->GetMasterTileList()) {
             for (const auto& set : *tile->CoinSetData)
                 need(*set);
             for (const auto& obstacle : *tile->Obstacles)
@@ -182,13 +183,11 @@ void GlobalCoinSettingsWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
     float height = m_CoinHeightCurve.OnDraw();
     if (height != RESettings::CoinHeightCurve) {
-        RESettings::CoinHeightCurve = height;
-        RESettings::OnCoinSettingsChanged.emit();
+        RESettings::SetCoinHeightCurve(height);
     }
     float length = m_CoinLength.OnDraw();
     if (length != RESettings::CoinLength) {
-        RESettings::CoinLength = length;
-        RESettings::OnCoinSettingsChanged.emit();
+        RESettings::SetCoinLength(length);
     }
     float typed = m_CoinsPerSet.OnDraw();
     int perSet =
@@ -198,28 +197,9 @@ void GlobalCoinSettingsWindow::_DrawWindow(int index) {
         perSet = std::max(perSet, FewestCoinsPerSet());
         m_CoinsPerSet.SetValue(static_cast<float>(perSet));
         if (perSet != RESettings::CoinNumberPerSpawn) {
-            RESettings::CoinNumberPerSpawn = perSet;
-            RESettings::OnCoinSettingsChanged.emit();
+            RESettings::SetCoinNumberPerSpawn(perSet);
         }
     }
-}
-
-// --- Openers -------------------------------------------------------------------------------------------
-
-void InstallEditorWindows() {
-    REEditorWindows::OpenRenameDialog = [](const std::string& originalName, bool isTile) {
-        auto d = BaseWindow::GetWindow<RenameDialog>();
-        d->IsTile = isTile;
-        d->OriginalName = originalName;
-        d->Open();
-    };
-    REEditorWindows::OpenCreateTileDialog = [](std::weak_ptr<RESegmentInstance> segment) {
-        auto d = BaseWindow::GetWindow<CreateTileDialog>();
-        d->SegmentToAddTo = std::move(segment);
-        d->Open();
-    };
-    REEditorWindows::OpenTileExplorer = [] { BaseWindow::GetWindow<TileExplorerWindow>()->Open(); };
-    REEditorLogWindow::Open = [] { BaseWindow::GetWindow<DebugLogWindow>()->Open(); };
 }
 
 } // namespace RunEdit

@@ -1,6 +1,6 @@
 // The editor's small windows: the create-segment, create-tile and rename dialogs (which refuse a name in
-// use), the log window and the global coin settings. InstallEditorWindows hands the scene objects and
-// the log capture the ways to open them (REEditorWindows, REEditorLogWindow).
+// use), the log window and the global coin settings. The editor opens them and they act on the editor
+// they were opened by (REEditorContext).
 #pragma once
 
 #include "editor/base_window.h"
@@ -79,12 +79,9 @@ public:
     GlobalCoinSettingsWindow();
     void _DrawWindow(int index) override;
     // The fewest coins per set that leaves every coin set of the editor's tiles at least one coin.
-    static int FewestCoinsPerSet();
+    int FewestCoinsPerSet() const;
 
     REGUIFloatWidget m_CoinHeightCurve, m_CoinLength, m_CoinsPerSet;
 };
-
-// Installs the openers of the rename and create-tile dialogs, the tile explorer and the log window.
-void InstallEditorWindows();
 
 } // namespace RunEdit

@@ -1,7 +1,6 @@
 #include "editor/re_explorer_windows.h"
 
 #include "editor/re_data_store.h"
-#include "editor/re_main.h"
 #include "editor/re_settings.h"
 #include "editor/re_utility.h"
 
@@ -22,10 +21,6 @@ void explorerGeometry(engine::GuiRect& window, engine::GuiRect& drag) {
     window = engine::GuiRect{RESettings::ToolboxScreenWidth(), H - RESettings::ExplorerHeight,
                              RESettings::ExplorerScreenWidth(), RESettings::ExplorerHeight};
     drag = engine::GuiRect{0, 0, window.width - 25, 28}; // the close button keeps its corner
-}
-
-void queue(std::function<void()> op) {
-    REBaseInstance::Queue(std::move(op));
 }
 
 // A label that shows heavy when picked.
@@ -52,7 +47,7 @@ void drawSearchRow(W* window, const char* id, Master master, NameOf nameOf) {
     engine::gui::textArea(id, window->m_TypedSearch, 200);
     engine::gui::endHorizontal();
     if (window->m_TypedSearch == window->m_SearchTerm) return;
-    queue([self = weakSelf(window), typed = window->m_TypedSearch, master, nameOf] {
+    window->Queue([self = weakSelf(window), typed = window->m_TypedSearch, master, nameOf] {
         auto w = self.lock();
         if (!w) return;
         W& me = *static_cast<W*>(w.get());
@@ -84,13 +79,15 @@ SegmentExplorerWindow::SegmentExplorerWindow() {
 
 void SegmentExplorerWindow::Open() {
     m_SelectedSegment.reset();
-    m_CachedMasterSegments = REMain::Instance ? &REMain::Instance->m_MasterSegments : nullptr;
+    m_CachedMasterSegments = nullptr;
+    if (auto editor = Editor()) m_CachedMasterSegments = &editor->GetMasterSegmentList();
     BaseWindow::Open();
 }
 
 void SegmentExplorerWindow::OnRequiresRefresh() {
     m_SelectedSegment.reset();
-    m_CachedMasterSegments = REMain::Instance ? &REMain::Instance->m_MasterSegments : nullptr;
+    m_CachedMasterSegments = nullptr;
+    if (auto editor = Editor()) m_CachedMasterSegments = &editor->GetMasterSegmentList();
 }
 
 void SegmentExplorerWindow::OnDeleteResponse(const std::string& name, bool isTile) {
@@ -100,7 +97,8 @@ void SegmentExplorerWindow::OnDeleteResponse(const std::string& name, bool isTil
 
 void SegmentExplorerWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
-    if (!REMain::Instance || REMain::Instance != m_MainInstance || !m_CachedMasterSegments) return;
+    auto editor = Editor();
+    if (!editor || !m_CachedMasterSegments) return;
     drawSearchRow(
         this, "SegmentSearch", [](SegmentExplorerWindow& w) { return w.m_CachedMasterSegments; },
         [](RESegmentInstance& seg) { return seg._GetHeirarchyName(); });
@@ -111,8 +109,8 @@ void SegmentExplorerWindow::_DrawWindow(int index) {
     for (size_t i = 0; i < shown.size(); ++i) {
         const std::shared_ptr<RESegmentInstance>& s = shown[i];
         std::weak_ptr<RESegmentInstance> weak = s;
-        auto pick = [self = weakSelf(this), weak, pressAt, listRect] {
-            queue([self, weak, pressAt, listRect] {
+        auto pick = [this, self = weakSelf(this), weak, pressAt, listRect] {
+            Queue([self, weak, pressAt, listRect] {
                 // A row scrolled out of sight is not picked.
                 if (auto w = self.lock(); w && listRect.contains(pressAt))
                     static_cast<SegmentExplorerWindow*>(w.get())->m_SelectedSegment = weak.lock();
@@ -132,14 +130,14 @@ void SegmentExplorerWindow::_DrawWindow(int index) {
 
     if (engine::gui::layoutButton("Add To Workspace") && m_SelectedSegment) {
         std::weak_ptr<RESegmentInstance> weak = m_SelectedSegment;
-        queue([weak] {
+        Queue([weak, handle = m_Editor] {
             if (auto s = weak.lock())
-                if (REMain* m = REMain::Instance) m->AddToWorkspace(s);
+                if (auto e = handle.lock()) e->AddToWorkspace(s);
         });
     }
     if (REUtility::Button("Delete", RESettings::ButtonRedStyle()) && m_SelectedSegment) {
         std::string name = m_SelectedSegment->m_Name;
-        queue([name] { REDataStore::Instance().Delete(name, false); });
+        Queue([name] { REDataStore::Instance().Delete(name, false); });
     }
 }
 
@@ -155,7 +153,8 @@ TileExplorerWindow::TileExplorerWindow() {
 
 void TileExplorerWindow::Open() {
     m_SelectedTile.reset();
-    m_CachedMasterTiles = REMain::Instance ? &REMain::Instance->m_MasterTiles : nullptr;
+    m_CachedMasterTiles = nullptr;
+    if (auto editor = Editor()) m_CachedMasterTiles = &editor->GetMasterTileList();
     BaseWindow::Open();
 }
 
@@ -166,7 +165,8 @@ void TileExplorerWindow::OnDeleteResponse(const std::string& name, bool isTile) 
 
 void TileExplorerWindow::_DrawWindow(int index) {
     BaseWindow::_DrawWindow(index);
-    if (!REMain::Instance || REMain::Instance != m_MainInstance || !m_CachedMasterTiles) return;
+    auto editor = Editor();
+    if (!editor || !m_CachedMasterTiles) return;
     drawSearchRow(
         this, "TileSearch", [](TileExplorerWindow& w) { return w.m_CachedMasterTiles; },
         [](const RETileData& tile) { return tile.Name; });
@@ -177,8 +177,8 @@ void TileExplorerWindow::_DrawWindow(int index) {
     for (const auto& t : shown) {
         std::weak_ptr<RETileData> weak = t;
         entryLabel(t->Name, t == m_SelectedTile);
-        REUtility::CheckLastGUIObjectMouseDown([self = weakSelf(this), weak, pressAt, listRect] {
-            queue([self, weak, pressAt, listRect] {
+        REUtility::CheckLastGUIObjectMouseDown([this, self = weakSelf(this), weak, pressAt, listRect] {
+            Queue([self, weak, pressAt, listRect] {
                 if (auto w = self.lock(); w && listRect.contains(pressAt))
                     static_cast<TileExplorerWindow*>(w.get())->m_SelectedTile = weak.lock();
             });
@@ -190,20 +190,20 @@ void TileExplorerWindow::_DrawWindow(int index) {
     std::weak_ptr<RETileData> picked = m_SelectedTile;
     engine::gui::beginHorizontal();
     if (engine::gui::layoutButton("Add To Workspace") && m_SelectedTile)
-        queue([picked] {
+        Queue([picked, handle = m_Editor] {
             if (auto t = picked.lock())
-                if (REMain* m = REMain::Instance) m->AddToWorkspace(t);
+                if (auto e = handle.lock()) e->AddToWorkspace(t);
         });
     if (engine::gui::layoutButton("Add To Segment") && m_SelectedTile)
-        queue([picked] {
+        Queue([picked, handle = m_Editor] {
             if (auto t = picked.lock())
-                if (REMain* m = REMain::Instance) m->AddToSegment(t);
+                if (auto e = handle.lock()) e->AddToSegment(t);
         });
     engine::gui::endHorizontal();
     if (REUtility::Button("Delete", RESettings::ButtonRedStyle()) && m_SelectedTile)
-        queue([picked] {
+        Queue([picked, handle = m_Editor] {
             auto t = picked.lock();
-            REMain* m = REMain::Instance;
+            auto m = handle.lock();
             if (!t || !m) return;
             // The game refuses a test file whose segments name a missing tile: a tile in use stays.
             std::string users = m->SegmentsUsingTile(t);

@@ -43,12 +43,12 @@ class REGUIVector3Widget {
 public:
     REGUIVector3Widget();
 
-    engine::Signal<engine::Vec3> OnPositionChanged;
+    // Raised by the widget alone, when a typed coordinate changes the position.
+    engine::OwnedSignal<REGUIVector3Widget, engine::Vec3> OnPositionChanged;
 
     engine::Vec3 Position() const { return m_Position; }
     void SetPosition(engine::Vec3 position);
     void UpdateStrings();
-    void SendOnPositionChanged(engine::Vec3 position);
     void OnDraw();
 
     REGUIFloatWidget& X() { return m_XWidget; }
@@ -56,6 +56,8 @@ public:
     REGUIFloatWidget& Z() { return m_ZWidget; }
 
 private:
+    void SendOnPositionChanged(engine::Vec3 position);
+
     REGUIFloatWidget m_XWidget{"X", 0};
     REGUIFloatWidget m_YWidget{"Y", 0};
     REGUIFloatWidget m_ZWidget{"Z", 0};

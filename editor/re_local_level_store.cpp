@@ -1,10 +1,10 @@
 #include "editor/re_local_level_store.h"
 
 #include "editor/level_store/level_protocol.h"
-#include "editor/re_main.h"
 #include "editor/re_segment_record.h"
 
 #include "engine/core/log.h"
+#include "engine/core/slot.h"
 #include "engine/data/files.h"
 #include "engine/net/local_hosts.h"
 #include "engine/resources/resources.h"
@@ -40,8 +40,8 @@ engine::HttpReply handle(const engine::HttpRequestSpec& request) {
     for (const std::string& file : answer.damaged) {
         const std::string line = "Level store: the record file levels/" + file +
                                  " cannot be read; it is left out and kept as it is";
-        if (REMain::Instance)
-            REMain::Instance->Warn(line);
+        if (RELevelStoreReports* reports = engine::Slot<RELevelStoreReports>::get())
+            reports->Warn(line);
         else
             engine::Log::warning(line);
     }

@@ -9,6 +9,14 @@
 
 #include <string>
 
+// Who hears of the store's damaged records while the editor runs (it shows them on screen); with none
+// installed in engine::Slot they go to the log.
+class RELevelStoreReports {
+public:
+    virtual ~RELevelStoreReports() = default;
+    virtual void Warn(const std::string& text) = 0;
+};
+
 namespace RELocalLevelStore {
 
 constexpr const char* Address = "http://levels.localhost/kz/api";

@@ -3,7 +3,7 @@
 #include "editor/base_window.h"
 #include "editor/re_coin_instances.h"
 #include "editor/re_dialogs.h"
-#include "editor/re_editor_windows.h"
+#include "editor/re_explorer_windows.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_obstacle_instance.h"
 #include "editor/re_powerup_instance.h"
@@ -74,12 +74,12 @@ void REMain::Awake() {
         [this](const std::string& what, const std::string& why) { Warn(what + " refused: " + why); }));
     // The editor's keys are its own: no swipes or taps made up from the arrows and the mouse.
     engine::Input::state().setDesktopEmulation(false);
-    RunEdit::InstallEditorWindows();
     RESettings::InstallFonts();
 }
 
 void REMain::Start() {
-    Instance = this;
+    m_InstanceInstall.emplace(this);
+    m_StoreReportsInstall.emplace(this);
     InitCameraSettings();
     // The guides of the selection are drawn after the main camera has drawn the scene.
     if (engine::Renderer* r = engine::Renderer::current())
@@ -96,8 +96,10 @@ void REMain::Start() {
 }
 
 void REMain::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
+    const bool current = Instance.get() == this;
+    m_InstanceInstall.reset();
+    m_StoreReportsInstall.reset();
+    if (current) {
         // Leaving the editor other than by a test run (which discards them first), as at quitting: the
         // windows hold scene objects of this scene, and must go before the engine's own tables do.
         RunEdit::BaseWindow::DestroyAllWindows();
@@ -106,6 +108,7 @@ void REMain::OnDestroy() {
         if (engine::Renderer* r = engine::Renderer::current()) r->removePostRenderHook(m_PostRenderHook);
     m_PostRenderHook = 0;
     m_Connections.clear();
+    m_Self.reset();
 }
 
 void REMain::OnPostRender() {
@@ -116,7 +119,7 @@ void REMain::OnPostRender() {
 
 void REMain::Update() {
     if (IsInTestingMode) return;
-    DrainDebugLogs();
+    if (DrainDebugLogs()) OpenLogWindow();
     const float dt = engine::Time::deltaTime();
 
     // 1. Queued operations, last queued first; what they queue waits for the next frame.
@@ -265,16 +268,13 @@ void REMain::Refuse(const std::string& reason, std::string* why) {
 void REMain::StartTest() {
     YBSegmentManager::EditorReset();
     // Replies that come while the game runs are kept by the client; this controller hears no more.
-    REDataStore& store = REDataStore::Instance();
-    store.OnTileLoad.clear();
-    store.OnSegmentLoad.clear();
-    store.OnRenameSuccess.clear();
-    store.OnDeleteResponse.clear();
     m_Connections.clear();
     Save(TempFileName, true);
     IsInTestingMode = true;
     RunEdit::BaseWindow::DestroyAllWindows();
-    Instance = nullptr;
+    m_InstanceInstall.reset();
+    m_StoreReportsInstall.reset();
+    m_Self.reset();
     engine::SceneManager::loadScene("main");
 }
 
@@ -287,7 +287,7 @@ std::shared_ptr<RETileData> REMain::GetTileByName(const std::string& name) const
 std::shared_ptr<RESegmentInstance> REMain::CreateNewSegment(const std::string& name, std::string* why) {
     if (name.empty()) return Refuse("A segment needs a name", why), nullptr;
     if (!CanUpload("created", why)) return nullptr;
-    auto seg = std::make_shared<RESegmentInstance>();
+    auto seg = std::make_shared<RESegmentInstance>(EditorHandle());
     m_MasterSegments.push_back(seg);
     seg->SetName(name);
     Save(TempFileName, true);
@@ -309,7 +309,7 @@ std::shared_ptr<RETileInstance> REMain::CreateNewTile(const std::string& name, s
     m_MasterTiles.push_back(record);
     record->Name = name;
     Save(TempFileName, true);
-    return std::make_shared<RETileInstance>(record);
+    return std::make_shared<RETileInstance>(record, EditorHandle());
 }
 
 std::shared_ptr<RETileInstance> REMain::CreateNewTile() {
@@ -335,6 +335,7 @@ void REMain::AddToWorkspace(const std::shared_ptr<RESegmentInstance>& segment) {
         ZXDebug::Log("Workspace already contains this segment: " + segment->m_Name);
     } else {
         m_WorkspaceSegments.push_back(segment);
+        segment->SetEditor(EditorHandle());
         segment->_AddToScene(
             nullptr,
             engine::Vec3(static_cast<float>(m_WorkspaceSegments.size() - 1) * WorkspaceSpacing, 0, 0));
@@ -347,6 +348,7 @@ void REMain::AddToWorkspace(const std::shared_ptr<RETileInstance>& tile) {
     if (!tile) return;
     m_WorkspaceTiles.push_back(tile);
     tile->CurrentParent = nullptr;
+    tile->SetEditor(EditorHandle());
     tile->_AddToScene(
         nullptr, engine::Vec3(static_cast<float>(m_WorkspaceSegments.size() + m_WorkspaceTiles.size() - 1) *
                                   WorkspaceSpacing,
@@ -356,7 +358,8 @@ void REMain::AddToWorkspace(const std::shared_ptr<RETileInstance>& tile) {
 }
 
 void REMain::AddToWorkspace(const std::shared_ptr<RETileData>& record) {
-    if (record && IsInMasterList(record)) AddToWorkspace(std::make_shared<RETileInstance>(record));
+    if (record && IsInMasterList(record))
+        AddToWorkspace(std::make_shared<RETileInstance>(record, EditorHandle()));
 }
 
 void REMain::AddToSegment(const std::shared_ptr<RETileData>& record) {
@@ -368,7 +371,8 @@ void REMain::AddToSegment(const std::shared_ptr<RETileData>& record) {
 
 void REMain::AddNewTileWithDataToSegment(const std::shared_ptr<RETileData>& record,
                                          const std::shared_ptr<RESegmentInstance>& segment) {
-    if (record && segment) segment->AddTileToSegment(std::make_shared<RETileInstance>(record));
+    if (record && segment)
+        segment->AddTileToSegment(std::make_shared<RETileInstance>(record, EditorHandle()));
 }
 
 namespace {
@@ -432,7 +436,7 @@ void REMain::ParseTile(engine::JsonNode node) {
 
 void REMain::ParseSegment(const std::string& name, engine::JsonNode node) {
     auto record = RESegmentRecord::Parse(name, node, m_MasterTiles);
-    auto seg = std::make_shared<RESegmentInstance>();
+    auto seg = std::make_shared<RESegmentInstance>(EditorHandle());
     seg->SetName(record->m_Name);
     seg->m_MaxPolyCount = record->m_MaxPolyCount;
     seg->m_ShouldTest = record->m_ShouldTest;
@@ -442,7 +446,7 @@ void REMain::ParseSegment(const std::string& name, engine::JsonNode node) {
     seg->m_MinSpawn = record->m_MinSpawn;
     seg->m_MaxSpawn = record->m_MaxSpawn;
     for (const auto& tile : record->m_Tiles)
-        seg->AddTileToSegment(std::make_shared<RETileInstance>(tile), false);
+        seg->AddTileToSegment(std::make_shared<RETileInstance>(tile, EditorHandle()), false);
     seg->_UpdateGUIWidgets();
     m_MasterSegments.push_back(seg);
     seg->SetIsDirty(false);
@@ -638,6 +642,29 @@ void REMain::Warn(const std::string& text) {
         m_StatusLines.pop_front();
 }
 
+// --- Windows --------------------------------------------------------------------------------------------
+
+void REMain::OpenRenameDialog(const std::string& originalName, bool isTile) {
+    auto d = RunEdit::BaseWindow::GetWindow<RunEdit::RenameDialog>(EditorHandle());
+    d->IsTile = isTile;
+    d->OriginalName = originalName;
+    d->Open();
+}
+
+void REMain::OpenCreateTileDialog(std::weak_ptr<RESegmentInstance> segmentToAddTo) {
+    auto d = RunEdit::BaseWindow::GetWindow<RunEdit::CreateTileDialog>(EditorHandle());
+    d->SegmentToAddTo = std::move(segmentToAddTo);
+    d->Open();
+}
+
+void REMain::OpenTileExplorer() {
+    RunEdit::BaseWindow::GetWindow<RunEdit::TileExplorerWindow>(EditorHandle())->Open();
+}
+
+void REMain::OpenLogWindow() {
+    RunEdit::BaseWindow::GetWindow<RunEdit::DebugLogWindow>(EditorHandle())->Open();
+}
+
 // --- Log capture ----------------------------------------------------------------------------------------
 
 void REMain::InitDebugLogging() {
@@ -673,12 +700,12 @@ void REMain::InitDebugLogging() {
     });
 }
 
-void REMain::DrainDebugLogs() {
+bool REMain::DrainDebugLogs() {
     LogQueue& q = logQueue();
     std::vector<RELog> arrived;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
-        if (q.pending.empty()) return;
+        if (q.pending.empty()) return false;
         arrived.swap(q.pending);
     }
     bool open = false;
@@ -688,12 +715,12 @@ void REMain::DrainDebugLogs() {
     }
     while (DebugLogs.size() > static_cast<size_t>(RESettings::MaxDebugLogs))
         DebugLogs.pop_front();
-    if (open && Instance && REEditorLogWindow::Open) REEditorLogWindow::Open();
+    return open;
 }
 
 void REMain::ResetStatics() {
     ResetTestSwitches();
-    Instance = nullptr;
+    engine::Slot<REMain>::reset();
     DebugLogs.clear();
     LogQueue& q = logQueue();
     {

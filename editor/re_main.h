@@ -4,6 +4,10 @@
 // files, the level server's replies, the log capture, and the live-device tester that downloads the
 // server's levels and starts a test run on them.
 //
+// Its windows and scene objects reach it through the handle it gives them (REEditorContext) when it makes,
+// opens or places them; Instance is for the scene-level callers outside the editor, filled from Start
+// until the scene goes or a test run begins.
+//
 // The test-run switches it sets for the game scene are its own statics by name (REMain::IsInTestingMode),
 // shared with the game through TestRunSwitches.
 //
@@ -15,6 +19,8 @@
 
 #include "editor/re_base_instance.h"
 #include "editor/re_data_store.h"
+#include "editor/re_editor_context.h"
+#include "editor/re_local_level_store.h"
 #include "editor/re_log.h"
 #include "editor/re_segment_instance.h"
 #include "editor/re_tile_data.h"
@@ -26,16 +32,21 @@
 #include "engine/core/clock.h"
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
+#include "engine/core/slot.h"
 #include "engine/gui/gui.h"
 #include "engine/render/camera.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class REMain : public engine::GuiBehaviour, public TestRunSwitches {
+class REMain : public engine::GuiBehaviour,
+               public TestRunSwitches,
+               public REEditorContext,
+               public RELevelStoreReports {
 public:
     static constexpr const char* TYPE_NAME = "REMain";
     static constexpr const char* TempFileName = "tempeditorfile";
@@ -43,7 +54,13 @@ public:
     static constexpr float WorkspaceSpacing = 79.98f; // two tile lengths
     static constexpr size_t MaxStatusLines = 8;
 
-    static inline REMain* Instance = nullptr;
+    static inline engine::SlotRef<REMain> Instance;
+
+    // What the editor gives its windows and scene objects: empty once its scene goes.
+    REEditorHandle EditorHandle() const { return m_Self; }
+    void QueueGUIOperation(std::function<void()> op) override {
+        PendingGUIOperations.push_back(std::move(op));
+    }
 
     std::vector<std::shared_ptr<RESegmentInstance>> m_MasterSegments;
     std::vector<std::shared_ptr<RETileData>> m_MasterTiles;
@@ -60,6 +77,7 @@ public:
     engine::DateTime m_LastUpdateTime;
     // Captured log messages, oldest first, at most RESettings::MaxDebugLogs; kept across scene loads.
     static inline std::deque<RELog> DebugLogs;
+    const std::deque<RELog>& GetDebugLogs() const override { return DebugLogs; }
     std::weak_ptr<REBaseInstance> m_ScheduledSelectableObj;
     bool HasInteractedWithGUILastFrame = false;
 
@@ -85,29 +103,31 @@ public:
     void Save(const std::string& filename, bool saveOnline);
     static void SaveForStandaloneBuild();
     void StartTest();
-    const std::vector<std::shared_ptr<RESegmentInstance>>& GetMasterSegmentList() const {
+    const std::vector<std::shared_ptr<RESegmentInstance>>& GetMasterSegmentList() const override {
         return m_MasterSegments;
     }
-    const std::vector<std::shared_ptr<RETileData>>& GetMasterTileList() const { return m_MasterTiles; }
+    const std::vector<std::shared_ptr<RETileData>>& GetMasterTileList() const override {
+        return m_MasterTiles;
+    }
     std::shared_ptr<RETileData> GetTileByName(const std::string& name) const;
     // Creation refuses an empty name and waits for a successful download (none, with a status line, and
     // the reason in *why for the dialog that asked).
     std::shared_ptr<RESegmentInstance> CreateNewSegment(const std::string& name, std::string* why = nullptr);
     std::shared_ptr<RESegmentInstance> CreateNewSegment();
-    void CreateNewSegmentInWorkspace(const std::string& name, std::string* why = nullptr);
+    void CreateNewSegmentInWorkspace(const std::string& name, std::string* why = nullptr) override;
     std::shared_ptr<RETileInstance> CreateNewTile(const std::string& name, std::string* why = nullptr);
     std::shared_ptr<RETileInstance> CreateNewTile();
-    void CreateNewTileInWorkspace(const std::string& name, std::string* why = nullptr);
+    void CreateNewTileInWorkspace(const std::string& name, std::string* why = nullptr) override;
     void CreateNewTileInSegment(const std::shared_ptr<RESegmentInstance>& segment, const std::string& name,
-                                std::string* why = nullptr);
-    void AddToWorkspace(const std::shared_ptr<RESegmentInstance>& segment);
+                                std::string* why = nullptr) override;
+    void AddToWorkspace(const std::shared_ptr<RESegmentInstance>& segment) override;
     void AddToWorkspace(const std::shared_ptr<RETileInstance>& tile);
-    void AddToWorkspace(const std::shared_ptr<RETileData>& record);
-    void AddToSegment(const std::shared_ptr<RETileData>& record);
+    void AddToWorkspace(const std::shared_ptr<RETileData>& record) override;
+    void AddToSegment(const std::shared_ptr<RETileData>& record) override;
     void AddNewTileWithDataToSegment(const std::shared_ptr<RETileData>& record,
                                      const std::shared_ptr<RESegmentInstance>& segment);
-    void RemoveFromWorkspace(const std::shared_ptr<RESegmentInstance>& segment);
-    void RemoveFromWorkspace(const std::shared_ptr<RETileInstance>& tile);
+    void RemoveFromWorkspace(const std::shared_ptr<RESegmentInstance>& segment) override;
+    void RemoveFromWorkspace(const std::shared_ptr<RETileInstance>& tile) override;
     void DeleteSegment(const std::shared_ptr<RESegmentInstance>& segment);
     void DeleteTile(const std::shared_ptr<RETileData>& record);
     void OverwriteTileData(const std::shared_ptr<RETileData>&, const std::shared_ptr<RETileData>&) {}
@@ -116,19 +136,23 @@ public:
     void ParseSegment(const std::string& name, engine::JsonNode node);
 
     // --- Selection --------------------------------------------------------------------------------------
-    void SetSelectedHeirarchyObject(const std::shared_ptr<REBaseInstance>& obj);
-    bool IsObjectSelected(const std::shared_ptr<REBaseInstance>& obj) const;
-    void UnselectObjectIfSelected(const std::shared_ptr<REBaseInstance>& obj);
+    void SetSelectedHeirarchyObject(const std::shared_ptr<REBaseInstance>& obj) override;
+    bool IsObjectSelected(const std::shared_ptr<REBaseInstance>& obj) const override;
+    void UnselectObjectIfSelected(const std::shared_ptr<REBaseInstance>& obj) override;
     void UnselectAllObjects();
-    // Unselects root and whatever stands under it (before it leaves the scene or the lists).
-    void UnselectObjectAndChildren(const REBaseInstance* root);
-    bool IsInMasterList(const std::shared_ptr<RESegmentInstance>& segment) const;
+    void UnselectObjectAndChildren(const REBaseInstance* root) override;
+    bool IsInMasterList(const std::shared_ptr<RESegmentInstance>& segment) const override;
     bool IsInMasterList(const std::shared_ptr<RETileData>& record) const;
-    // The segments of the master list that use the tile record, as "'S1', 'S2'" (empty: none).
-    std::string SegmentsUsingTile(const std::shared_ptr<RETileData>& record) const;
+    std::string SegmentsUsingTile(const std::shared_ptr<RETileData>& record) const override;
     void ScheduleSelectHeirarchyObject(std::weak_ptr<REBaseInstance> obj) {
         m_ScheduledSelectableObj = std::move(obj);
     }
+
+    // --- Windows ----------------------------------------------------------------------------------------
+    void OpenRenameDialog(const std::string& originalName, bool isTile) override;
+    void OpenCreateTileDialog(std::weak_ptr<RESegmentInstance> segmentToAddTo) override;
+    void OpenTileExplorer() override;
+    void OpenLogWindow();
 
     // --- Level-server handlers --------------------------------------------------------------------------
     void OnTileLoad(const std::string& name, const std::string& tileData);
@@ -138,8 +162,9 @@ public:
 
     // --- Log capture ------------------------------------------------------------------------------------
     static void InitDebugLogging();
-    // Moves what the log hook queued (from any thread) into DebugLogs; the main thread only.
-    static void DrainDebugLogs();
+    // Moves what the log hook queued (from any thread) into DebugLogs; the main thread only. True when an
+    // error or an exception came.
+    static bool DrainDebugLogs();
 
     // --- Camera, keys and panels --------------------------------------------------------------------------
     engine::Ref<engine::Camera> m_MainCamera;
@@ -162,7 +187,7 @@ public:
     void DrawEditingPanels();
 
     // A warning line in the log and on screen.
-    void Warn(const std::string& text);
+    void Warn(const std::string& text) override;
     // Back to launch: the switches, the captured logs and the editor's class-wide values.
     static void ResetStatics();
     // Registers ResetStatics with the static-state registry (the composition root calls it).
@@ -176,6 +201,10 @@ private:
     void DrawTester();
     std::string SpeedLabel();
 
+    // The handle the editor gives out: it owns nothing, and resetting it empties every handle given out.
+    std::shared_ptr<REEditorContext> m_Self{this, [](REEditorContext*) {}};
+    std::optional<engine::SlotInstall<REMain>> m_InstanceInstall;
+    std::optional<engine::SlotInstall<RELevelStoreReports>> m_StoreReportsInstall;
     std::vector<engine::ScopedConnection> m_Connections;
     int m_PostRenderHook = 0;
     bool m_QuitWarned = false;

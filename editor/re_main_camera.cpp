@@ -113,24 +113,22 @@ bool REMain::DrawToolbox() {
     engine::gui::beginArea(area, "Toolbox");
     // Every button fills the strip; a label still too wide for it is drawn smaller, never cut.
     auto button = [](std::string_view label) { return engine::gui::layoutButton(label, -1); };
-    if (button("New Seg.")) BaseWindow::GetWindow<CreateSegmentDialog>()->Open();
+    if (button("New Seg.")) BaseWindow::GetWindow<CreateSegmentDialog>(EditorHandle())->Open();
     if (button("New Tile")) {
-        auto d = BaseWindow::GetWindow<CreateTileDialog>();
-        d->SegmentToAddTo.reset();
-        d->Open();
+        OpenCreateTileDialog({});
     }
     engine::gui::space(24);
     if (button("Save")) Save(LevelDataFileName, true);
     if (button("Load")) Load(TempFileName);
     engine::gui::space(24);
-    if (button("Coin Sett.")) BaseWindow::GetWindow<GlobalCoinSettingsWindow>()->Open();
+    if (button("Coin Sett.")) BaseWindow::GetWindow<GlobalCoinSettingsWindow>(EditorHandle())->Open();
     engine::gui::space(24);
-    if (button("Segments")) BaseWindow::GetWindow<SegmentExplorerWindow>()->Open();
-    if (button("Tiles")) BaseWindow::GetWindow<TileExplorerWindow>()->Open();
+    if (button("Segments")) BaseWindow::GetWindow<SegmentExplorerWindow>(EditorHandle())->Open();
+    if (button("Tiles")) OpenTileExplorer();
     engine::gui::space(24);
     if (button("Test")) PendingGUIOperations.push_back([this] { StartTest(); });
     engine::gui::space(24);
-    if (button("Logs")) BaseWindow::GetWindow<DebugLogWindow>()->Open();
+    if (button("Logs")) OpenLogWindow();
     engine::gui::endArea();
     return area.contains(engine::gui::mousePosition());
 }

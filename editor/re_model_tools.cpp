@@ -1,6 +1,5 @@
 #include "editor/re_model_tools.h"
 
-#include "editor/re_main.h"
 #include "foundation/zx_debug.h"
 
 #include "engine/core/game_object.h"
@@ -118,7 +117,7 @@ void RESelectableObject::OnClicked() {
         return;
     }
     ZXDebug::Log("Selected " + object->_GetHeirarchyName());
-    if (REMain* main = REMain::Instance) main->SetSelectedHeirarchyObject(object);
+    if (auto editor = object->Editor()) editor->SetSelectedHeirarchyObject(object);
 }
 
 REMaterialManager& REMaterialManager::Instance() {

@@ -2,7 +2,6 @@
 
 #include "editor/re_coin_instances.h"
 #include "editor/re_keyboard_editing.h"
-#include "editor/re_main.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_settings.h"
 #include "editor/re_tile_instance.h"
@@ -52,8 +51,13 @@ const std::vector<std::string>& REObstacleInstance::m_AnimationOverrideDropDownC
     return names;
 }
 
+REEditorHandle REObstacleInstance::EditorHandle() const {
+    return GivenOrParentsEditor(TileParent);
+}
+
 REObstacleInstance::REObstacleInstance(RETileInstance* parent, std::shared_ptr<REObstacleData> data)
     : Data(std::move(data)), TileParent(parent) {
+    if (parent) m_Editor = parent->EditorHandle();
     Data->SubscribedObstacles.push_back(this);
     m_StartPositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetStartPosition(v); });
     m_EndPositionWidget.OnPositionChanged.connect([this](Vec3 v) { Data->SetEndPosition(v); });
@@ -124,12 +128,12 @@ void REObstacleInstance::RemoveFromTile(const std::shared_ptr<RECoinSetInstance>
     if (!coin) return;
     std::weak_ptr<REObstacleData> record = Data;
     std::weak_ptr<RECoinSetInstance> weak = coin;
-    Queue([record, weak] {
+    Queue([record, weak, editor = EditorHandle()] {
         auto r = record.lock();
         auto c = weak.lock();
         if (!r || !c) return;
         r->RemoveCoinSet(c->Data);
-        if (REMain* m = REMain::Instance) m->UnselectObjectIfSelected(c);
+        if (auto e = editor.lock()) e->UnselectObjectIfSelected(c);
     });
 }
 

@@ -21,6 +21,8 @@ class RECoinSetInstance;
 class REObstacleInstance : public REBaseInstance, public IREObstacleSubscriber {
 public:
     REObstacleInstance(RETileInstance* parent, std::shared_ptr<REObstacleData> data);
+    // The editor its parent had when it was made, else its parent's now.
+    REEditorHandle EditorHandle() const override;
     ~REObstacleInstance() override;
     REObstacleInstance(const REObstacleInstance&) = delete;
     REObstacleInstance& operator=(const REObstacleInstance&) = delete;

@@ -22,8 +22,13 @@ const std::vector<std::string>& REPowerupInstance::m_PowerupTypeDropdownContent(
     return names;
 }
 
+REEditorHandle REPowerupInstance::EditorHandle() const {
+    return GivenOrParentsEditor(TileParent);
+}
+
 REPowerupInstance::REPowerupInstance(RETileInstance* parent, std::shared_ptr<REPowerupData> data)
     : Data(std::move(data)), TileParent(parent) {
+    if (parent) m_Editor = parent->EditorHandle();
     Data->SubscribedPowerups.push_back(this);
     static bool rectMade = false;
     if (!rectMade) {

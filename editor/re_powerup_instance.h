@@ -19,6 +19,8 @@ class RETileInstance;
 class REPowerupInstance : public REBaseInstance, public IREPowerupSubscriber {
 public:
     REPowerupInstance(RETileInstance* parent, std::shared_ptr<REPowerupData> data);
+    // The editor its parent had when it was made, else its parent's now.
+    REEditorHandle EditorHandle() const override;
     ~REPowerupInstance() override;
     REPowerupInstance(const REPowerupInstance&) = delete;
     REPowerupInstance& operator=(const REPowerupInstance&) = delete;

@@ -1,7 +1,5 @@
 #include "editor/re_segment_instance.h"
 
-#include "editor/re_editor_windows.h"
-#include "editor/re_main.h"
 #include "editor/re_segment_record.h"
 #include "editor/re_settings.h"
 #include "editor/re_utility.h"
@@ -14,13 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-void queue(std::function<void()> op) {
-    if (REMain* main = REMain::Instance)
-        main->PendingGUIOperations.push_back(std::move(op));
-    else
-        op();
-}
 
 int indexOf(const std::vector<std::shared_ptr<RETileInstance>>& tiles,
             const std::shared_ptr<RETileInstance>& t) {
@@ -40,7 +31,8 @@ const std::vector<std::string>& RESegmentInstance::m_TileTypeDropdownContent() {
     return names;
 }
 
-RESegmentInstance::RESegmentInstance() {
+RESegmentInstance::RESegmentInstance(REEditorHandle editor) {
+    m_Editor = std::move(editor);
     static bool rectMade = false;
     if (!rectMade) {
         UpdateInspectorRect();
@@ -126,7 +118,7 @@ void RESegmentInstance::RemoveTileFromList(const std::shared_ptr<RETileInstance>
     int i = indexOf(m_Tiles, t);
     if (i < 0) return;
     m_Tiles.erase(m_Tiles.begin() + i);
-    if (REMain* main = REMain::Instance) main->UnselectObjectAndChildren(t.get());
+    if (auto editor = Editor()) editor->UnselectObjectAndChildren(t.get());
     t->_RemoveFromScene();
     _RefreshPositions();
     m_IsDirty = true;
@@ -197,11 +189,8 @@ bool RESegmentInstance::_DrawInspectorWindow() {
     REUtility::Label("Polys: " + std::to_string(GetMaxPolys(RESettings::NumTilesToCheckForLimits)));
     if (engine::gui::layoutButton("Rename")) {
         std::string original = m_Name;
-        queue([original] {
-            if (REEditorWindows::OpenRenameDialog)
-                REEditorWindows::OpenRenameDialog(original, false);
-            else
-                engine::Log::warning("The rename dialog is not available in this build");
+        Queue([original, editor = EditorHandle()] {
+            if (auto e = editor.lock()) e->OpenRenameDialog(original, false);
         });
     }
     engine::gui::endHorizontal();
@@ -241,27 +230,20 @@ bool RESegmentInstance::_DrawInspectorWindow() {
     if (engine::gui::layoutButton("Create New Tile")) {
         auto self = std::static_pointer_cast<RESegmentInstance>(shared_from_this());
         std::weak_ptr<RESegmentInstance> weak = self;
-        queue([weak] {
-            if (REEditorWindows::OpenCreateTileDialog)
-                REEditorWindows::OpenCreateTileDialog(weak);
-            else
-                engine::Log::warning("The create-tile dialog is not available in this build");
+        Queue([weak, editor = EditorHandle()] {
+            if (auto e = editor.lock()) e->OpenCreateTileDialog(weak);
         });
     }
-    if (engine::gui::layoutButton("Add Existing Tile")) {
-        if (REEditorWindows::OpenTileExplorer)
-            REEditorWindows::OpenTileExplorer();
-        else
-            engine::Log::warning("The tile explorer is not available in this build");
-    }
+    if (engine::gui::layoutButton("Add Existing Tile"))
+        if (auto editor = Editor()) editor->OpenTileExplorer();
     engine::gui::endHorizontal();
     engine::gui::space(32);
     if (engine::gui::layoutButton("Remove Segment From Workspace")) {
         std::weak_ptr<REBaseInstance> weak = weak_from_this();
-        queue([weak] {
+        Queue([weak, editor = EditorHandle()] {
             auto o = std::static_pointer_cast<RESegmentInstance>(weak.lock());
             if (o)
-                if (REMain* m = REMain::Instance) m->RemoveFromWorkspace(o);
+                if (auto e = editor.lock()) e->RemoveFromWorkspace(o);
         });
     }
     engine::gui::beginHorizontal();

@@ -19,7 +19,7 @@ class RESegmentInstance : public REBaseInstance {
 public:
     static constexpr float TileLength = 39.99f;
 
-    RESegmentInstance();
+    explicit RESegmentInstance(REEditorHandle editor = {});
     ~RESegmentInstance() override;
 
     std::string m_Name;

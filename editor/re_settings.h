@@ -98,7 +98,11 @@ public:
     static inline int CoinNumberPerSpawn = 4;
     static inline float CoinLength = 8.0f;
     static inline float CoinHeightCurve = 0.8f;
-    static inline engine::Signal<> OnCoinSettingsChanged;
+    // Raised after each change through the setters below; only they raise it.
+    static inline engine::OwnedSignal<RESettings> OnCoinSettingsChanged;
+    static void SetCoinNumberPerSpawn(int coins) { SetCoinSetting(CoinNumberPerSpawn, coins); }
+    static void SetCoinLength(float length) { SetCoinSetting(CoinLength, length); }
+    static void SetCoinHeightCurve(float height) { SetCoinSetting(CoinHeightCurve, height); }
 
     static void ResetEditorValues() {
         Gridstep = GridStepDefault;
@@ -110,5 +114,12 @@ public:
         CoinNumberPerSpawn = 4;
         CoinLength = 8.0f;
         CoinHeightCurve = 0.8f;
+    }
+
+private:
+    template <typename T> static void SetCoinSetting(T& setting, T value) {
+        if (setting == value) return;
+        setting = value;
+        OnCoinSettingsChanged.emit();
     }
 };

@@ -1,8 +1,6 @@
 #include "editor/re_tile_instance.h"
 
 #include "editor/re_coin_instances.h"
-#include "editor/re_editor_windows.h"
-#include "editor/re_main.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_obstacle_instance.h"
 #include "editor/re_powerup_instance.h"
@@ -50,7 +48,9 @@ const std::vector<std::string>& RETileInstance::m_TileTypeDropdownContent() {
     return names;
 }
 
-RETileInstance::RETileInstance(std::shared_ptr<RETileData> tileData) : data(std::move(tileData)) {
+RETileInstance::RETileInstance(std::shared_ptr<RETileData> tileData, REEditorHandle editor)
+    : data(std::move(tileData)) {
+    m_Editor = std::move(editor);
     if (data) {
         data->SubscribedTiles.push_back(this);
         m_Subscribed = true;
@@ -71,6 +71,10 @@ RETileInstance::RETileInstance(std::shared_ptr<RETileData> tileData) : data(std:
 RETileInstance::~RETileInstance() {
     Unsubscribe();
     if (engine::GameObject* m = TileMesh.get()) engine::destroy(m);
+}
+
+REEditorHandle RETileInstance::EditorHandle() const {
+    return GivenOrParentsEditor(CurrentParent);
 }
 
 void RETileInstance::Unsubscribe() {
@@ -196,12 +200,12 @@ void queueRemove(RETileInstance& tile, const std::shared_ptr<Child>& child, Remo
     if (!child) return;
     std::weak_ptr<RETileData> record = tile.data;
     std::weak_ptr<Child> weak = child;
-    REBaseInstance::Queue([record, weak, remove] {
+    tile.Queue([record, weak, remove, editor = tile.EditorHandle()] {
         auto r = record.lock();
         auto c = weak.lock();
         if (!r || !c) return;
         (r.get()->*remove)(c->Data);
-        if (REMain* m = REMain::Instance) m->UnselectObjectIfSelected(c);
+        if (auto e = editor.lock()) e->UnselectObjectIfSelected(c);
     });
 }
 } // namespace
@@ -409,11 +413,8 @@ bool RETileInstance::_DrawInspectorWindow() {
     REUtility::Label("Polys: " + std::to_string(_GetPolyCountIncludingChildren()));
     if (engine::gui::layoutButton("Rename")) {
         std::string original = data->Name;
-        Queue([original] {
-            if (REEditorWindows::OpenRenameDialog)
-                REEditorWindows::OpenRenameDialog(original, true);
-            else
-                engine::Log::warning("The rename dialog is not available in this build");
+        Queue([original, editor = EditorHandle()] {
+            if (auto e = editor.lock()) e->OpenRenameDialog(original, true);
         });
     }
     engine::gui::endHorizontal();
@@ -431,7 +432,7 @@ bool RETileInstance::_DrawInspectorWindow() {
 
     engine::gui::space(16);
     std::weak_ptr<REBaseInstance> weak = weak_from_this();
-    auto create = [weak](void (RETileData::*make)()) {
+    auto create = [this, weak](void (RETileData::*make)()) {
         const bool shift = REUtility::ShiftHeld();
         Queue([weak, make, shift] {
             auto self = std::static_pointer_cast<RETileInstance>(weak.lock());
@@ -450,7 +451,7 @@ bool RETileInstance::_DrawInspectorWindow() {
     engine::gui::endHorizontal();
 
     engine::gui::space(16);
-    auto withSegment = [weak](void (RESegmentInstance::*move)(const std::shared_ptr<RETileInstance>&)) {
+    auto withSegment = [this, weak](void (RESegmentInstance::*move)(const std::shared_ptr<RETileInstance>&)) {
         Queue([weak, move] {
             auto self = std::static_pointer_cast<RETileInstance>(weak.lock());
             if (self && self->CurrentParent) (self->CurrentParent->*move)(self);
@@ -471,11 +472,11 @@ bool RETileInstance::_DrawInspectorWindow() {
                 if (self->CurrentParent) self->CurrentParent->RemoveTileFromList(self);
             });
     } else if (engine::gui::layoutButton("Remove Tile From Workspace")) {
-        Queue([weak] {
+        Queue([weak, editor = EditorHandle()] {
             auto self = std::static_pointer_cast<RETileInstance>(weak.lock());
             if (!self) return;
             self->Unsubscribe();
-            if (REMain* m = REMain::Instance) m->RemoveFromWorkspace(self);
+            if (auto e = editor.lock()) e->RemoveFromWorkspace(self);
         });
     }
     return EndInspector(r);

@@ -30,7 +30,7 @@ public:
     // The model shown when no segment area gives one.
     static constexpr const char* FallbackModel = "Env/City 1/Island1";
 
-    explicit RETileInstance(std::shared_ptr<RETileData> tileData);
+    explicit RETileInstance(std::shared_ptr<RETileData> tileData, REEditorHandle editor = {});
     ~RETileInstance() override;
     RETileInstance(const RETileInstance&) = delete;
     RETileInstance& operator=(const RETileInstance&) = delete;
@@ -52,6 +52,9 @@ public:
 
     // The island model of a tile type in a segment of that area (no segment: none).
     static std::string ModelPath(enCellType type, const RESegmentInstance* segment);
+
+    // The editor it was given, else its segment's.
+    REEditorHandle EditorHandle() const override;
 
     // Takes the tile off its record's subscriber list (its remove buttons do this before it goes).
     void Unsubscribe();

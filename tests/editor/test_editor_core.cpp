@@ -229,7 +229,8 @@ struct OtherWindow : RunEdit::BaseWindow {};
 } // namespace
 
 TEST_F(CoreFixture, WindowsAreMadeOncePerTypeKeptOnScreenAndClosedAtTheNextFrame) {
-    auto w = RunEdit::BaseWindow::GetWindow<TestWindow>();
+    // The editor hands its windows the handle they queue their closing on.
+    auto w = RunEdit::BaseWindow::GetWindow<TestWindow>(main().EditorHandle());
     EXPECT_EQ(RunEdit::BaseWindow::GetWindow<TestWindow>(), w);
     EXPECT_NE(std::static_pointer_cast<RunEdit::BaseWindow>(RunEdit::BaseWindow::GetWindow<OtherWindow>()),
               std::static_pointer_cast<RunEdit::BaseWindow>(w));

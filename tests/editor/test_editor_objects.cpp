@@ -5,7 +5,6 @@
 
 #include "editor/re_coin_instances.h"
 #include "editor/re_dialogs.h"
-#include "editor/re_editor_windows.h"
 #include "editor/re_explorer_windows.h"
 #include "editor/re_model_tools.h"
 #include "editor/re_obstacle_instance.h"
@@ -150,7 +149,7 @@ TEST_F(EditorObjects, ASegmentMadeFromScratchIsSavedPlayedAndFoundAsLeft) {
 
 TEST_F(EditorObjects, ATileRenameKeepsItsSegmentsAndRefusedNamesChangeNothing) {
     boot();
-    REEditorWindows::OpenRenameDialog("A", true);
+    main()->OpenRenameDialog("A", true);
     harness->step(2);
     type("RenameName", "A2");
     click("Rename");
@@ -170,7 +169,7 @@ TEST_F(EditorObjects, ATileRenameKeepsItsSegmentsAndRefusedNamesChangeNothing) {
 
     // A name in use here: refused before anything is sent.
     server->resetHits();
-    REEditorWindows::OpenRenameDialog("B", true);
+    main()->OpenRenameDialog("B", true);
     harness->step(2);
     type("RenameName", "A2");
     EXPECT_TRUE(shows("Name already in use."));
@@ -495,7 +494,7 @@ TEST_F(EditorObjects, ARecordDeletedMeanwhileIsNoTargetAnyMore) {
     boot();
     auto s1 = segment("S1");
     auto b = main()->GetTileByName("B");
-    REEditorWindows::OpenCreateTileDialog(s1);
+    main()->OpenCreateTileDialog(s1);
     harness->step(2);
     main()->DeleteSegment(s1); // the server confirmed its deletion meanwhile
     type("Create TileName", "Fresh");

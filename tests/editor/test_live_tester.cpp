@@ -40,12 +40,19 @@ TEST_F(EditorFixture, DelayedDownloadShowsOnlyDownloadingThenSpeedAndPlay) {
     EXPECT_FALSE(main()->m_MasterSegments[0]->IsDirty());
     EXPECT_EQ(main()->m_MasterSegments[0]->m_Tiles.size(), 3u);
 
+    // A scene object kept past the editor asks nothing of it: its handle reads empty once the run starts.
+    std::shared_ptr<RETileInstance> kept = main()->m_MasterSegments[0]->m_Tiles[0];
+    ASSERT_TRUE(kept->Editor());
     server->clearFaults();
     server->resetHits();
     click("Play");
     harness->step(2);
     EXPECT_TRUE(REMain::IsInTestingMode);
     EXPECT_EQ(REMain::Instance, nullptr);
+    EXPECT_FALSE(kept->Editor());
+    bool ranAtOnce = false;
+    kept->Queue([&ranAtOnce] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce) << "with no editor a queued change runs at once";
     EXPECT_EQ(ZXFile::ReadAllText("tempeditorfile_segments.json"),
               "{\"Version\":1,\"Level\":\"default\",\"Segments\":[" + SEGMENT_S1 + "]}");
     EXPECT_EQ(ZXFile::ReadAllText("tempeditorfile_tiles.json"),

@@ -183,8 +183,7 @@ TEST_F(EditorRecordsTest, GlobalCoinSettingsRelayEverySetWhileItLives) {
     CoinSetRecorder shown, hidden;
     shown.shows = true;
     set.SubscribedEditorCoinSets = {&hidden, &shown};
-    RESettings::CoinNumberPerSpawn = 5;
-    RESettings::OnCoinSettingsChanged.emit();
+    RESettings::SetCoinNumberPerSpawn(5);
     EXPECT_EQ(set.CoinPositions().size(), 5u);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"remove", "add", "pos", "pos"}));
 
@@ -195,7 +194,7 @@ TEST_F(EditorRecordsTest, GlobalCoinSettingsRelayEverySetWhileItLives) {
         EXPECT_EQ(RESettings::OnCoinSettingsChanged.count(), before + 2);
     }
     EXPECT_EQ(RESettings::OnCoinSettingsChanged.count(), before);
-    RESettings::OnCoinSettingsChanged.emit(); // nothing dangling is called
+    RESettings::SetCoinNumberPerSpawn(RESettings::CoinNumberPerSpawn + 1); // nothing dangling is called
 }
 
 TEST_F(EditorRecordsTest, CoinCurvePreview) {
