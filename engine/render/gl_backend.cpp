@@ -631,8 +631,9 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
                               size_t count) {
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
-    // Blended draws show what is behind them: the sky goes in first.
-    if (mat.isTransparent()) s.flushSky();
+    // Blended draws show what is behind them, and a draw that writes no depth would be painted over by a
+    // sky drawn after it: for either, the sky goes in first.
+    if (mat.isTransparent() || !mat.depthWrite()) s.flushSky();
     const auto& main = mat.mainTexture();
     const auto& lightMap = mat.lightMap();
     int features = 0;
