@@ -85,7 +85,6 @@ std::span<const std::string_view> DailyWord::Words() {
 
 void DailyWord::ResetStatics() {
     SpawningLetters = true;
-    Manager = nullptr;
 }
 
 void DailyWord::registerStatics() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/slot.h"
 #include "engine/render/render_backend.h"
 #include "engine/resources/template.h"
 
@@ -48,7 +49,7 @@ public:
         const TemplatePtr* For(YBObstacleType type) const;
     };
 
-    static inline csTibbetRun* Instance = nullptr;
+    static constexpr engine::SlotRef<csTibbetRun> Instance{};
 
     engine::Ref<engine::Canvas> UICanvas;
     bool IsInvincible = false;
@@ -141,6 +142,7 @@ public:
     int PlayerCellIndex() const;
 
 private:
+    engine::SlotInstall<csTibbetRun> m_instanceSlot;
     engine::Routine CreateChar(bool fromMenu);
     stCell::Ptr acquireCell(const engine::Vec3& pos, enCellDir dir, enCellType type, stCell::Ptr previous);
     void releaseAt(size_t index);
