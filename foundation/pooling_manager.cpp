@@ -13,11 +13,11 @@ PoolingManager* manager(const char* operation) {
 } // namespace
 
 void PoolingManager::Awake() {
-    Manager = this;
+    m_instanceSlot.take(this);
 }
 
 void PoolingManager::OnDestroy() {
-    if (Manager == this) Manager = nullptr;
+    m_instanceSlot.release();
 }
 
 ZXManagedObject* PoolingManager::Create(const TemplatePtr& tmpl) {

@@ -2,14 +2,15 @@
 // an object reuses the oldest free wrapper of that template, switches it on and then places it (its parent
 // is left as it is), or instantiates a new one under the manager. Returning only switches it off.
 //
-// Every static call goes through `Manager`, the manager that woke last; it is cleared when that manager
-// is destroyed, and calls without a manager log and give none.
+// Every static call goes through `Manager`, the manager that woke last; when it is destroyed the one that
+// woke before it answers again, and calls without a manager log and give none.
 #pragma once
 
 #include "foundation/zx_managed_object.h"
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/slot.h"
 #include "engine/resources/template.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ public:
         std::vector<std::unique_ptr<ZXManagedObject>> Objects; // creation order; only grows
     };
 
-    static inline PoolingManager* Manager = nullptr;
+    static constexpr engine::SlotRef<PoolingManager> Manager{};
 
     static ZXManagedObject* Create(const TemplatePtr& tmpl);
     static ZXManagedObject* Create(const TemplatePtr& tmpl, const engine::Vec3& position);
@@ -58,6 +59,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::SlotInstall<PoolingManager> m_instanceSlot;
     std::unordered_map<const engine::Template*, ManagedObjectPool> m_ManagedObjectPools;
     std::vector<TemplatePtr> m_Templates; // keeps each pool's template alive, in first-use order
 };

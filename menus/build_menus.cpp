@@ -86,7 +86,6 @@ ZXMsgBox* buildMsgBox(engine::Transform* parent) {
 } // namespace
 
 void registerMenusStatics() {
-    engine::StaticState::add("NMenuManager", &NMenuManager::ResetStatics);
     engine::StaticState::add("ZXMsgBox", &ZXMsgBox::ResetStatics);
     engine::StaticState::add("DrawingSettings", &DrawingSettings::Reset);
     engine::StaticState::add("MenuServices", &MenuServices::Reset);

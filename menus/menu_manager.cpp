@@ -512,7 +512,7 @@ void NMenuManager::hideAllPanels() {
 }
 
 void NMenuManager::Awake() {
-    Manager = this;
+    m_instanceSlot.take(this);
     DrawingSettings::DetectDimensions();
     morePopupOpen = false;
     gdprPopupOpen = false;
@@ -574,7 +574,7 @@ void NMenuManager::CloseCostOverlay() {
 
 void NMenuManager::OnDestroy() {
     m_runnerMenus.reset();
-    if (Manager == this) Manager = nullptr;
+    m_instanceSlot.release();
 }
 
 void NMenuManager::OnApplicationFocus(bool focused) {

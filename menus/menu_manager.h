@@ -94,7 +94,7 @@ public:
     static constexpr const char* TYPE_NAME = "NMenuManager";
     enum class PurchaseResult { HAS_ENOUGH_GOLD = 0, HAS_ENOUGH_GEMS = 1, NO_CURRENCY = 2 };
 
-    static inline NMenuManager* Manager = nullptr;
+    static constexpr engine::SlotRef<NMenuManager> Manager{};
 
     engine::Ref<engine::AudioLowPassFilter> lowPassFilter;
     std::vector<engine::Ref<IMenu>> MenuStack;
@@ -196,9 +196,8 @@ public:
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 
-    static void ResetStatics() { Manager = nullptr; }
-
 private:
+    engine::SlotInstall<NMenuManager> m_instanceSlot;
     engine::Ref<IMenu>* slot(MenuSlot s);
     void push(IMenu* menu, const char* operation, bool showBG);
     void setBG(bool on);

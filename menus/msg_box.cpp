@@ -112,7 +112,7 @@ void ZXMsgBox::FinishMsgDialog(ZXMsgBoxResponse response) {
 }
 
 void ZXMsgBox::Awake() {
-    _Instance = this;
+    m_instanceSlot.take(this);
 }
 
 void ZXMsgBox::Start() {
@@ -140,7 +140,7 @@ void ZXMsgBox::Update() {
 }
 
 void ZXMsgBox::OnDestroy() {
-    if (_Instance == this) _Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 void ZXDialogBox::showConfirmBox(std::string_view title, std::string_view message) {

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
+#include "engine/core/slot.h"
 
 #include <cstdint>
 #include <deque>
@@ -41,7 +42,7 @@ public:
         ZXMsgBoxHandler CallBack;
     };
 
-    static inline ZXMsgBox* _Instance = nullptr;
+    static constexpr engine::SlotRef<ZXMsgBox> _Instance{};
 
     engine::Ref<engine::GameObject> PanelParent;
     engine::Ref<engine::GameObject> ScaleParent;
@@ -74,12 +75,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    static void ResetStatics() {
-        _Instance = nullptr;
-        s_answeredFrame = -1;
-    }
+    static void ResetStatics() { s_answeredFrame = -1; }
 
 private:
+    engine::SlotInstall<ZXMsgBox> m_instanceSlot;
     static inline int64_t s_answeredFrame = -1;
     bool CanShow() const;
     void Display(ZXMsgBoxMessage message);

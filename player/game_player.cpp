@@ -63,7 +63,7 @@ void GamePlayer::Awake() {
         CoinManager = scene->findObjectOfType<GameCoinManager>();
         m_InputManager = scene->findObjectOfType<InputManager>();
     }
-    m_GamePlayer = this;
+    m_instanceSlot.take(this);
     engine::Slot<RunnerEffects>::install(&m_PauseEffects);
     m_ActionQueue.reserve(ACTION_RESERVE);
 }
@@ -73,12 +73,12 @@ void GamePlayer::OnDestroy() {
     m_tapSubscription.disconnect();
     m_doubleTapSubscription.disconnect();
     engine::Slot<RunnerEffects>::remove(&m_PauseEffects);
-    if (m_GamePlayer == this) m_GamePlayer = nullptr;
+    m_instanceSlot.release();
 }
 
 void GamePlayer::Start() {
     // The scene builds the run controller and the coin pool after the player.
-    if (!tibbetRunClass) tibbetRunClass = csTibbetRun::Instance;
+    if (!tibbetRunClass) tibbetRunClass = csTibbetRun::Instance.get();
     if (!CoinManager) CoinManager = GameCoinManager::GetInstance();
     startRoutine(UnloadRecaurces());
     if (engine::Camera* cam = engine::Camera::main())
@@ -87,7 +87,7 @@ void GamePlayer::Start() {
         m_CoinParticlesTransform = coins->transform();
         coins->transform()->translate({0, 0, 5}, engine::Space::Self);
     }
-    if (!m_InputManager) m_InputManager = InputManager::Instance;
+    if (!m_InputManager) m_InputManager = InputManager::Instance.get();
     if (InputManager* input = m_InputManager.get()) {
         m_swipeSubscription = input->TouchSwipe.connect(
             [this](InputManager* s, Swipe::SwipeDirection d) { OnSwipeReceived(s, d); });
@@ -134,7 +134,7 @@ void GamePlayer::resetHeight() {
 }
 
 void GamePlayer::CreatePlayer() {
-    if (!tibbetRunClass) tibbetRunClass = csTibbetRun::Instance;
+    if (!tibbetRunClass) tibbetRunClass = csTibbetRun::Instance.get();
     if (!CoinManager) CoinManager = GameCoinManager::GetInstance();
     gameCamera = std::make_unique<GameCamera>();
     playerMovement = std::make_unique<PlayerMovement>();

@@ -23,6 +23,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
+#include "engine/core/slot.h"
 #include "engine/input/touch.h"
 #include "engine/physics/physics.h"
 #include "engine/resources/template.h"
@@ -92,7 +93,7 @@ public:
     static constexpr float MAX_SUB_STEP = 1.0f / 60.0f;
     static constexpr float START_TIMER = 0.348f;
 
-    static inline GamePlayer* m_GamePlayer = nullptr;
+    static constexpr engine::SlotRef<GamePlayer> m_GamePlayer{};
     static PlayerState GamePlayerPlayerState();
 
     float timeInAir = 0;
@@ -224,6 +225,7 @@ public:
     bool PartialCellCounted() const { return m_partialCellCounted; }
 
 private:
+    engine::SlotInstall<GamePlayer> m_instanceSlot;
     void ResetGameValues();
     void UpdatePlayer();
     void CalculateStep(float frameTime);

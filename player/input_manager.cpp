@@ -16,13 +16,13 @@ constexpr size_t QUEUE_RESERVE = 32;
 } // namespace
 
 void InputManager::Awake() {
-    Instance = this;
+    m_instanceSlot.take(this);
     swipeController = SwipeController{};
     m_SwipeQueue.reserve(QUEUE_RESERVE);
 }
 
 void InputManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 void InputManager::Start() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/signal.h"
+#include "engine/core/slot.h"
 #include "engine/input/touch.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
     float MinXSwipeDelta = 20;
     float MinYSwipeDelta = 20;
 
-    static inline InputManager* Instance = nullptr;
+    static constexpr engine::SlotRef<InputManager> Instance{};
 
     SwipeController swipeController;
     bool useSwipeMethod1 = false;
@@ -57,6 +58,7 @@ public:
     void StepMethod1(const engine::Touch* touches, int count, float deltaTime);
 
 private:
+    engine::SlotInstall<InputManager> m_instanceSlot;
     std::vector<Swipe::SwipeDirection> m_SwipeQueue; // reserved at wake; drained each frame
     engine::Vec2 m_PositionTrack{0, 0};
     bool m_Tracking = true;

@@ -9,11 +9,11 @@ CardRewardsManager::CardRewardsManager()
                   CardRewards(R::ball2, 10.0f)} {
     for (size_t i = 0; i < cardRewards.size(); ++i)
         m_Items[i] = &cardRewards[i];
-    Instance = this;
+    m_instanceSlot.take(this);
 }
 
 CardRewardsManager::~CardRewardsManager() {
-    if (Instance == this) Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 const CardRewards* CardRewardsManager::GetRandomCardReward() {

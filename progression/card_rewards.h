@@ -4,6 +4,8 @@
 
 #include "foundation/weighted.h"
 
+#include "engine/core/slot.h"
+
 #include <array>
 
 class CardRewards : public WeightedInterface {
@@ -39,13 +41,14 @@ public:
     CardRewardsManager(const CardRewardsManager&) = delete;
     CardRewardsManager& operator=(const CardRewardsManager&) = delete;
 
-    static inline CardRewardsManager* Instance = nullptr;
+    static constexpr engine::SlotRef<CardRewardsManager> Instance{};
 
     // The drawn entry itself; callers read its Reward.
     const CardRewards* GetRandomCardReward();
     const std::array<CardRewards, 7>& Entries() const { return cardRewards; }
 
 private:
+    engine::SlotInstall<CardRewardsManager> m_instanceSlot;
     std::array<CardRewards, 7> cardRewards;
     std::array<WeightedInterface*, 7> m_Items{};
 };

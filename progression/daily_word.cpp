@@ -86,7 +86,6 @@ std::span<const std::string_view> DailyWord::Words() {
 
 void DailyWord::ResetStatics() {
     SpawningLetters = true;
-    Manager = nullptr;
 }
 
 void DailyWord::registerStatics() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/clock.h"
+#include "engine/core/slot.h"
 
 #include <array>
 #include <span>
@@ -22,8 +23,8 @@ public:
     // Letters of the current word may be placed on the track (true at launch).
     static inline bool SpawningLetters = true;
     // The scene's daily word, none outside the game scene.
-    static inline DailyWord* Manager = nullptr;
-    // Back to launch: letters allowed, no manager. Registered with the static-state registry.
+    static constexpr engine::SlotRef<DailyWord> Manager{};
+    // Back to launch: letters allowed. Registered with the static-state registry.
     static void ResetStatics();
     static void registerStatics();
 

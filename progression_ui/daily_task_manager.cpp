@@ -18,7 +18,6 @@
 #include "engine/resources/resources.h"
 
 void DailyTaskManager::ResetStatics() {
-    Manager = nullptr;
     LetterObject.reset();
 }
 
@@ -28,8 +27,8 @@ void DailyTaskManager::registerStatics() {
 }
 
 void DailyTaskManager::Awake() {
-    Manager = this;
-    DailyWord::Manager = &m_word;
+    m_instanceSlot.take(this);
+    m_wordSlot.take(&m_word);
     char path[] = "Letters/a";
     for (char c = 'a'; c <= 'z'; ++c) {
         if (c == 'x') continue; // no word has one, and there is no texture for it
@@ -44,8 +43,8 @@ void DailyTaskManager::Update() {
 }
 
 void DailyTaskManager::OnDestroy() {
-    if (Manager == this) Manager = nullptr;
-    if (DailyWord::Manager == &m_word) DailyWord::Manager = nullptr;
+    m_instanceSlot.release();
+    m_wordSlot.release();
     LetterObject.reset();
     m_letterCell = nullptr;
 }

@@ -26,7 +26,7 @@ class DailyTaskManager final : public engine::Component, public DailyWordSeam {
 public:
     static constexpr const char* TYPE_NAME = "DailyTaskManager";
 
-    static inline DailyTaskManager* Manager = nullptr;
+    static constexpr engine::SlotRef<DailyTaskManager> Manager{};
     // The pooled letter now on the track, or none.
     static inline engine::Ref<ZXManagedObject> LetterObject;
     static void ResetStatics();
@@ -54,6 +54,8 @@ public:
     void SaveDailyTask() override { m_word.Save(); }
 
 private:
+    engine::SlotInstall<DailyTaskManager> m_instanceSlot;
+    engine::SlotInstall<DailyWord> m_wordSlot;
     DailyWord m_word;
     engine::SlotInstall<DailyWordSeam> m_seam{this};
     std::array<std::shared_ptr<engine::Texture>, 26> m_letterTextures;

@@ -397,7 +397,7 @@ void MissionBadges::Start() {
 }
 
 void MissionBadges::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 engine::GameObject* MissionBadges::GetBadgeAtLevel(int level) const {

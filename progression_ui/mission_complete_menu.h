@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/slot.h"
 
 #include <array>
 #include <functional>
@@ -95,15 +96,17 @@ public:
         engine::Ref<engine::GameObject> BadgeIcon;
     };
 
-    static inline MissionBadges* Instance = nullptr;
-    static void ResetStatics() { Instance = nullptr; }
+    static constexpr engine::SlotRef<MissionBadges> Instance{};
 
     engine::Ref<engine::GameObject> MoreComingSoon;
     std::vector<Badge> AllBadges;
     std::map<int, engine::Ref<engine::GameObject>> BadgeToLevel;
 
-    void Awake() override { Instance = this; }
+    void Awake() override { m_instanceSlot.take(this); }
     void Start() override;
     void OnDestroy() override;
     engine::GameObject* GetBadgeAtLevel(int level) const;
+
+private:
+    engine::SlotInstall<MissionBadges> m_instanceSlot;
 };

@@ -29,7 +29,6 @@ MissionCompleteMenu* missionCompleteMenu() {
 void registerProgressionUi() {
     LetterMaterial::registerComponent();
     DailyTaskManager::registerStatics();
-    engine::StaticState::add("MissionBadges", &MissionBadges::ResetStatics);
     engine::StaticState::add("MissionCompleteMenu", [] { s_missionComplete.reset(); });
     registerPrizeStatics();
 }

@@ -5,6 +5,7 @@
 // two live providers (a scene's and a test's, say) never leave the slot empty while one of them lives.
 //
 //     engine::SlotInstall<RunnerMenus> m_runnerMenus{this};   // the provider, as a member
+//     m_instance.take(this); ... m_instance.release();        // or from Awake to OnDestroy
 //
 //     if (T* t = engine::Slot<T>::get()) ...                  // an optional neighbour
 //     T* t = engine::Slot<T>::require("the run has no controller");  // a neighbour that must be there
@@ -23,6 +24,7 @@
 #include "engine/core/static_state.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -81,16 +83,31 @@ private:
     static inline bool s_registered = false;
 };
 
-// Installs a provider for as long as this member lives.
+// Installs a provider for as long as this member lives. A component that answers only between its wake and
+// its destruction holds an empty one and calls take(this) in Awake and release() in OnDestroy; the
+// destructor removes whatever it still holds.
 template <typename T> class SlotInstall {
 public:
-    explicit SlotInstall(T* provider) : m_provider(provider) { Slot<T>::install(provider); }
-    ~SlotInstall() { Slot<T>::remove(m_provider); }
+    SlotInstall() = default;
+    explicit SlotInstall(T* provider) { take(provider); }
+    ~SlotInstall() { release(); }
     SlotInstall(const SlotInstall&) = delete;
     SlotInstall& operator=(const SlotInstall&) = delete;
 
+    // Installs `provider` (again: it becomes the newest), removing what this member held before.
+    void take(T* provider) {
+        if (m_provider != provider) release();
+        m_provider = provider;
+        Slot<T>::install(provider);
+    }
+    void release() {
+        if (m_provider) Slot<T>::remove(m_provider);
+        m_provider = nullptr;
+    }
+    T* held() const { return m_provider; }
+
 private:
-    T* m_provider;
+    T* m_provider = nullptr;
 };
 
 // A named accessor over a slot, for the game's static `Instance` fields: it reads like the pointer it

@@ -77,7 +77,7 @@ void MenuPlay::recordRestingPlaces() {
     if (engine::GameObject* d = DeathRocketButton.get())
         if (auto* b = d->getComponent<engine::Button>())
             b->onClick.connect([this] { DeathRocketButtonOnClick(); });
-    m_PlayerObject = GamePlayer::m_GamePlayer;
+    m_PlayerObject = GamePlayer::m_GamePlayer.get();
     if (engine::GameObject* a = AdLabel.get()) AdLabelStart = a->transform()->localPosition();
     if (engine::GameObject* h = powerBarsHolder.get()) PowerUpHolderStart = h->transform()->localPosition();
     notificationQueue.clear();

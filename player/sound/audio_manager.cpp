@@ -27,11 +27,11 @@ const char* trueFalse(bool v) {
 } // namespace
 
 void AudioManager::Awake() {
-    Manager = this;
+    m_instanceSlot.take(this);
 }
 
 void AudioManager::OnDestroy() {
-    if (Manager == this) Manager = nullptr;
+    m_instanceSlot.release();
 }
 
 void AudioManager::Start() {

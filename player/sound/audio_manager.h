@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/slot.h"
 
 #include <array>
 
@@ -23,7 +24,7 @@ public:
     static constexpr const char* SOUND_MUTED = "SoundMuted";
     static constexpr int InitialPitch = 1;
 
-    static inline AudioManager* Manager = nullptr;
+    static constexpr engine::SlotRef<AudioManager> Manager{};
     static inline bool SFXMuted = false;
     static inline bool MusicMuted = false;
 
@@ -63,6 +64,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::SlotInstall<AudioManager> m_instanceSlot;
     // The first free pool source, or -1.
     int FreeSource() const;
     void SetEffectVolume(float volume);

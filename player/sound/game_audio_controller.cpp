@@ -16,7 +16,7 @@ namespace {
 
 // The effect player when the board is there too; the board's operations need both.
 AudioManager* player() {
-    return GameAudioController::Instance ? AudioManager::Manager : nullptr;
+    return GameAudioController::Instance ? AudioManager::Manager.get() : nullptr;
 }
 
 const GameAudioController& board() {
@@ -63,11 +63,11 @@ void startMusic(const AudioClipPtr& clip) {
 } // namespace
 
 void GameAudioController::Awake() {
-    Instance = this;
+    m_instanceSlot.take(this);
 }
 
 void GameAudioController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 AudioSource* GameAudioController::MusicSource() {

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/slot.h"
 
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
         INAIR = 6
     };
 
-    static inline GameAudioController* Instance = nullptr;
+    static constexpr engine::SlotRef<GameAudioController> Instance{};
 
     ClipList MoneyChings; // the first is the coin sound
     engine::AudioClipPtr MenuForward, MenuBack, MenuBongoTry, ShopUpgrade;
@@ -93,4 +94,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::SlotInstall<GameAudioController> m_instanceSlot;
 };

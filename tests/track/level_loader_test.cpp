@@ -287,12 +287,12 @@ protected:
         REMain::ResetTestSwitches();
         ZXFile::Clear();
         LevelLoadFailure::Clear();
-        ZXTileLoader::m_Instance = &tileLoader;
-        ZXSegmentLoader::m_Instance = &segmentLoader;
+        engine::Slot<ZXTileLoader>::install(&tileLoader);
+        engine::Slot<ZXSegmentLoader>::install(&segmentLoader);
     }
     void TearDown() override {
-        ZXTileLoader::m_Instance = nullptr;
-        ZXSegmentLoader::m_Instance = nullptr;
+        engine::Slot<ZXTileLoader>::remove(&tileLoader);
+        engine::Slot<ZXSegmentLoader>::remove(&segmentLoader);
         YBSegmentManager::ResetToLaunch();
         REMain::ResetTestSwitches();
         ZXFile::Clear();
@@ -349,8 +349,8 @@ TEST_F(LoaderComponentsTest, MissingPackagedFileIsFatal) {
 // A scene wired without its loaders has no levels: the check names it (and stops the sanitizer build), and
 // the load fails rather than passing for a good one.
 TEST_F(LoaderComponentsTest, NoLoaderInTheSceneIsAWiringMistakeAndAFailedLoad) {
-    ZXTileLoader::m_Instance = nullptr;
-    ZXSegmentLoader::m_Instance = nullptr;
+    engine::Slot<ZXTileLoader>::remove(&tileLoader);
+    engine::Slot<ZXSegmentLoader>::remove(&segmentLoader);
 #ifdef TIBBET_ABORT_ON_WIRING_ERROR
     // The message goes to the log, which a test before this one may have taken from the console.
     EXPECT_DEATH(ZXTileLoader::Load("ServerData_tiles"), "");

@@ -5,11 +5,11 @@
 #include "engine/core/random.h"
 
 void Clouds::Awake() {
-    m_Instance = this;
+    m_instanceSlot.take(this);
 }
 
 void Clouds::OnDestroy() {
-    if (m_Instance == this) m_Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 engine::Vec3 Clouds::SlotOffset(int posInGrid) {

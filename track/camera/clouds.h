@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/slot.h"
 
 #include <memory>
 #include <vector>
@@ -16,7 +17,7 @@ class ZXManagedObject;
 class Clouds : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "Clouds";
-    static inline Clouds* m_Instance = nullptr;
+    static constexpr engine::SlotRef<Clouds> m_Instance{};
 
     std::vector<std::shared_ptr<engine::Template>> CloudObjects;
 
@@ -27,4 +28,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::SlotInstall<Clouds> m_instanceSlot;
 };

@@ -11,6 +11,7 @@
 #include "track/level/segment_manager.h"
 
 #include "engine/core/component.h"
+#include "engine/core/slot.h"
 
 #include <map>
 #include <memory>
@@ -54,35 +55,37 @@ std::optional<PathWrapMode> GetWrapModeFromName(std::string_view name);
 
 class ZXTileLoader : public engine::Component {
 public:
-    static inline ZXTileLoader* m_Instance = nullptr;
+    static constexpr engine::SlotRef<ZXTileLoader> m_Instance{};
     LevelRead::TileTable dict;
 
-    void Awake() override { m_Instance = this; }
-    void OnDestroy() override {
-        if (m_Instance == this) m_Instance = nullptr;
-    }
+    void Awake() override { m_instanceSlot.take(this); }
+    void OnDestroy() override { m_instanceSlot.release(); }
 
     // Returns false when the load failed; a scene without a tile loader is a wiring mistake (TIBBET_CHECK)
     // and a failed load.
     static bool Load(std::string_view baseName);
     bool LoadNonStatic(std::string_view baseName);
     static LevelRead::TileTable* tileList() { return m_Instance ? &m_Instance->dict : nullptr; }
+
+private:
+    engine::SlotInstall<ZXTileLoader> m_instanceSlot;
 };
 
 class ZXSegmentLoader : public engine::Component {
 public:
-    static inline ZXSegmentLoader* m_Instance = nullptr;
+    static constexpr engine::SlotRef<ZXSegmentLoader> m_Instance{};
 
-    void Awake() override { m_Instance = this; }
-    void OnDestroy() override {
-        if (m_Instance == this) m_Instance = nullptr;
-    }
+    void Awake() override { m_instanceSlot.take(this); }
+    void OnDestroy() override { m_instanceSlot.release(); }
 
     static bool Load(std::string_view baseName);
     bool LoadNonStatic(std::string_view baseName);
     static std::optional<SegmentSpawnLoc> GetSpawnLocFromName(std::string_view name) {
         return LevelRead::GetSpawnLocFromName(name);
     }
+
+private:
+    engine::SlotInstall<ZXSegmentLoader> m_instanceSlot;
 };
 
 // What happens when a level file does not load. Packaged levels: the game cannot run without them, so

@@ -49,16 +49,19 @@ void PetTitleCharacterManager::Awake() {
 }
 
 BMXResourceManager* BMXResourceManager::Instance() {
-    if (!s_instance) s_instance = engine::findObjectOfType<BMXResourceManager>();
-    return s_instance;
+    if (auto* manager = engine::Slot<BMXResourceManager>::get()) return manager;
+    // A manager asked for before it woke answers from then on.
+    BMXResourceManager* found = engine::findObjectOfType<BMXResourceManager>();
+    if (found) found->m_instanceSlot.take(found);
+    return found;
 }
 
 void BMXResourceManager::Awake() {
-    s_instance = this;
+    m_instanceSlot.take(this);
 }
 
 void BMXResourceManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    m_instanceSlot.release();
 }
 
 void BMXResourceManager::LoadTextureList(const std::vector<std::shared_ptr<ZXSmartMaterial>>& list) {

@@ -5,6 +5,7 @@
 #include "foundation/smart_assets.h"
 
 #include "engine/core/component.h"
+#include "engine/core/slot.h"
 #include "engine/resources/template.h"
 
 #include <memory>
@@ -90,5 +91,5 @@ public:
     bool IsInEditor() const { return false; }
 
 private:
-    static inline BMXResourceManager* s_instance = nullptr;
+    engine::SlotInstall<BMXResourceManager> m_instanceSlot;
 };

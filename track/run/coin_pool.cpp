@@ -54,7 +54,7 @@ void Coin::Deactivate() {
 }
 
 void GameCoinManager::Awake() {
-    m_Instance = this;
+    m_instanceSlot.take(this);
     Coins.reserve(LIST_RESERVE);
     InactiveCoins.reserve(LIST_RESERVE);
     SpecialCoins.reserve(LIST_RESERVE);
@@ -62,7 +62,7 @@ void GameCoinManager::Awake() {
 }
 
 void GameCoinManager::OnDestroy() {
-    if (m_Instance == this) m_Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 void GameCoinManager::RecycleCoin(Coin* c, CoinDestroyReason reason) {

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/slot.h"
 #include "engine/resources/template.h"
 
 #include <memory>
@@ -93,7 +94,8 @@ public:
     size_t TotalSpecialCoins() const { return SpecialCoins.size() + InactiveSpecialCoins.size(); }
 
 private:
-    static inline GameCoinManager* m_Instance = nullptr;
+    engine::SlotInstall<GameCoinManager> m_instanceSlot;
+    static constexpr engine::SlotRef<GameCoinManager> m_Instance{};
     Coin* makeCoin(bool shiny);
     Coin* lend(bool shiny, const engine::Vec3& pos, engine::GameObject* parentObject);
     void spinList(const std::vector<engine::Ref<Coin>>& coins, float dt, const engine::Quat& q);

@@ -42,7 +42,7 @@ const csTibbetRun::TemplatePtr* csTibbetRun::TibbetRunObstacles::For(YBObstacleT
 }
 
 void csTibbetRun::Awake() {
-    Instance = this;
+    m_instanceSlot.take(this);
     engine::Slot<SoundBoardTrack>::install(this);
     engine::Slot<PlayerCellSource>::install(this);
     TempData::CellSubThemeOf = [](const stCell& c) { return c.CellSubTheme; };
@@ -64,7 +64,7 @@ void csTibbetRun::OnDestroy() {
     // go with the scene, so nothing is handed back.
     m_cells.clear();
     m_cellPool.clear();
-    if (Instance == this) Instance = nullptr;
+    m_instanceSlot.release();
     engine::Slot<SoundBoardTrack>::remove(this);
     engine::Slot<PlayerCellSource>::remove(this);
 }

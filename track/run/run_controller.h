@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/slot.h"
 #include "engine/render/render_backend.h"
 #include "engine/resources/template.h"
 
@@ -48,7 +49,7 @@ public:
         const TemplatePtr* For(YBObstacleType type) const;
     };
 
-    static inline csTibbetRun* Instance = nullptr;
+    static constexpr engine::SlotRef<csTibbetRun> Instance{};
 
     engine::Ref<engine::Canvas> UICanvas;
     bool IsInvincible = false;
@@ -146,6 +147,8 @@ public:
     int PlayerCellIndex() const;
 
 private:
+    engine::SlotInstall<csTibbetRun> m_instanceSlot;
+
     // The chain's bounds: topping up stops above MAX_QUEUED tiles or MAX_CELLS cells, and models, coins and
     // power-ups go on the first DRESSED_CELLS cells only.
     static constexpr int MAX_TOP_UPS = 100;

@@ -10,11 +10,11 @@
 #include "engine/render/particle_system.h"
 
 void YBTrashDumperManager::Awake() {
-    m_Instance = this;
+    m_instanceSlot.take(this);
 }
 
 void YBTrashDumperManager::OnDestroy() {
-    if (m_Instance == this) m_Instance = nullptr;
+    m_instanceSlot.release();
 }
 
 void YBTrashDumperManager::OnUpdate() {

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/slot.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +25,7 @@ class YBTrashDumperManager : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "YBTrashDumperManager";
     static constexpr int NODE_COUNT = 7;
-    static inline YBTrashDumperManager* m_Instance = nullptr;
+    static constexpr engine::SlotRef<YBTrashDumperManager> m_Instance{};
 
     struct TrashObstacle {
         engine::Ref<engine::ParticleSystem> DustParticles;
@@ -71,6 +72,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::SlotInstall<YBTrashDumperManager> m_instanceSlot;
     engine::Routine SpawnTrash();
     void StepTrash(TrashObstacle& item, float dt);
 };

@@ -47,6 +47,23 @@ TEST(Slot, RemovingAnOlderProviderKeepsTheNewest) {
     EXPECT_EQ(GreeterSlot::get(), &newer);
 }
 
+// A component installs itself when it wakes and removes itself when destroyed; waking again keeps one entry.
+TEST(Slot, AnEmptyInstallTakesAProviderAndReleasesIt) {
+    Loud older(1), woken(2);
+    engine::SlotInstall<Greeter> olderInstall(&older);
+    {
+        engine::SlotInstall<Greeter> member;
+        EXPECT_EQ(GreeterSlot::get(), &older);
+        member.take(&woken);
+        member.take(&woken);
+        EXPECT_EQ(GreeterSlot::get(), &woken);
+        member.release();
+        EXPECT_EQ(GreeterSlot::get(), &older);
+        member.take(&woken);
+    } // destroyed without a release: the destructor removes it
+    EXPECT_EQ(GreeterSlot::get(), &older);
+}
+
 struct Counter {
     int n = 0;
 };
