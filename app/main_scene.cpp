@@ -28,6 +28,7 @@
 #include "foundation/pooling_manager.h"
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -43,7 +44,9 @@ class DeveloperPlay : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "DeveloperPlay";
     void Start() override {
-        if (csTibbetRun* run = csTibbetRun::Instance) run->StartNewGame();
+        if (csTibbetRun* run = csTibbetRun::Instance;
+            TIBBET_CHECK(run, "the developer play scene has no run controller"))
+            run->StartNewGame();
     }
 };
 

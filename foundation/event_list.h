@@ -11,7 +11,7 @@
 template <typename T> class EventList {
 public:
     // Subscribers hold an engine::ScopedConnection, which leaves the list when it goes.
-    using Event = engine::Signal<>;
+    using Event = engine::OwnedSignal<EventList>;
 
     EventList() = default;
     explicit EventList(std::vector<T> items) : m_items(std::move(items)) {}

@@ -2,14 +2,13 @@
 // (`Activate(false)`), the next one that wakes. PopUpActivator<T> is the same for pop-ups.
 #pragma once
 
-#include "foundation/event_list.h"
-
 #include "engine/core/component.h"
+#include "engine/core/signal.h"
 
 template <typename T> class ObjectActivator : public engine::Component {
 public:
     static inline bool activate = false;
-    static inline typename EventList<int>::Event OnOpenInvoke;
+    static inline engine::OwnedSignal<ObjectActivator> OnOpenInvoke;
 
     static void Activate() { Activate(false); }
     static void Activate(bool showNow) {

@@ -4,6 +4,7 @@
 #include "menus/menu_services.h"
 #include "menus/menu_top_bar.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -50,7 +51,8 @@ void IMenu::Hide() {
 }
 
 void IMenu::OnBackButtonPressed() {
-    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "a screen has no menu manager"))
+        m->PopMenu();
     engine::Log::warning("IMenu: OnBackButtonPressed Not Implemented!!!");
 }
 

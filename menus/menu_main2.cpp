@@ -18,6 +18,7 @@
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 
+#include "engine/core/check.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -163,6 +164,7 @@ void MenuMain2::MakeMenuModel() {
     model->transform()->setPosition({-0.45f, 0.0f, -5.758f});
     model->transform()->setLocalEulerAngles({0, 65, 0});
     model->transform()->setLocalScale(engine::Vec3(0.6f));
+    // The idle menu may stand without a runner (a menus-only scene): the model then goes without spray.
     if (GamePlayer* player = GamePlayer::m_GamePlayer) {
         const engine::Vec3 at = model->transform()->position();
         for (const auto& spray : player->SprayParticles)
@@ -212,7 +214,8 @@ void MenuMain2::PlayOnClick() {
 namespace {
 // The slide-out buttons: after the slide, the manager's operation and the pool off.
 template <void (NMenuManager::*Display)()> void openAfterSlide(MenuMain2& menu) {
-    if (NMenuManager* m = NMenuManager::Manager) (m->*Display)();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the main menu has no menu manager"))
+        (m->*Display)();
     if (menu.pool) menu.pool->setActive(false);
 }
 } // namespace
@@ -245,7 +248,8 @@ void MenuMain2::SpinWheelOnClick() {
 void MenuMain2::EventClick() {
     if (m_Animating) return;
     SlideOut([](MenuMain2&) {
-        if (NMenuManager* m = NMenuManager::Manager) m->DisplayEventMenu();
+        if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the main menu has no menu manager"))
+            m->DisplayEventMenu();
     });
 }
 

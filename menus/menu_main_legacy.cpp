@@ -16,6 +16,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -62,7 +63,8 @@ void MenuMain::Show() {
     engine::Analytics::instance().setCurrentScreen("Main_Menu", "MenuMain");
     if (shown) {
         // Later showings hand over to the current main menu.
-        if (NMenuManager* m = NMenuManager::Manager) {
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the old main menu has no menu manager")) {
             m->PopMenu(false);
             m->DisplayMainMenu();
         }
@@ -136,7 +138,8 @@ engine::Routine MenuMain::PlayRoutine(engine::Ref<engine::GameObject> picked) {
     if (m_GirlObject) engine::destroy(m_GirlObject.get());
     if (m_BoyObject) engine::destroy(m_BoyObject.get());
     m_GirlObject = m_BoyObject = nullptr;
-    if (NMenuManager* m = NMenuManager::Manager) m->PlayGame();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the old main menu has no menu manager"))
+        m->PlayGame();
     if (!m_Animating) {
         SlideOut({});
         if (AudioManager* audio = AudioManager::Manager)
@@ -156,7 +159,8 @@ void MenuMain::OnLogoClick() {
 void MenuMain::SettingsButtonOnClick() {
     if (m_Animating) return;
     SlideOut([] {
-        if (NMenuManager* m = NMenuManager::Manager) m->DisplaySettingsMenu();
+        if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the old main menu has no menu manager"))
+            m->DisplaySettingsMenu();
     });
 }
 

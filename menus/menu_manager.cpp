@@ -410,11 +410,20 @@ void NMenuManager::PlayGame() {
 
 void NMenuManager::RestartGame() {
     LoadGameData();
-    if (csTibbetRun* run = csTibbetRun::Instance) run->RunAgain();
+    csTibbetRun* run = csTibbetRun::Instance;
+    if (!run) {
+        WarnOnce("RestartGame", "NMenuManager: RestartGame: there is no run controller in this scene");
+        return;
+    }
+    run->RunAgain();
 }
 
 void NMenuManager::EndGame() {
-    if (csTibbetRun* run = csTibbetRun::Instance) run->EndGame();
+    if (csTibbetRun* run = csTibbetRun::Instance)
+        run->EndGame();
+    else
+        WarnOnce("EndGame", "NMenuManager: EndGame: there is no run controller in this scene");
+    // The menus go back to the main menu even so: a screen that ends the run must not leave it playing.
     TempData::GameState = GameState::MainMenu;
 }
 

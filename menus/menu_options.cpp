@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/net/url.h"
@@ -75,10 +76,12 @@ void MenuOptions::CloseButtonOnClick() {
 }
 
 void MenuOptions::SoundToggle(bool toggle) {
+    // A scene without the sound board plays silently; the settings still keep the choice.
     if (AudioManager* audio = AudioManager::Manager) {
         audio->MuteSFX(toggle, false);
         audio->MuteMusic(toggle, false);
     }
+    // The settings open from the main menu too, where a menus-only scene has no run.
     if (csTibbetRun* run = csTibbetRun::Instance) run->MuteObstacles(toggle);
     if (SoundOnGO) SoundOnGO->setActive(!toggle);
     if (SoundOffGO) SoundOffGO->setActive(toggle);
@@ -93,7 +96,8 @@ void MenuOptions::PrivacyClick() {
 }
 
 void MenuOptions::ConsentClick() {
-    if (NMenuManager* m = NMenuManager::Manager) m->DisplayConsentForm();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the settings screen has no menu manager"))
+        m->DisplayConsentForm();
 }
 
 std::string MenuOptions::MyEscapeURL(std::string_view url) {

@@ -50,8 +50,8 @@ public:
     float maxOverScroll = 2;
     float minManualScrollPoint = 0, maxManualScrollPoint = 0, minScrollPoint = 0, maxScrollPoint = 0;
     float onEnableTime = 0;
-    engine::Signal<engine::Transform*, int> nearestObjectChanged;
-    engine::Signal<engine::Transform*, int> objectSelected;
+    engine::OwnedSignal<ZXScrollPage, engine::Transform*, int> nearestObjectChanged;
+    engine::OwnedSignal<ZXScrollPage, engine::Transform*, int> objectSelected;
 
     void MoveToIndex(int index, bool animated);
     virtual void NearestObjectChanged(engine::Transform* trans, int index) {
@@ -83,7 +83,7 @@ public:
     static constexpr const char* TYPE_NAME = "ZXSpriteButton";
     std::string pressName, normName;
     bool canPress = true;
-    engine::Signal<ZXSpriteButton*> OnClick;
+    engine::OwnedSignal<ZXSpriteButton, ZXSpriteButton*> OnClick;
     void AddExtraOnClickEvent();
     void OnClickEventHandled() { OnClick.emit(this); }
     void EnablePress() { canPress = true; }
@@ -106,7 +106,7 @@ public:
 class ButtonEventHandler : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "ButtonEventHandler";
-    engine::Signal<ButtonEventHandler*> onTouchUpInside;
+    engine::OwnedSignal<ButtonEventHandler, ButtonEventHandler*> onTouchUpInside;
     void OnClick() { OnTouchUpInside(); }
     virtual void OnTouchUpInside() { onTouchUpInside.emit(this); }
 };

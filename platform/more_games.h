@@ -108,7 +108,7 @@ public:
     int imgDownloadAttempts = 0;
     bool settingUp = false;
     bool gotImages = false;
-    EventAdImage advertImageDownloaded;
+    EventAdImage<MossfenMoreGamesManager> advertImageDownloaded;
 
     MossfenMoreGamesManager();
 

@@ -20,9 +20,9 @@ class SpriteAtlas;
 
 enum class AdvertType : int { Small = 0, FullScreen = 1, Inactive = 2 };
 
-// The callback types of the manager's events.
-using EventAdData = engine::Signal<>;
-using EventAdImage = engine::Signal<const std::string&>;
+// The callback types of the managers' events: listeners connect, only the manager named raises them.
+template <typename Owner> using EventAdData = engine::OwnedSignal<Owner>;
+template <typename Owner> using EventAdImage = engine::OwnedSignal<Owner, const std::string&>;
 
 // A picture shown by the UI: one atlas whose one frame ("advert") is the whole image.
 using HouseAdImage = std::shared_ptr<engine::SpriteAtlas>;

@@ -36,8 +36,8 @@ public:
     };
 
     std::function<void()> OnAdsFetched;
-    EventAdData advertDataUpdated;
-    EventAdImage advertImageDownloaded;
+    EventAdData<ZXHouseAdManager> advertDataUpdated;
+    EventAdImage<ZXHouseAdManager> advertImageDownloaded;
 
     std::vector<HouseAdPtr> m_AdvertList;
     bool m_AdvertListExists = false;

@@ -16,8 +16,8 @@
 class InputManager : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "InputManager";
-    using TouchEventHandler = engine::Signal<InputManager*, const engine::Touch&>;
-    using TouchSwipeEventHandler = engine::Signal<InputManager*, Swipe::SwipeDirection>;
+    using TouchEventHandler = engine::OwnedSignal<InputManager, InputManager*, const engine::Touch&>;
+    using TouchSwipeEventHandler = engine::OwnedSignal<InputManager, InputManager*, Swipe::SwipeDirection>;
 
     TouchEventHandler TouchBegin, TouchMoved, TouchEnded;
     TouchSwipeEventHandler TouchSwipe;

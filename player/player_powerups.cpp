@@ -148,6 +148,7 @@ void PlayerPowerups::UpdatePowerUpCollisions(const engine::Vec3& p) {
             break;
         case PowerUpType::ScratchCard:
             TempData::ScratchCardThisRun = true;
+            // The runner also runs alone (its own test scenes): the track is then not there to change.
             if (csTibbetRun* run = csTibbetRun::Instance) run->DestroyScratchCard();
             PlayerSounds::PickupLetter();
             break;

@@ -5,6 +5,7 @@
 
 namespace PlayerSounds {
 void StopAll() {
+    // A scene without the sound board plays silently.
     if (AudioManager* m = AudioManager::Manager) m->StopAll();
 }
 void Jump() {

@@ -10,6 +10,7 @@
 #include "foundation/zx_utility.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -111,7 +112,9 @@ void Menu12Days::EquipClick() {
 void Menu12Days::BackButtonOnClick() {
     if (m_Animating) return;
     startRoutine(AnimatedHide([] {
-        if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the twelve days screen has no menu manager"))
+            m->PopMenu();
     }));
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/temp_data.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/slot.h"
@@ -85,7 +86,8 @@ void MenuDoubleCoins::VideoWatched() {
     // Called only for the double-coins video this popup asked for.
     engine::Log::info("Video Watched: DoubleCoins");
     TempData::HasDoubleCoinsUpgrade = true;
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (NMenuManager* m = NMenuManager::Manager;
+        TIBBET_CHECK(m, "the double coins popup has no menu manager")) {
         m->fromDoubleCoins = true;
         m->DisplayLevelEndMenu();
     }
@@ -106,7 +108,9 @@ void MenuDoubleCoins::BackButtonOnClick() {
     m_Showing = false;
     // Closing takes the popup off the stack: it never stays on screen over what lies beneath.
     startRoutine(AnimatedHide([] {
-        if (NMenuManager* manager = NMenuManager::Manager) manager->PopMenu();
+        if (NMenuManager* manager = NMenuManager::Manager;
+            TIBBET_CHECK(manager, "the double coins popup has no menu manager"))
+            manager->PopMenu();
     }));
 }
 
@@ -130,7 +134,9 @@ engine::Routine MenuDoubleCoins::WaitOnGemsPurchased() {
     m_Showing = false;
     ++TempData::BoughtResurrectionsThisRun;
     InResMenu = false;
-    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    if (NMenuManager* m = NMenuManager::Manager;
+        TIBBET_CHECK(m, "the double coins popup has no menu manager"))
+        m->PopMenu();
 }
 
 MenuDoubleCoins* MenuDoubleCoins::Build(engine::Transform* parent) {
@@ -183,7 +189,8 @@ void MenuFreeGemsInfoPanel::ButtonGetFreeGemsOnClick() {
     FreeGemsRules::Give();
     GameAudioController::PlayMenuBack();
     m_Animating = true;
-    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the free gems panel has no menu manager"))
+        m->PopMenu();
     m_Animating = false;
 }
 

@@ -11,6 +11,7 @@
 
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/slot.h"
 #include "engine/core/transform.h"
@@ -42,7 +43,9 @@ void MenuFreeCoinGem::Show() {
 }
 
 void MenuFreeCoinGem::HomeClick() {
-    if (NMenuManager* m = NMenuManager::Manager) m->ClearToMainMenu();
+    if (NMenuManager* m = NMenuManager::Manager;
+        TIBBET_CHECK(m, "the free coins and gems screen has no menu manager"))
+        m->ClearToMainMenu();
     PrizeUi::show(charMenuBG, false);
 }
 

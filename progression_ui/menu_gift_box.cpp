@@ -10,6 +10,7 @@
 #include "foundation/zx_utility.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -154,7 +155,8 @@ void MenuGiftBox::ContinueClick() {
 void MenuGiftBox::BackButtonOnClick() {
     if (m_Animating) return;
     startRoutine(AnimatedHide([] {
-        if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+        if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the gift box has no menu manager"))
+            m->PopMenu();
     }));
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/zx_utility.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
@@ -136,13 +137,15 @@ engine::Routine MenuMegaGiftBox::ShowYouWon() {
 void MenuMegaGiftBox::ContinueClick() {
     PrizeUi::show(unopenedGO, true);
     PrizeUi::show(openedGO, false);
-    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the mega gift box has no menu manager"))
+        m->PopMenu();
 }
 
 void MenuMegaGiftBox::BackButtonOnClick() {
     if (m_Animating) return;
     startRoutine(AnimatedHide([] {
-        if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+        if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the mega gift box has no menu manager"))
+            m->PopMenu();
     }));
 }
 

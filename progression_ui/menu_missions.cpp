@@ -10,6 +10,7 @@
 #include "player/sound/game_audio_controller.h"
 #include "progression/daily_word.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
@@ -51,7 +52,8 @@ void MenuMissions::Show() {
         daily->UpdateTabs();
     }
     if (MissionPanel* missions = missionPanel.get()) missions->Show();
-    if (DailyWord* word = DailyWord::Manager) word->CheckForWordReset();
+    if (DailyWord* word = DailyWord::Manager; TIBBET_CHECK(word, "the missions screen has no daily word"))
+        word->CheckForWordReset();
     SaveData::SetShowingNewDailyMissionTag(false);
     // The bar comes up to its place above the banner when one shows.
     if (bottomPanel) MenuStyle::SlideIn(bottomPanel.get(), BannerRest(origBottomPanelPos), IMenu::DownOffset);
@@ -95,7 +97,9 @@ void MenuMissions::BackButtonOnClick() {
     AnimateFor(MenuStyle::SLIDE_TIME, [this] {
         if (MissionsAnimating) return;
         GameAudioController::PlayMenuBack();
-        if (NMenuManager* m = NMenuManager::Manager) m->ClearToMainMenu();
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the missions screen has no menu manager"))
+            m->ClearToMainMenu();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/save_data.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
@@ -61,7 +62,9 @@ void MenuNotEnoughCoins::BackButtonOnClick() {
     GameAudioController::PlayMenuBack();
     GameAudioController::PlayMenuBack();
     m_Animating = true;
-    if (NMenuManager* m = NMenuManager::Manager) m->HideNotEnoughCoinsMenu();
+    if (NMenuManager* m = NMenuManager::Manager;
+        TIBBET_CHECK(m, "the not enough coins popup has no menu manager"))
+        m->HideNotEnoughCoinsMenu();
     m_Animating = false;
     adPause = startRoutine(AdPause());
     if (MenuServices::IsInternetReachable()) {

@@ -34,7 +34,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> bars;
     ShopRules::PowerUpType m_PowerupType = ShopRules::PowerUpType::CoinBoost;
     // Runs after each purchase of this row (the shop's coin labels).
-    engine::Signal<> onBought;
+    engine::OwnedSignal<ShopPowerUpPanel> onBought;
 
     void UpdateValues();
     void SetLevel(int level);
@@ -52,7 +52,7 @@ public:
     engine::Ref<engine::Label> amountTxt, costTxt;
     engine::Ref<engine::Button> buyBtn;
     std::string type; // "RainbowShield" or "SuperBoost"
-    engine::Signal<> onBought;
+    engine::OwnedSignal<ShopBoosterPanel> onBought;
 
     void BuyClick();
     void Start() override;

@@ -12,6 +12,7 @@
 
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/slot.h"
 #include "engine/core/time.h"
@@ -167,7 +168,8 @@ void MenuWheelSpin::OnDestroy() {
 }
 
 void MenuWheelSpin::BackButtonOnClick() {
-    if (NMenuManager* m = NMenuManager::Manager) m->ClearToMainMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the wheel spin has no menu manager"))
+        m->ClearToMainMenu();
 }
 
 void MenuWheelSpin::BackButtonPressed() {

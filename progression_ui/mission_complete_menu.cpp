@@ -8,6 +8,7 @@
 #include "player/sound/game_audio_controller.h"
 #include "progression/mission.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -264,7 +265,8 @@ void MissionCompleteMenu::BackButtonOnClick() {
     if (m_hiding) return;
     m_hiding = true;
     startRoutine(AnimatedHide([] {
-        if (NMenuManager* m = NMenuManager::Manager) {
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the mission complete screen has no menu manager")) {
             m->PopMenu();
             m->PopMenu(false);
             m->DisplayLevelEndMenu();

@@ -8,6 +8,7 @@
 #include "progression/daily_word.h"
 #include "progression/mission_hooks.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 
 #include <string>
@@ -18,7 +19,8 @@ namespace {
 class MenuMissionHooks final : public MissionHooks {
 public:
     void ShowNotification(std::string_view title, std::string_view text) override {
-        if (NMenuManager* m = NMenuManager::Manager)
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the missions' hooks have no menu manager"))
             m->SendNotification(std::string(title), std::string(text));
     }
     PurchaseResult CanSpendAmountAndPurchase(int cost) override {
@@ -29,7 +31,9 @@ public:
                    : PurchaseResult::NO_CURRENCY;
     }
     void DisplayNotEnoughCoinsMenu(int shortfall) override {
-        if (NMenuManager* m = NMenuManager::Manager) m->DisplayNotEnoughCoinsMenu(shortfall);
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the missions' hooks have no menu manager"))
+            m->DisplayNotEnoughCoinsMenu(shortfall);
     }
 };
 
@@ -48,11 +52,15 @@ void ProgressionMenus::ShowMessageBox(std::string_view title, std::string_view m
 }
 
 void ProgressionMenus::SendLetterNotification() {
-    if (NMenuManager* m = NMenuManager::Manager) m->SendLetterNotification();
+    if (NMenuManager* m = NMenuManager::Manager;
+        TIBBET_CHECK(m, "the progression screens have no menu manager"))
+        m->SendLetterNotification();
 }
 
 void ProgressionMenus::SendNotification(std::string_view title, std::string_view text) {
-    if (NMenuManager* m = NMenuManager::Manager) m->SendNotification(std::string(title), std::string(text));
+    if (NMenuManager* m = NMenuManager::Manager;
+        TIBBET_CHECK(m, "the progression screens have no menu manager"))
+        m->SendNotification(std::string(title), std::string(text));
 }
 
 engine::GameObject* ProgressionMenus::BuildMissionPanel(engine::Transform* parent) {

@@ -130,13 +130,13 @@ public:
     float widthPixels() const;
     float heightPixels() const;
 
-    Signal<> onLoaded;
-    Signal<const AdEvent&> onFailedToLoad;
-    Signal<> onOpening;
-    Signal<> onClosed;
-    Signal<> onLeavingApplication;
-    Signal<const AdEvent&> onFailedToShow;
-    Signal<const AdEvent&> onRewardEarned;
+    OwnedSignal<Ad> onLoaded;
+    OwnedSignal<Ad, const AdEvent&> onFailedToLoad;
+    OwnedSignal<Ad> onOpening;
+    OwnedSignal<Ad> onClosed;
+    OwnedSignal<Ad> onLeavingApplication;
+    OwnedSignal<Ad, const AdEvent&> onFailedToShow;
+    OwnedSignal<Ad, const AdEvent&> onRewardEarned;
 
 private:
     friend class AdNetwork;

@@ -170,7 +170,7 @@ bool RecordingLocalNotifications::deliver(int id) {
     if (it == m_scheduled.end()) return false;
     LocalNotification n = *it;
     m_scheduled.erase(it);
-    onReceived.emit(n);
+    receive(n);
     return true;
 }
 
@@ -307,7 +307,7 @@ void DesktopLocalNotifications::update(const DateTime& utcNow) {
         if (!m_sink->send(n)) continue;
         std::erase_if(m_scheduled, [&](const LocalNotification& e) { return e.id == n.id; });
         changed = true;
-        onReceived.emit(n);
+        receive(n);
     }
     if (changed)
         saveFile();

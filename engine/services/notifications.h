@@ -68,11 +68,14 @@ public:
 
     // The notification the game was opened from, if any.
     virtual std::optional<LocalNotification> openedFrom() const { return std::nullopt; }
-    // A notification delivered while the game runs.
-    Signal<const LocalNotification&> onReceived;
+    // A notification delivered while the game runs; a backend raises it through receive().
+    OwnedSignal<LocalNotifications, const LocalNotification&> onReceived;
 
     // Called once a frame (ServicesSystem) with the current UTC time.
     virtual void update(const DateTime&) {}
+
+protected:
+    void receive(const LocalNotification& notification) { onReceived.emit(notification); }
 
 private:
     std::vector<NotificationChannel> m_channels;

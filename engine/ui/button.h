@@ -18,9 +18,9 @@ class Button : public Component, public PointerListener {
 public:
     static constexpr const char* TYPE_NAME = "Button";
 
-    engine::Signal<> onPress;
-    engine::Signal<> onRelease;
-    engine::Signal<> onClick;
+    engine::OwnedSignal<Button> onPress;
+    engine::OwnedSignal<Button> onRelease;
+    engine::OwnedSignal<Button> onClick;
 
     Color normalColor = Color::white();
     Color hoverColor{0.96f, 0.96f, 0.96f, 1.0f};

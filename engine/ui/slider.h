@@ -12,7 +12,7 @@ class Slider : public Component, public PointerListener {
 public:
     static constexpr const char* TYPE_NAME = "Slider";
 
-    engine::Signal<float> onValueChanged;
+    engine::OwnedSignal<Slider, float> onValueChanged;
 
     float value() const { return m_value; }
     // Clamped to the range (rounded when whole numbers); raises onValueChanged when it changed.

@@ -18,7 +18,7 @@ namespace engine {
 
 class Tweener : public Component {
 public:
-    engine::Signal<> onFinished;
+    engine::OwnedSignal<Tweener> onFinished;
 
     float duration = 1.0f;
     float delay = 0.0f;

@@ -13,6 +13,7 @@
 #include "player/sound/game_audio_controller.h"
 #include "track/run/run_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -265,10 +266,11 @@ engine::Routine MenuDeath::InterstitialCountdown() {
 }
 
 void MenuDeath::PlayButtonOnClick() {
+    // A scene without the sound board plays silently.
     if (AudioManager* a = AudioManager::Manager)
         if (GameAudioController* g = GameAudioController::Instance) a->PlaySoundOneShot(g->MenuBongoTry);
     TempData::ResetData();
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the death screen has no menu manager")) {
         m->EndGame();
         m->PopMenu();
         m->PlayGame();
@@ -276,14 +278,14 @@ void MenuDeath::PlayButtonOnClick() {
 }
 
 void MenuDeath::HomeButtonOnClick() {
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the death screen has no menu manager")) {
         m->EndGame();
         m->ClearToMainMenu();
     }
 }
 
 void MenuDeath::ShopButtonOnClick() {
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the death screen has no menu manager")) {
         m->EndGame();
         m->PopMenu();
         m->DisplayShopMenu();
@@ -291,7 +293,7 @@ void MenuDeath::ShopButtonOnClick() {
 }
 
 void MenuDeath::CharactersButton_OnClick() {
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the death screen has no menu manager")) {
         m->EndGame();
         m->PopMenu();
         m->DisplayCharacterSelect();

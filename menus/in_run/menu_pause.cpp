@@ -18,6 +18,7 @@
 #include "track/run/daily_word_seam.h"
 #include "track/run/run_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/services/analytics.h"
@@ -103,6 +104,7 @@ void MenuPause::Show() {
     // The tutorial run cannot be abandoned.
     setActive(HomeButton, SaveData::CompletedTutorial());
     TempData::GameState = GameState::Pause;
+    // Sound and obstacles are optional here: the in-run screens are also shown over a scene without them.
     if (AudioManager* a = AudioManager::Manager) a->PauseAll();
     if (csTibbetRun* run = csTibbetRun::Instance) run->PauseObstacleAudio(true);
     BuildMissions();
@@ -160,15 +162,17 @@ void MenuPause::MainMenuButtonOnClick() {
     // Going home keeps the run's coins (saved at once) but counts nothing else of the run.
     Wallet::BankRun(TempData::CoinsCollectedOnRun, [] {});
     TempData::ResetData();
-    if (GamePlayer* p = GamePlayer::m_GamePlayer) p->KillPlayer(true, nullptr, false);
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (GamePlayer* p = GamePlayer::m_GamePlayer; TIBBET_CHECK(p, "the pause screen has no player"))
+        p->KillPlayer(true, nullptr, false);
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the pause screen has no menu manager")) {
         m->EndGame();
         m->DisplayMainMenu();
     }
 }
 
 void MenuPause::SettingsButtonOnClick() {
-    if (NMenuManager* m = NMenuManager::Manager) m->DisplaySettingsMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the pause screen has no menu manager"))
+        m->DisplaySettingsMenu();
 }
 
 engine::Routine MenuPause::HideMe() {

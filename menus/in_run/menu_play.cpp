@@ -20,6 +20,7 @@
 #include "progression/mission.h"
 #include "track/run/run_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -235,7 +236,8 @@ bool MenuPlay::canUseConsumables() const {
 void MenuPlay::PauseButtonOnClick() {
     if (!canUseConsumables()) return;
     EditorDebug::Log("Pausing...");
-    if (NMenuManager* m = NMenuManager::Manager) m->DisplayPauseMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the play screen has no menu manager"))
+        m->DisplayPauseMenu();
     buttonEvent("Pause");
 }
 
@@ -359,7 +361,8 @@ void MenuPlay::OnApplicationFocus(bool focused) {
     if (run_focus::OnFocus(focused, focusState(ResumeCountdownRunning())) != run_focus::Action::RestartPause)
         return;
     StopResumeCountdown();
-    if (NMenuManager* m = NMenuManager::Manager) m->DisplayPauseMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the play screen has no menu manager"))
+        m->DisplayPauseMenu();
 }
 
 void MenuPlay::LateUpdate() {
@@ -399,6 +402,7 @@ void MenuPlay::InstantPauseResume() {
     if (TempData::DistanceThisRun >= hud::PAUSE_FIRST_METRE) ShowPause();
     TempData::IsPaused = false;
     TempData::GameState = GameState::Playing;
+    // Sound and obstacles are optional here: the in-run screens are also shown over a scene without them.
     if (AudioManager* a = AudioManager::Manager) a->ResumeAll();
     if (csTibbetRun* run = csTibbetRun::Instance) run->PauseObstacleAudio(false);
 }

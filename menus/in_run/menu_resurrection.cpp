@@ -14,6 +14,7 @@
 #include "player/game_player.h"
 #include "player/sound/game_audio_controller.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -167,7 +168,8 @@ void MenuResurrection::ButtonSaveMeOnClick() {
     if (!m_Showing) return;
     StopClock();
     if (SaveData::Gems() < resurrectionCost)
-        if (NMenuManager* m = NMenuManager::Manager)
+        if (NMenuManager* m = NMenuManager::Manager;
+            TIBBET_CHECK(m, "the save me screen has no menu manager"))
             m->DisplayNotEnoughGemsMenu(static_cast<int>(std::min<int64_t>(resurrectionCost, INT_MAX)));
     if (m_gems.isRunning()) stopRoutine(m_gems);
     m_gems = startRoutine(WaitOnGemsPurchased());
@@ -195,18 +197,22 @@ engine::Routine MenuResurrection::WaitOnGemsPurchased() {
     m_clock.reset();
     m_Showing = false;
     ++TempData::BoughtResurrectionsThisRun;
-    if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
+    if (GamePlayer* p = GamePlayer::m_GamePlayer; TIBBET_CHECK(p, "the save me screen has no player"))
+        p->OnMenuResurrect();
     s_InResMenu = false;
     StopClock();
-    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the save me screen has no menu manager"))
+        m->PopMenu();
 }
 
 void MenuResurrection::BigSaveMe() {
     if (!m_Showing) return;
     m_Showing = false;
-    if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
+    if (GamePlayer* p = GamePlayer::m_GamePlayer; TIBBET_CHECK(p, "the save me screen has no player"))
+        p->OnMenuResurrect();
     s_InResMenu = false;
-    if (NMenuManager* m = NMenuManager::Manager) m->PopMenu();
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the save me screen has no menu manager"))
+        m->PopMenu();
     SaveData::SetCompletedResTutorial(true);
     if (touchAnimCO.isRunning()) stopRoutine(touchAnimCO);
 }
@@ -281,14 +287,15 @@ engine::Routine MenuResurrection::FreeRevive() {
         co_await engine::nextFrame();
     if (m_Showing) {
         m_Showing = false;
-        if (GamePlayer* p = GamePlayer::m_GamePlayer) p->OnMenuResurrect();
+        if (GamePlayer* p = GamePlayer::m_GamePlayer; TIBBET_CHECK(p, "the save me screen has no player"))
+            p->OnMenuResurrect();
         s_InResMenu = false;
     }
 }
 
 engine::Routine MenuResurrection::ResumeGame() {
     co_await engine::endOfFrame();
-    if (NMenuManager* m = NMenuManager::Manager) {
+    if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the save me screen has no menu manager")) {
         m->DisplayPlayMenu();
         m->ResumeGame();
     }
@@ -330,7 +337,8 @@ void MenuResurrection::EndGame() {
         setActive(screenBlocker, false);
     else if (ads.InterstitialReady())
         setActive(screenBlocker, true);
-    if (GamePlayer* p = GamePlayer::m_GamePlayer) p->SendToDeathMenu();
+    if (GamePlayer* p = GamePlayer::m_GamePlayer; TIBBET_CHECK(p, "the save me screen has no player"))
+        p->SendToDeathMenu();
 }
 
 void MenuResurrection::BackButtonOnClick() {

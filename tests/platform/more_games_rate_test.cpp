@@ -113,9 +113,9 @@ TEST_F(RatePromptTest, StarsConfirmedAreReportedStoredAndFourOrFiveOpenTheStoreP
         h().services().urls->clear();
         Rate1* rate = Prompt();
         EXPECT_FALSE(ConfirmShown(rate));
-        (stars == 3 ? rate->Stars3Btn : rate->Stars5Btn)->onClick.emit();
+        (stars == 3 ? rate->Stars3Btn : rate->Stars5Btn)->onPointerClick({});
         EXPECT_TRUE(ConfirmShown(rate));
-        rate->ConfirmBtn->onClick.emit();
+        rate->ConfirmBtn->onPointerClick({});
         EXPECT_FALSE(rate->IsShowing());
         EXPECT_EQ(SaveData::AskedToRate(), 1);
         EXPECT_TRUE(PluginInterface::NativeInstance()->hasRated);
@@ -141,8 +141,8 @@ TEST_F(RatePromptTest, TheRatingSurvivesARestart) {
     std::filesystem::remove(db);
     ASSERT_TRUE(engine::Prefs::openSqlite(db));
     Rate1* rate = Prompt();
-    rate->Stars5Btn->onClick.emit();
-    rate->ConfirmBtn->onClick.emit();
+    rate->Stars5Btn->onPointerClick({});
+    rate->ConfirmBtn->onPointerClick({});
     // The game is killed: no save on the way out.
     engine::Prefs::useMemory();
     ASSERT_TRUE(engine::Prefs::openSqlite(db));
@@ -155,8 +155,8 @@ TEST_F(RatePromptTest, TheRatingSurvivesARestart) {
 
 TEST_F(RatePromptTest, ClosingKeepsTheStarsAndHidesConfirmUntilAStarIsPressed) {
     Rate1* rate = Prompt();
-    rate->Stars2Btn->onClick.emit();
-    rate->exitBtn->onClick.emit();
+    rate->Stars2Btn->onPointerClick({});
+    rate->exitBtn->onPointerClick({});
     EXPECT_EQ(SaveData::AskedToRate(), 0);
     rate->Show();
     EXPECT_EQ(rate->starsChosen, 2);

@@ -24,10 +24,12 @@ namespace {
 struct Recorder {
     std::vector<Dir> swipes;
     int taps = 0, doubleTaps = 0;
+    // A fresh recorder leaves the manager's lists, so a test can attach another.
+    std::vector<engine::ScopedConnection> links;
     void attach(InputManager& m) {
-        m.TouchSwipe.connect([this](InputManager*, Dir d) { swipes.push_back(d); });
-        m.TouchTap.connect([this](InputManager*, const Touch&) { ++taps; });
-        m.TouchDoubleTap.connect([this](InputManager*, const Touch&) { ++doubleTaps; });
+        links.emplace_back(m.TouchSwipe.connect([this](InputManager*, Dir d) { swipes.push_back(d); }));
+        links.emplace_back(m.TouchTap.connect([this](InputManager*, const Touch&) { ++taps; }));
+        links.emplace_back(m.TouchDoubleTap.connect([this](InputManager*, const Touch&) { ++doubleTaps; }));
     }
 };
 
@@ -205,9 +207,6 @@ TEST_F(SwipeMethod2Test, EmulatedGesturesAreRecognisedByBothMethods) {
     for (bool method1 : {false, true}) {
         state.reset();
         rec = Recorder{};
-        manager->TouchSwipe.clear();
-        manager->TouchTap.clear();
-        manager->TouchDoubleTap.clear();
         rec.attach(*manager);
         manager->useSwipeMethod1 = method1;
         for (auto g :

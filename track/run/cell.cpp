@@ -222,6 +222,7 @@ void stCell::releasePowerUps() {
             p.Model.reset();
         }
         if (p.Type == PowerUpType::ScratchCard) {
+            // Cells are also released while the scene comes down, after the run controller has gone.
             if (csTibbetRun* run = csTibbetRun::Instance; run && run->scratchCard) {
                 alreadyBack = run->scratchCard == p.Model;
                 PoolingManager::Recycle(run->scratchCard.get());

@@ -38,6 +38,7 @@ engine::Routine RainbowWall::Clear() {
     m_clearing = true;
     co_await engine::waitSeconds(CLEAR_AFTER);
     if (engine::ParticleSystem* p = particles.get()) p->stop();
+    // The wall also stands without a run controller (the runner's own scenes): nothing to clear then.
     if (csTibbetRun* run = csTibbetRun::Instance) run->RemoveObstaclesPastRainbow(transform()->position());
     co_await engine::waitSeconds(HIDE_AFTER_CLEAR);
     engine::Log::infof("removing rainbow {}", engine::Random::range(0, 100));

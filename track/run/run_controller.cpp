@@ -147,7 +147,8 @@ void csTibbetRun::StartNewGame() {
 }
 
 void csTibbetRun::EndGame() {
-    if (Runner* p = m_GamePlayer.get()) p->ResetRainbow();
+    if (Runner* p = m_GamePlayer.get(); TIBBET_CHECK(p, "the run controller has no runner"))
+        p->ResetRainbow();
     DestroyAllCells();
     BMXEnvironmentManager::Instance().UnloadEnvironment(TempData::CurrentTheme);
     ResetData();
