@@ -266,9 +266,6 @@ struct GlBackend::State {
     int fbWidth = 0, fbHeight = 0;
     int width = 0, height = 0;
     bool haveFrame = false;
-    // The sky waits until the camera's opaque draws are in: drawn then, behind them under the depth test,
-    // it shades only the pixels they left open instead of the whole view.
-    bool skyPending = false;
     SlotTable<MeshGpu> meshes;
     SlotTable<TextureGpu> textures;
     std::vector<GpuReleaseQueue::Entry> releases;
@@ -283,11 +280,6 @@ struct GlBackend::State {
     GLuint upload(const Texture& t);
     void releasePending();
     void drawSky();
-    void flushSky() {
-        if (!skyPending) return;
-        skyPending = false;
-        drawSky();
-    }
     void setCull(bool on);
     void setDepthMask(bool on);
     void setBlend(BlendMode mode);
@@ -327,12 +319,9 @@ void GlBackend::State::setBlend(BlendMode mode) {
     }
 }
 
-// Every pixel of the view that nothing opaque covers: at the far plane, it passes the depth test only
-// where the depth is still the cleared one.
+// The whole view, under everything the camera draws next.
 void GlBackend::State::drawSky() {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    setDepthMask(false);
+    glDisable(GL_DEPTH_TEST);
     setCull(false);
     setBlend(BlendMode::Opaque);
     glUseProgram(skyProgram);
@@ -349,6 +338,7 @@ void GlBackend::State::drawSky() {
     glUniform1i(skyTex, 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
 }
 
 MeshProgram* GlBackend::State::meshProgram(int features) {
@@ -588,7 +578,6 @@ void GlBackend::beginFrame(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(DrawInstance)), nullptr,
                  GL_STREAM_DRAW);
     s.instanceUsed = 0;
-    s.skyPending = false;
     s.forgetState();
     // Our front faces are clockwise in the left-handed world and stay clockwise on screen after the z flip.
     glFrontFace(GL_CW);
@@ -598,7 +587,6 @@ void GlBackend::beginFrame(int width, int height) {
 void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                             const RenderEnvironment& env) {
     State& s = *m_s;
-    s.flushSky();    // the last camera's, with its view
     s.forgetState(); // other GL users (the debug GUI) may have drawn since the last camera
     s.env = &env;
     s.view = view.viewMatrix();
@@ -617,7 +605,7 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    s.skyPending = clear == ClearFlags::Skybox;
+    if (clear == ClearFlags::Skybox) s.drawSky();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
@@ -631,9 +619,6 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
                               size_t count) {
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
-    // Blended draws show what is behind them, and a draw that writes no depth would be painted over by a
-    // sky drawn after it: for either, the sky goes in first.
-    if (mat.isTransparent() || !mat.depthWrite()) s.flushSky();
     const auto& main = mat.mainTexture();
     const auto& lightMap = mat.lightMap();
     int features = 0;
@@ -711,7 +696,6 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
 void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
     State& s = *m_s;
     if (count < 2) return;
-    s.flushSky();
     glBindVertexArray(s.lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
     if (count > s.lineCapacity) {
@@ -737,7 +721,6 @@ void GlBackend::setPresentsToWindow(bool on) {
 
 void GlBackend::endFrame() {
     State& s = *m_s;
-    s.flushSky();
     glBindVertexArray(0);
     if (s.presentsToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
