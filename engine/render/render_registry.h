@@ -20,6 +20,9 @@ public:
     static void add(T* item) {
         if constexpr (keepsSlot()) {
             if (item->m_liveSlot != NO_SLOT) return;
+            // Holes are closed by the render pass; a run that renders nothing (headless) closes them here
+            // before the list would grow, so switching pooled objects on and off never allocates.
+            if (s_holes && s_items.size() == s_items.capacity()) closeHoles();
             item->m_liveSlot = s_items.size();
             s_items.push_back(item);
         } else {
@@ -47,21 +50,22 @@ public:
     // In the order they were enabled; no holes.
     static const std::vector<T*>& items() {
         if constexpr (keepsSlot()) {
-            if (s_holes) {
-                size_t to = 0;
-                for (T* i : s_items)
-                    if (i) {
-                        i->m_liveSlot = to;
-                        s_items[to++] = i;
-                    }
-                s_items.resize(to);
-                s_holes = 0;
-            }
+            if (s_holes) closeHoles();
         }
         return s_items;
     }
 
 private:
+    static void closeHoles() {
+        size_t to = 0;
+        for (T* i : s_items)
+            if (i) {
+                i->m_liveSlot = to;
+                s_items[to++] = i;
+            }
+        s_items.resize(to);
+        s_holes = 0;
+    }
     static constexpr bool keepsSlot() {
         return requires(T * t) {
             t->m_liveSlot = size_t{0};

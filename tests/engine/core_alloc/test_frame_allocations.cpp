@@ -1,11 +1,13 @@
 // A steady-state frame of a busy scene makes no heap allocation.
 #include "engine/core/engine.h"
+#include "engine/render/render_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "tests/support/counting_allocator.h"
 
@@ -55,3 +57,31 @@ TEST(FrameAllocations, SteadyStateFrameAllocatesNothing) {
 }
 
 } // namespace
+
+// Renderers that keep their own place in the live list, switched on and off by a run that never renders
+// (headless): the list reuses its room instead of growing with every switch.
+
+namespace {
+struct Slotted {
+    size_t m_liveSlot = engine::LiveList<Slotted>::NO_SLOT;
+};
+} // namespace
+
+TEST(FrameAllocations, SwitchingListedRenderersOnAndOffWithoutRenderingAllocatesNothing) {
+    using List = engine::LiveList<Slotted>;
+    std::vector<Slotted> items(8);
+    for (auto& i : items)
+        List::add(&i);
+    for (auto& i : items)
+        List::remove(&i);
+    const long before = g_allocations.load();
+    for (int round = 0; round < 1000; ++round) {
+        List::add(&items[round % 8]);
+        List::remove(&items[round % 8]);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    List::add(&items[3]);
+    ASSERT_EQ(List::items().size(), 1u);
+    EXPECT_EQ(List::items()[0], &items[3]);
+    List::remove(&items[3]);
+}
