@@ -50,6 +50,55 @@ engine::Label* text(std::string_view name, engine::Transform* parent, std::strin
 
 const engine::Color Glass{0.10f, 0.14f, 0.32f, 0.55f};
 
+// Where the HUD's parts stand, in the 640-wide frame: each position is from the corner or edge the part is
+// anchored to (y up), or from the screen's centre; sizes as drawn.
+constexpr struct {
+    Vec2 score{140, -48}, scoreSize{250, 64}, scoreTextSize{230, 56};
+    float scoreFont = 40;
+    Vec2 coins{115, -116}, coinsSize{200, 54}, coinIcon{-74, 0}, coinIconSize{40, 40};
+    Vec2 coinText{20, 0}, coinTextSize{140, 48};
+    float coinFont = 32;
+    Vec2 multi{296, -48}, multiSize{88, 54}, multiTextSize{84, 50};
+    float multiFont = 32;
+    Vec2 pause{-60, -60};
+    float pauseSize = 86;
+    Vec2 bars{-112, -20}, barsSize{200, 300};
+    float barTopY = 116, barStep = 58;
+    Vec2 gauge{40, 30}, gaugeSize{52, 280}, gaugeFillSize{36, 260}, gaugeCoin{0, -160}, gaugeCoinSize{40, 40};
+    Vec2 sprint{0, 250}, sprintSize{400, 60};
+    float sprintFont = 44;
+    Vec2 shield{60, 150}, shieldSize{72, 72}, shieldGlyphSize{44, 44}, shieldBadge{26, -24},
+        shieldBadgeSize{36, 36};
+    Vec2 shieldTextSize{36, 32};
+    float shieldFont = 22;
+    Vec2 boost{-70, 150}, boostSize{250, 84};
+    float boostFont = 30;
+    Vec2 boostBar{-70, 212}, boostBarSize{250, 26}, boostArrowSize{24, 24};
+    float boostArrowX = -90, boostArrowStep = 40;
+    Vec2 boostText{60, 0}, boostTextSize{120, 26};
+    float boostTextFont = 20;
+    Vec2 smoke{-70, 150}, smokeSize{120, 120};
+    Vec2 rocket{150, 160};
+    float rocketSize = 84;
+    Vec2 countdown{0, 60}, countdownSize{300, 240};
+    float countdownFont = 200;
+    Vec2 spraySize{150, 60};
+    float sprayX = 60, sprayY = 20;
+    Vec2 drop{0, 700}, dropSize{560, 120}, dropCheck{-222, 0}, dropCheckSize{72, 72}, dropGlyphSize{44, 44};
+    Vec2 dropText{40, 0}, dropTextSize{420, 100};
+    float dropFont = 28;
+    Vec2 word{-200, 0}, wordStripSize{240, 200}, wordSize{1400, 200};
+    float wordFont = 140;
+    Vec2 tutorial{0, 260}, tutorialSize{520, 150}, tutorialTextSize{500, 140};
+    float tutorialFont = 40;
+    Vec2 tutArrow{0, 80}, tutArrowSize{120, 120};
+    Vec2 tap{0, 90}, tapSize{200, 100}, tapRingSize{70, 70};
+    float tapRingX = 40;
+    Vec2 banner{0, 50}, bannerSize{640, 100};
+    Vec2 ad{0, 112}, adSize{80, 30};
+    float adFont = 20;
+} kHud{};
+
 // A see-through backing behind its content: the backing is a child of its own, since colour alpha
 // multiplies down the tree and the content must stay solid.
 engine::Widget* glass(std::string_view name, engine::Transform* parent, Vec2 size, float x, float y,
@@ -125,42 +174,47 @@ MenuPlay* BuildMenuPlay(const MenuScene& scene) {
     engine::Transform* r = root->transform();
 
     // Score, coins and the multiplier, top left.
-    engine::Widget* scoreBox = glass("ScoreBox", r, {250, 64}, 140, -48);
+    engine::Widget* scoreBox = glass("ScoreBox", r, kHud.scoreSize, kHud.score.x, kHud.score.y);
     scoreBox->setAnchor(Anchor::TopLeft);
-    hud->ScoreText = text("ScoreText", scoreBox->transform(), "0", {230, 56}, 40, 0, 0, White,
-                          engine::TextAlign::MiddleRight);
-    engine::Widget* coinBar = glass("CoinBar", r, {200, 54}, 115, -116);
+    hud->ScoreText = text("ScoreText", scoreBox->transform(), "0", kHud.scoreTextSize, kHud.scoreFont, 0, 0,
+                          White, engine::TextAlign::MiddleRight);
+    engine::Widget* coinBar = glass("CoinBar", r, kHud.coinsSize, kHud.coins.x, kHud.coins.y);
     coinBar->setAnchor(Anchor::TopLeft);
     hud->CoinBar = coinBar->gameObject();
-    picture("CoinIcon", coinBar->transform(), "icon_coin", {40, 40}, -74, 0, Gold);
-    hud->CoinText = text("CoinText", coinBar->transform(), "0", {140, 48}, 32, 20, 0, Gold,
-                         engine::TextAlign::MiddleRight);
-    engine::Widget* multi = picture("multiHolder", r, "rounded", {88, 54}, 296, -48, Orange, true);
+    picture("CoinIcon", coinBar->transform(), "icon_coin", kHud.coinIconSize, kHud.coinIcon.x,
+            kHud.coinIcon.y, Gold);
+    hud->CoinText = text("CoinText", coinBar->transform(), "0", kHud.coinTextSize, kHud.coinFont,
+                         kHud.coinText.x, kHud.coinText.y, Gold, engine::TextAlign::MiddleRight);
+    engine::Widget* multi =
+        picture("multiHolder", r, "rounded", kHud.multiSize, kHud.multi.x, kHud.multi.y, Orange, true);
     multi->setAnchor(Anchor::TopLeft);
     hud->multiHolder = multi->gameObject();
-    hud->ScoreMultiplierText = text("ScoreMultiplierText", multi->transform(), "X2", {84, 50}, 32, 0, 0);
+    hud->ScoreMultiplierText =
+        text("ScoreMultiplierText", multi->transform(), "X2", kHud.multiTextSize, kHud.multiFont, 0, 0);
 
     // Pause, top right.
-    engine::Button* pause = IconButton("PauseButton", r, "white", 86, Blue);
+    engine::Button* pause = IconButton("PauseButton", r, "white", kHud.pauseSize, Blue);
     pauseGlyph(pause);
     engine::Widget* pw = pause->getComponent<engine::Widget>();
     pw->setAnchor(Anchor::TopRight);
-    at(pw, -60, -60);
+    at(pw, kHud.pause.x, kHud.pause.y);
     hud->PauseButton = pause->gameObject();
     pause->gameObject()->setActive(false);
 
     // The power bars down the right edge, lifted over the banner.
-    engine::Widget* bars = box("powerBarsHolder", r, {200, 300}, -112, -20, Anchor::Right);
+    engine::Widget* bars = box("powerBarsHolder", r, kHud.barsSize, kHud.bars.x, kHud.bars.y, Anchor::Right);
     hud->powerBarsHolder = bars->gameObject();
     for (int i = 0; i < 5; ++i)
-        hud->powerBars[i] = powerBar("powerBar" + std::to_string(i + 1), bars->transform(), 116 - i * 58.0f);
+        hud->powerBars[i] =
+            powerBar("powerBar" + std::to_string(i + 1), bars->transform(), kHud.barTopY - i * kHud.barStep);
 
     // The coin-sprint gauge down the left edge: one picture per fill, the last one the running sprint.
-    engine::Widget* stamina = glass("staminaBarHolder", r, {52, 280}, 40, 30);
+    engine::Widget* stamina = glass("staminaBarHolder", r, kHud.gaugeSize, kHud.gauge.x, kHud.gauge.y);
     stamina->setAnchor(Anchor::Left);
     hud->staminaBarHolder = stamina->gameObject();
     for (int k = 0; k < 11; ++k) {
-        engine::Widget* seg = box("staminaGauge" + std::to_string(k), stamina->transform(), {36, 260}, 0, 0);
+        engine::Widget* seg =
+            box("staminaGauge" + std::to_string(k), stamina->transform(), kHud.gaugeFillSize, 0, 0);
         engine::SpriteImage* fill = Image(seg, "white", k == 10 ? Pink : Yellow);
         fill->type = engine::SpriteImageType::Filled;
         fill->fillMethod = engine::FillMethod::Vertical;
@@ -168,93 +222,106 @@ MenuPlay* BuildMenuPlay(const MenuScene& scene) {
         hud->staminaGauge[k] = seg->gameObject();
         seg->gameObject()->setActive(k == 0);
     }
-    picture("GaugeCoin", stamina->transform(), "icon_coin", {40, 40}, 0, -160, Gold);
-    engine::Label* sprint = text("CoinBoostTxt", r, "COIN SPRINT!", {400, 60}, 44, 0, 250, Pink);
+    picture("GaugeCoin", stamina->transform(), "icon_coin", kHud.gaugeCoinSize, kHud.gaugeCoin.x,
+            kHud.gaugeCoin.y, Gold);
+    engine::Label* sprint = text("CoinBoostTxt", r, "COIN SPRINT!", kHud.sprintSize, kHud.sprintFont,
+                                 kHud.sprint.x, kHud.sprint.y, Pink);
     hud->CoinBoostTxt = sprint->gameObject();
     sprint->gameObject()->setActive(false);
 
     // The shield stock, bottom left.
-    engine::Widget* shield = picture("shields", r, "circle", {72, 72}, 60, 150, Purple);
+    engine::Widget* shield =
+        picture("shields", r, "circle", kHud.shieldSize, kHud.shield.x, kHud.shield.y, Purple);
     shield->setAnchor(Anchor::BottomLeft);
-    picture("Glyph", shield->transform(), "icon_shield", {44, 44}, 0, 0, White);
-    engine::Widget* shieldBadge = picture("Badge", shield->transform(), "circle", {36, 36}, 26, -24, Pink);
-    hud->shieldTxt = text("shieldTxt", shieldBadge->transform(), "0", {36, 32}, 22, 0, 0);
+    picture("Glyph", shield->transform(), "icon_shield", kHud.shieldGlyphSize, 0, 0, White);
+    engine::Widget* shieldBadge = picture("Badge", shield->transform(), "circle", kHud.shieldBadgeSize,
+                                          kHud.shieldBadge.x, kHud.shieldBadge.y, Pink);
+    hud->shieldTxt =
+        text("shieldTxt", shieldBadge->transform(), "0", kHud.shieldTextSize, kHud.shieldFont, 0, 0);
     hud->shields = shield->gameObject();
     shield->gameObject()->setActive(false);
 
     // The head start, bottom middle, with its gauge, level arrows and caption; the rocket beside it.
-    engine::Button* boost = TextButton("SuperBoostButton", r, "HEAD START", {250, 84}, Orange, 30);
+    engine::Button* boost =
+        TextButton("SuperBoostButton", r, "HEAD START", kHud.boostSize, Orange, kHud.boostFont);
     engine::Widget* bw = boost->getComponent<engine::Widget>();
     bw->setAnchor(Anchor::Bottom);
-    at(bw, -70, 150);
+    at(bw, kHud.boost.x, kHud.boost.y);
     hud->SuperBoostButton = boost->gameObject();
-    engine::Widget* gauge = glass("boostBarSprite", r, {250, 26}, -70, 212);
+    engine::Widget* gauge = glass("boostBarSprite", r, kHud.boostBarSize, kHud.boostBar.x, kHud.boostBar.y);
     gauge->setAnchor(Anchor::Bottom);
     hud->boostBarSprite = gauge->gameObject();
     for (int i = 0; i < 3; ++i) {
-        engine::Widget* arrow = arrowPicture("boostArrow" + std::to_string(i + 1), gauge->transform(),
-                                             "arrow_up", {24, 24}, -90 + i * 40.0f, 0, Yellow);
+        engine::Widget* arrow =
+            arrowPicture("boostArrow" + std::to_string(i + 1), gauge->transform(), "arrow_up",
+                         kHud.boostArrowSize, kHud.boostArrowX + i * kHud.boostArrowStep, 0, Yellow);
         (i == 0 ? hud->boostArrow1 : i == 1 ? hud->boostArrow2 : hud->boostArrow3) = arrow->gameObject();
     }
-    engine::Label* boostCaption =
-        text("boostTxt", gauge->transform(), "BOOST!", {120, 26}, 20, 60, 0, Yellow);
+    engine::Label* boostCaption = text("boostTxt", gauge->transform(), "BOOST!", kHud.boostTextSize,
+                                       kHud.boostTextFont, kHud.boostText.x, kHud.boostText.y, Yellow);
     hud->boostTxt = boostCaption->gameObject();
-    engine::Widget* smoke = picture("m_Smoke", r, "circle", {120, 120}, -70, 150, {1, 1, 1, 0.5f});
+    engine::Widget* smoke =
+        picture("m_Smoke", r, "circle", kHud.smokeSize, kHud.smoke.x, kHud.smoke.y, {1, 1, 1, 0.5f});
     smoke->setAnchor(Anchor::Bottom);
     hud->m_Smoke = smoke->gameObject();
     smoke->gameObject()->setActive(false);
-    engine::Button* rocket = IconButton("DeathRocketButton", r, "star", 84, Red, "ROCKET");
+    engine::Button* rocket = IconButton("DeathRocketButton", r, "star", kHud.rocketSize, Red, "ROCKET");
     engine::Widget* rw = rocket->getComponent<engine::Widget>();
     rw->setAnchor(Anchor::Bottom);
-    at(rw, 150, 160);
+    at(rw, kHud.rocket.x, kHud.rocket.y);
     hud->DeathRocketButton = rocket->gameObject();
 
     // The resume countdown in the middle.
-    engine::Label* countdown = text("ResumeCountdownLabel", r, "3", {300, 240}, 200, 0, 60, Yellow);
+    engine::Label* countdown = text("ResumeCountdownLabel", r, "3", kHud.countdownSize, kHud.countdownFont,
+                                    kHud.countdown.x, kHud.countdown.y, Yellow);
     hud->ResumeCountdownLabel = countdown;
     countdown->gameObject()->setActive(false);
 
     // Spray from the front corners while the HUD shows.
     for (int side = 0; side < 2; ++side) {
-        engine::Widget* spray = picture(side == 0 ? "frontSprayL" : "frontSprayR", r, "circle", {150, 60},
-                                        side == 0 ? 60 : -60, 20, {0.85f, 0.95f, 1.0f, 0.12f});
+        engine::Widget* spray =
+            picture(side == 0 ? "frontSprayL" : "frontSprayR", r, "circle", kHud.spraySize,
+                    side == 0 ? kHud.sprayX : -kHud.sprayX, kHud.sprayY, {0.85f, 0.95f, 1.0f, 0.12f});
         spray->setAnchor(side == 0 ? Anchor::BottomLeft : Anchor::BottomRight);
         (side == 0 ? hud->frontSprayL : hud->frontSprayR) = spray->gameObject();
     }
 
     // The drop-down, resting above the top edge.
-    engine::Widget* drop = Panel("NotificationObject", r, {560, 120}, Cream);
+    engine::Widget* drop = Panel("NotificationObject", r, kHud.dropSize, Cream);
     drop->setRaycastTarget(false);
-    at(drop, 0, 700);
+    at(drop, kHud.drop.x, kHud.drop.y);
     hud->NotificationObject = drop->gameObject();
-    engine::Widget* check =
-        picture("notificationCheck", drop->transform(), "circle", {72, 72}, -222, 0, Green);
-    picture("Glyph", check->transform(), "icon_check", {44, 44}, 0, 0, White);
+    engine::Widget* check = picture("notificationCheck", drop->transform(), "circle", kHud.dropCheckSize,
+                                    kHud.dropCheck.x, kHud.dropCheck.y, Green);
+    picture("Glyph", check->transform(), "icon_check", kHud.dropGlyphSize, 0, 0, White);
     hud->notificationCheck = check->gameObject();
-    hud->NotificationDescription =
-        text("NotificationDescription", drop->transform(), "", {420, 100}, 28, 40, 0, Ink);
+    hud->NotificationDescription = text("NotificationDescription", drop->transform(), "", kHud.dropTextSize,
+                                        kHud.dropFont, kHud.dropText.x, kHud.dropText.y, Ink);
     // The word strip is laid out in units three times smaller than the screen's, as its sizes say.
-    engine::Widget* wordRoot = box("WordRoot", drop->transform(), {0, 0}, -200, 0);
+    engine::Widget* wordRoot = box("WordRoot", drop->transform(), {0, 0}, kHud.word.x, kHud.word.y);
     wordRoot->transform()->setLocalScale(engine::Vec3{1.0f / 3.0f});
     engine::Widget* strip =
-        picture("notificationWord", wordRoot->transform(), "rounded", {240, 200}, 0, 0, Navy, true);
+        picture("notificationWord", wordRoot->transform(), "rounded", kHud.wordStripSize, 0, 0, Navy, true);
     hud->notificationWord = strip->gameObject();
-    hud->WordBlack = text("WordBlack", wordRoot->transform(), "", {1400, 200}, 140, 0, 0,
+    hud->WordBlack = text("WordBlack", wordRoot->transform(), "", kHud.wordSize, kHud.wordFont, 0, 0,
                           {0.1f, 0.1f, 0.15f, 1}, engine::TextAlign::MiddleLeft);
-    hud->WordWhite = text("WordWhite", wordRoot->transform(), "", {1400, 200}, 140, 0, 0, White,
+    hud->WordWhite = text("WordWhite", wordRoot->transform(), "", kHud.wordSize, kHud.wordFont, 0, 0, White,
                           engine::TextAlign::MiddleLeft);
     strip->gameObject()->setActive(false);
 
     // The tutorial prompt and its arrow, upper middle.
-    engine::Widget* tut = glass("tutorial", r, {520, 150}, 0, 260, {0.10f, 0.14f, 0.32f, 0.8f});
+    engine::Widget* tut = glass("tutorial", r, kHud.tutorialSize, kHud.tutorial.x, kHud.tutorial.y,
+                                {0.10f, 0.14f, 0.32f, 0.8f});
     hud->tutorial = tut->gameObject();
-    hud->tutorialText = text("tutorialText", tut->transform(), "Lets Race!", {500, 140}, 40, 0, 0, White);
-    engine::Widget* arrow = arrowPicture("tutArrow", r, "arrow_right", {120, 120}, 0, 80, Yellow);
+    hud->tutorialText = text("tutorialText", tut->transform(), "Lets Race!", kHud.tutorialTextSize,
+                             kHud.tutorialFont, 0, 0, White);
+    engine::Widget* arrow = arrowPicture("tutArrow", r, "arrow_right", kHud.tutArrowSize, kHud.tutArrow.x,
+                                         kHud.tutArrow.y, Yellow);
     hud->tutArrow = arrow->gameObject();
     arrow->gameObject()->setActive(false);
-    engine::Widget* tap = box("tapClip", r, {200, 100}, 0, 90);
-    picture("Tap1", tap->transform(), "ring", {70, 70}, -40, 0, White);
-    picture("Tap2", tap->transform(), "ring", {70, 70}, 40, 0, White);
+    engine::Widget* tap = box("tapClip", r, kHud.tapSize, kHud.tap.x, kHud.tap.y);
+    picture("Tap1", tap->transform(), "ring", kHud.tapRingSize, -kHud.tapRingX, 0, White);
+    picture("Tap2", tap->transform(), "ring", kHud.tapRingSize, kHud.tapRingX, 0, White);
     engine::Button* tapButton = tap->gameObject()->addComponent<engine::Button>();
     tapButton->setInteractable(false);
     hud->tapClip = tap->gameObject();
@@ -262,10 +329,11 @@ MenuPlay* BuildMenuPlay(const MenuScene& scene) {
     tut->gameObject()->setActive(false);
 
     // The banner's place and its label at the bottom.
-    engine::Widget* banner = box("Banner", r, {640, 100}, 0, 50, Anchor::Bottom);
+    engine::Widget* banner = box("Banner", r, kHud.bannerSize, kHud.banner.x, kHud.banner.y, Anchor::Bottom);
     hud->Banner = banner;
     banner->gameObject()->setActive(false);
-    engine::Label* ad = text("AdLabel", r, "Ad", {80, 30}, 20, 0, 112, {1, 1, 1, 0.7f});
+    engine::Label* ad =
+        text("AdLabel", r, "Ad", kHud.adSize, kHud.adFont, kHud.ad.x, kHud.ad.y, {1, 1, 1, 0.7f});
     ad->getComponent<engine::Widget>()->setAnchor(Anchor::Bottom);
     hud->AdLabel = ad->gameObject();
     ad->gameObject()->setActive(false);

@@ -1,6 +1,6 @@
 // The HUD during a run: drop-downs, the consumable buttons while the runner dies, the tutorial's prompts
 // and arrow through a whole tutorial, and labels written only when their value changes.
-#include "tests/menus/flow/in_run_fixture.h"
+#include "tests/menus/in_run/flow/in_run_fixture.h"
 
 #include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"

@@ -1,6 +1,6 @@
 // The loop of the game as a player plays it, headless: Play, crash on the fixture level, the offer, skip
 // or revive, the tally, Play again; pause and home; a scratch card.
-#include "tests/menus/flow/in_run_fixture.h"
+#include "tests/menus/in_run/flow/in_run_fixture.h"
 
 #include "menus/in_run/hud_text.h"
 

@@ -1,7 +1,7 @@
 // The in-run screens drawn for real through SDL's offscreen driver: mid-run with the HUD, the offer and
 // the tally, at two sizes, saved as PNGs under the build folder to look at; the offer's window is drawn
 // where the UI driver finds its gem button.
-#include "tests/menus/flow/in_run_fixture.h"
+#include "tests/menus/in_run/flow/in_run_fixture.h"
 
 #include "tests/support/offscreen_picture.h"
 
