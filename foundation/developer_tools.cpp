@@ -21,10 +21,10 @@ void ShortcutManager::RunShortcut(const Shortcuts& shortcut) {
         engine::Time::setTimeScale(shortcut.TimeScaleAmount);
         break;
     case Shortcuts::ShortcutType::Invincibility:
-        if (ToggleInvincibility) ToggleInvincibility();
+        engine::Slot<DeveloperToolTargets>::orDefault().ToggleInvincibility();
         break;
     case Shortcuts::ShortcutType::InstaDeath:
-        if (KillPlayer) KillPlayer();
+        engine::Slot<DeveloperToolTargets>::orDefault().KillPlayer();
         break;
     case Shortcuts::ShortcutType::Highscore:
         SaveData::SetBestScore(static_cast<float>(shortcut.HighscoreAmount));
@@ -53,7 +53,8 @@ void ScreenShotUtility::Update() {
         for (auto& menu : menus)
             if (engine::GameObject* m = menu.get()) m->setActive(!m->activeInHierarchy());
     }
-    if (BannerShowing && HideBanner && BannerShowing()) HideBanner();
+    DeveloperToolTargets& targets = engine::Slot<DeveloperToolTargets>::orDefault();
+    if (targets.BannerShowing()) targets.HideBanner();
 }
 
 void UIResolutionManager::Awake() {

@@ -1,21 +1,33 @@
 // Developer tools, in the game scene only when tibbet-run is started with --developer (the app sets
 // DeveloperTools::Enabled before it builds the scene): keyboard shortcuts that change the running game, a
 // screenshot key (A) that never overwrites an older shot, a key (Q) that toggles menu objects, and the
-// UI root's design height. The run controller, the player, the ads and the UI fill the hooks they own.
+// UI root's design height. What the tools change above foundation (the run controller's invincibility, the
+// player's death, the ad banner) they reach through DeveloperToolTargets; without an installer those
+// shortcuts do nothing and the banner counts as hidden.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/slot.h"
 #include "engine/input/key.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class DeveloperTools {
 public:
     static inline bool Enabled = false;
+};
+
+struct DeveloperToolTargets {
+    virtual ~DeveloperToolTargets() = default;
+    // The run controller's IsInvincible toggle and the player's KillPlayer(false, none, false).
+    virtual void ToggleInvincibility() {}
+    virtual void KillPlayer() {}
+    // The ad banner: whether it shows, and its Hide.
+    virtual bool BannerShowing() { return false; }
+    virtual void HideBanner() {}
 };
 
 class ShortcutManager : public engine::Component {
@@ -31,10 +43,6 @@ public:
         int HighscoreAmount = 0;
     };
 
-    // The run controller's IsInvincible toggle and the player's KillPlayer(false, none, false).
-    static inline std::function<void()> ToggleInvincibility;
-    static inline std::function<void()> KillPlayer;
-
     void Update() override;
     static void RunShortcut(const Shortcuts& shortcut);
 
@@ -44,10 +52,6 @@ public:
 class ScreenShotUtility : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "ScreenShotUtility";
-
-    // The ad banner: whether it shows, and its Hide.
-    static inline std::function<bool()> BannerShowing;
-    static inline std::function<void()> HideBanner;
 
     void Update() override;
     // "Screenshots/Screenshot-<index>.png" in the working directory; the index first moves past every

@@ -4,6 +4,8 @@
 // with a T, destroying any later copies; the subclass's `Constructor` runs once, when the instance wakes,
 // so an instance found on an inactive object constructs when it is first activated. A copy that wakes
 // while another instance is set destroys its own object. Once the application quits, nothing is made.
+// The instance answers through Slot<T>: the one found or woken installs itself with its own SlotInstall
+// member, so it leaves the slot when it goes, woken or not.
 #pragma once
 
 #include "foundation/editor_debug.h"
@@ -12,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/core/slot.h"
 
 #include <cxxabi.h>
 
@@ -39,7 +42,7 @@ template <typename T> std::string objectName() {
 template <typename T> class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        if (T* t = s_instance.get(); t && !t->gameObject()->isDestroyPending()) return t;
+        if (T* t = engine::Slot<T>::get(); t && !t->gameObject()->isDestroyPending()) return t;
         if (Quitting()) return nullptr;
         std::vector<T*> found = engine::findObjectsOfType<T>(true);
         std::erase_if(found,
@@ -47,39 +50,38 @@ public:
         if (found.empty()) {
             engine::GameObject* go = engine::GameObject::create(singleton_detail::objectName<T>());
             T* made = go->addComponent<T>();
-            s_instance = made;
+            made->installAsInstance();
             return made;
         }
-        s_instance = found.front();
+        found.front()->installAsInstance();
         for (size_t i = 1; i < found.size(); ++i)
             engine::destroy(found[i]->gameObject());
         return found.front();
     }
     static bool InstanceExists() {
-        T* t = s_instance.get();
+        T* t = engine::Slot<T>::get();
         return t && !t->gameObject()->isDestroyPending();
     }
     static bool Quitting() { return s_quitting || engine::App::isQuitting(); }
     static void ResetForTests() {
-        s_instance.reset();
+        engine::Slot<T>::reset();
         s_quitting = false;
     }
 
     void Awake() override {
         T* self = static_cast<T*>(this);
-        if (T* other = s_instance.get(); other && other != self && !other->gameObject()->isDestroyPending()) {
+        if (T* other = engine::Slot<T>::get();
+            other && other != self && !other->gameObject()->isDestroyPending()) {
             engine::destroy(gameObject());
             created = true;
             destroyed = true;
             return;
         }
-        s_instance = self;
+        installAsInstance();
         gameObject()->setName(singleton_detail::objectName<T>());
         Create();
     }
-    void OnDestroy() override {
-        if (s_instance.get() == static_cast<T*>(this)) s_instance.reset();
-    }
+    void OnDestroy() override { m_instanceSlot.release(); }
     void OnApplicationQuit() override { s_quitting = true; }
 
     virtual void Constructor() {}
@@ -89,6 +91,9 @@ protected:
     bool destroyed = false;
 
 private:
+    // The only install: the newest found or woken instance answers.
+    void installAsInstance() { m_instanceSlot.take(static_cast<T*>(this)); }
+
     void Create() {
         if (created) return;
         EditorDebug::Log("Created Singleton: {0}", gameObject()->name());
@@ -96,6 +101,6 @@ private:
         Constructor();
     }
 
-    static inline engine::Ref<T> s_instance;
+    engine::SlotInstall<T> m_instanceSlot;
     static inline bool s_quitting = false;
 };

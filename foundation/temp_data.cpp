@@ -2,6 +2,7 @@
 
 #include "foundation/run_reports.h"
 #include "foundation/save_data.h"
+#include "foundation/track_cells.h"
 
 #include <cmath>
 
@@ -69,8 +70,9 @@ void TempData::AddCoinsToRun(int coins, bool isShiny) {
         // Every normal coin counts 2, a pot of coins included.
         amount = 2;
         if (!CoinSprintEnabled) {
-            bool tutorial = PlayerCurrentCell && CellSubThemeOf &&
-                            CellSubThemeOf(*PlayerCurrentCell) == enCellSubTheme::Tutorial;
+            // The track answers for the cell's area; without one a cell counts as not Tutorial.
+            bool tutorial = PlayerCurrentCell && engine::Slot<TrackCells>::orDefault().PlayerCellSubTheme() ==
+                                                     enCellSubTheme::Tutorial;
             CoinSprint += tutorial ? 9 : 1;
         }
     }

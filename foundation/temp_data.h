@@ -127,10 +127,6 @@ public:
 
     static constexpr float CoinSpawnTime = 0.9f;
 
-    // How the tallies read a cell's area without depending on the track: the track sets it when its run
-    // controller wakes. Unset, or with no current cell, a cell counts as not Tutorial.
-    static inline enCellSubTheme (*CellSubThemeOf)(const stCell&) = nullptr;
-
     static void ResetData();
     static void LoadSavedData();
     static void ResetToLaunch();

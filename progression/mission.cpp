@@ -109,7 +109,6 @@ void Mission::ResetStatics() {
     MissionsCompleted = 0;
     MissionSetsCompletedThisRun.clear();
     M_IsRankDirty = false;
-    ReportObserver = nullptr;
 }
 
 void Mission::readSlots() {
@@ -178,7 +177,8 @@ void Mission::UpdateCurrentMissionSet() {
 }
 
 void Mission::AddProgressToMissions(MissionType type, float amount) {
-    if (ReportObserver) ReportObserver(type, amount);
+    if (MissionReportObserver* observer = engine::Slot<MissionReportObserver>::get())
+        observer->Reported(type, amount);
     // Each slot is read when its turn comes: a report that finishes the set also counts for the new
     // missions of the later slots.
     AddMissionProgressInner(type, amount, CurrentMissionA);

@@ -10,10 +10,18 @@
 
 #include "progression/mission_type.h"
 
+#include "engine/core/slot.h"
+
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Sees every mission report before it is counted (tests and debug panels install one).
+struct MissionReportObserver {
+    virtual ~MissionReportObserver() = default;
+    virtual void Reported(MissionType /*type*/, float /*amount*/) {}
+};
 
 class Mission {
 public:
@@ -57,8 +65,6 @@ public:
     static inline int MissionsCompleted = 0;
     static inline std::vector<int> MissionSetsCompletedThisRun;
     static inline bool M_IsRankDirty = false;
-    // Sees every report before it is counted (tests and debug panels); null when unused.
-    static inline void (*ReportObserver)(MissionType type, float amount) = nullptr;
 
     static std::span<Mission> MissionList();
     static std::span<const Rank> Ranks();

@@ -65,14 +65,16 @@ TEST(ShortcutManager, ShortcutsChangeTheGame) {
     ShortcutManager::RunShortcut(s);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.25f);
     engine::Time::setTimeScale(1.0f);
-    int toggles = 0;
-    ShortcutManager::ToggleInvincibility = [&] { ++toggles; };
+    struct Targets : DeveloperToolTargets {
+        int toggles = 0;
+        void ToggleInvincibility() override { ++toggles; }
+    } targets;
+    engine::SlotInstall<DeveloperToolTargets> installed{&targets};
     s.type = T::Invincibility;
     ShortcutManager::RunShortcut(s);
     s.type = T::InstaDeath; // no player yet: nothing happens
     ShortcutManager::RunShortcut(s);
-    EXPECT_EQ(toggles, 1);
-    ShortcutManager::ToggleInvincibility = nullptr;
+    EXPECT_EQ(targets.toggles, 1);
 }
 
 } // namespace

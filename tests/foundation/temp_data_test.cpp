@@ -1,5 +1,6 @@
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
+#include "foundation/track_cells.h"
 #include "progression/mission.h"
 #include "progression/progression_statics.h"
 
@@ -19,6 +20,18 @@ namespace {
 
 std::vector<std::pair<MissionType, float>> g_reports;
 
+struct ReportRecorder : MissionReportObserver {
+    void Reported(MissionType t, float a) override { g_reports.emplace_back(t, a); }
+};
+
+// The track's answer for the runner's cell, as the run controller gives it.
+struct CellsOfTest : TrackCells {
+    enCellSubTheme PlayerCellSubTheme() const override {
+        return TempData::PlayerCurrentCell ? TempData::PlayerCurrentCell->CellSubTheme
+                                           : enCellSubTheme::Default;
+    }
+};
+
 class TempDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,14 +42,18 @@ protected:
         Mission::ResetStatics();
         TempData::ResetToLaunch();
         g_reports.clear();
-        Mission::ReportObserver = [](MissionType t, float a) { g_reports.emplace_back(t, a); };
-        TempData::CellSubThemeOf = [](const stCell& c) { return c.CellSubTheme; };
+        m_reports.take(&m_recorder);
+        m_cells.take(&m_track);
     }
     void TearDown() override {
         Mission::ResetStatics();
         TempData::ResetToLaunch();
-        TempData::CellSubThemeOf = nullptr;
     }
+
+    ReportRecorder m_recorder;
+    CellsOfTest m_track;
+    engine::SlotInstall<MissionReportObserver> m_reports;
+    engine::SlotInstall<TrackCells> m_cells;
 };
 
 using MT = MissionType;
@@ -98,7 +115,7 @@ TEST_F(TempDataTest, CoinWithoutCellOrWithoutTheTrackCountsAsNotTutorial) {
     auto cell = std::make_shared<stCell>();
     cell->CellSubTheme = enCellSubTheme::Tutorial;
     TempData::PlayerCurrentCell = cell;
-    TempData::CellSubThemeOf = nullptr;
+    m_cells.release();
     TempData::AddCoinsToRun(1, false);
     EXPECT_EQ(TempData::CoinSprint, 2);
 }

@@ -374,9 +374,12 @@ TEST_F(WholeRunTest, ARevivedRunCountsItsLastPartialCellOnceAtTheEnd) {
     EXPECT_EQ(events("Died"), 1);
 
     std::vector<int> playGameAt; // the saved total distance when "PlayGame" was reported
-    Mission::ReportObserver = [](MissionType type, float) {
-        if (type == MissionType::PlayGame) s_savedAtPlayGame = SaveData::TotalDistance();
-    };
+    struct : MissionReportObserver {
+        void Reported(MissionType type, float) override {
+            if (type == MissionType::PlayGame) s_savedAtPlayGame = SaveData::TotalDistance();
+        }
+    } observer;
+    engine::SlotInstall<MissionReportObserver> observing{&observer};
     s_savedAtPlayGame = -1;
     int distanceBeforeEnd = 0;
     float timerBeforeEnd = 0;
@@ -389,7 +392,7 @@ TEST_F(WholeRunTest, ARevivedRunCountsItsLastPartialCellOnceAtTheEnd) {
             return TempData::GameState == GameState::Death;
         },
         60 * 120));
-    Mission::ReportObserver = nullptr;
+    observing.release();
     EXPECT_EQ(distanceBeforeEnd % 25, 0);
     EXPECT_EQ(TempData::DistanceThisRun, distanceBeforeEnd + static_cast<int>(timerBeforeEnd * 25));
     EXPECT_EQ(SaveData::TotalDistance(), TempData::DistanceThisRun);
@@ -479,11 +482,14 @@ TEST_F(WholeRunTest, LeavingFromThePauseMenuCountsNothing) {
     ASSERT_GT(TempData::PlayerTimer, 0.05f);
     static int reports = 0;
     reports = 0;
-    Mission::ReportObserver = [](MissionType type, float) {
-        if (type == MissionType::DieBefore100 || type == MissionType::RunDistance) ++reports;
-    };
+    struct : MissionReportObserver {
+        void Reported(MissionType type, float) override {
+            if (type == MissionType::DieBefore100 || type == MissionType::RunDistance) ++reports;
+        }
+    } observer;
+    engine::SlotInstall<MissionReportObserver> observing{&observer};
     player().KillPlayer(true, nullptr, false);
-    Mission::ReportObserver = nullptr;
+    observing.release();
     EXPECT_EQ(TempData::DistanceThisRun, distance);
     EXPECT_EQ(reports, 0);
     EXPECT_FALSE(player().PlayerTransform);
@@ -505,15 +511,18 @@ TEST_F(WholeRunTest, DieBefore100CountsTheRunsFinalDistanceAndTheDeathTileIsOneN
         resetGameStatics();
         ASSERT_TRUE(boot());
         s_dieBefore100 = 0;
-        Mission::ReportObserver = [](MissionType type, float) {
-            s_dieBefore100 += type == MissionType::DieBefore100;
-        };
+        struct : MissionReportObserver {
+            void Reported(MissionType type, float) override {
+                s_dieBefore100 += type == MissionType::DieBefore100;
+            }
+        } observer;
+        engine::SlotInstall<MissionReportObserver> observing{&observer};
         menus->OnOpenResurrectionMenu = [c] {
             TempData::DistanceThisRun = c.distance;
             TempData::PlayerTimer = 0;
         };
         ASSERT_TRUE(harness->stepUntil([] { return TempData::GameState == GameState::Death; }, 60 * 120));
-        Mission::ReportObserver = nullptr;
+        observing.release();
         EXPECT_EQ(s_dieBefore100, c.reported);
 
         const std::string tile = firstText("Died", "deathtile");

@@ -25,10 +25,17 @@ namespace {
 
 std::vector<std::pair<MissionType, float>> g_reports;
 
+struct ReportRecorder : MissionReportObserver {
+    void Reported(MissionType t, float a) override { g_reports.emplace_back(t, a); }
+};
+
 class ShopRulesTest : public ::testing::Test {
 protected:
     std::string path;
     engine::RecordingAnalytics* analytics = nullptr;
+
+    ReportRecorder m_recorder;
+    engine::SlotInstall<MissionReportObserver> m_reports;
 
     void SetUp() override {
         path = (std::filesystem::temp_directory_path() /
@@ -41,13 +48,13 @@ protected:
         SaveData::ResetCaches();
         Mission::ResetStatics();
         g_reports.clear();
-        Mission::ReportObserver = [](MissionType t, float a) { g_reports.emplace_back(t, a); };
+        m_reports.take(&m_recorder);
         auto rec = std::make_unique<engine::RecordingAnalytics>();
         analytics = rec.get();
         engine::Analytics::setBackend(std::move(rec));
     }
     void TearDown() override {
-        Mission::ReportObserver = nullptr;
+        m_reports.release();
         engine::Analytics::setBackend(nullptr);
         Mission::ResetStatics();
         SaveData::ResetCaches();

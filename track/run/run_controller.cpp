@@ -45,7 +45,7 @@ void csTibbetRun::Awake() {
     m_instanceSlot.take(this);
     engine::Slot<SoundBoardTrack>::install(this);
     engine::Slot<PlayerCellSource>::install(this);
-    TempData::CellSubThemeOf = [](const stCell& c) { return c.CellSubTheme; };
+    m_trackCellsSlot.take(this);
     TempData::TileSpawnList.reserve(64);
     m_cells.reserve(64);
     m_cellPool.reserve(64);
@@ -59,12 +59,17 @@ std::shared_ptr<SceneryCell> csTibbetRun::PlayerCell() const {
     return TempData::PlayerCurrentCell;
 }
 
+enCellSubTheme csTibbetRun::PlayerCellSubTheme() const {
+    return TempData::PlayerCurrentCell ? TempData::PlayerCurrentCell->CellSubTheme : enCellSubTheme::Default;
+}
+
 void csTibbetRun::OnDestroy() {
     // The links between cells own nothing, so the chain goes with these lists; the pools and their objects
     // go with the scene, so nothing is handed back.
     m_cells.clear();
     m_cellPool.clear();
     m_instanceSlot.release();
+    m_trackCellsSlot.release();
     engine::Slot<SoundBoardTrack>::remove(this);
     engine::Slot<PlayerCellSource>::remove(this);
 }

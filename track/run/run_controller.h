@@ -27,11 +27,15 @@ class Transform;
 } // namespace engine
 class GameCoinManager;
 class RainbowWall;
+#include "foundation/track_cells.h"
 #include "foundation/zx_managed_object.h"
 
 // It is the sound board's track (SoundBoardTrack) and the scenery's view of the runner's cell
-// (PlayerCellSource) while it lives.
-class csTibbetRun : public engine::Component, public SoundBoardTrack, public PlayerCellSource {
+// (PlayerCellSource) and the run state's (TrackCells) while it lives.
+class csTibbetRun : public engine::Component,
+                    public SoundBoardTrack,
+                    public PlayerCellSource,
+                    public TrackCells {
 public:
     static constexpr const char* TYPE_NAME = "csTibbetRun";
     using TemplatePtr = std::shared_ptr<engine::Template>;
@@ -76,6 +80,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     std::shared_ptr<SceneryCell> PlayerCell() const override;
+    enCellSubTheme PlayerCellSubTheme() const override;
 
     // Run control.
     void StartNewGame();
@@ -148,6 +153,7 @@ public:
 
 private:
     engine::SlotInstall<csTibbetRun> m_instanceSlot;
+    engine::SlotInstall<TrackCells> m_trackCellsSlot;
 
     // The chain's bounds: topping up stops above MAX_QUEUED tiles or MAX_CELLS cells, and models, coins and
     // power-ups go on the first DRESSED_CELLS cells only.

@@ -76,8 +76,11 @@ std::map<std::string, std::string> installedSlots(const fs::path& top) {
             const std::string where = fs::relative(entry.path(), top).string();
             namesAfter(text, "SlotInstall<", ">", where, found);
             namesAfter(text, "Slot<", ">::install(", where, found);
+            // A scene singleton installs itself through its Singleton<T> base.
+            namesAfter(text, "public Singleton<", ">", where, found);
         }
     }
+    found.erase("T"); // the Singleton base's own install, made by each of the classes above
     return found;
 }
 
