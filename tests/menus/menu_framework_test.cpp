@@ -6,6 +6,7 @@
 #include "menus/menu_style.h"
 
 #include "foundation/drawing_settings.h"
+#include "track/run/run_controller.h"
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -85,6 +86,29 @@ TEST_F(MenusTest, ScreensOfLaterPiecesLogOnceAndDoNothing) {
     EXPECT_EQ(mentions(log, "DisplayShopMenu"), 1);
     EXPECT_EQ(mentions(log, "DisplayPauseMenu"), 1);
     EXPECT_EQ(mentions(log, "IMenuManager: DisplayMoreCoinsMenu Not Implemented"), 1);
+}
+
+// A scene that lost its run controller: starting, restarting and ending a run each say so once, and ending
+// still takes the menus back to the main menu.
+TEST_F(MenusTest, RunCallsWithoutARunControllerWarnOnceEach) {
+    ASSERT_TRUE(boot());
+    csTibbetRun* run = csTibbetRun::Instance;
+    ASSERT_TRUE(run);
+    engine::destroy(run->gameObject());
+    harness->step(1);
+    ASSERT_FALSE(csTibbetRun::Instance);
+    NMenuManager& m = manager();
+    engine::LogCapture log;
+    TempData::GameState = GameState::Playing;
+    for (int i = 0; i < 2; ++i) {
+        m.PlayGame();
+        m.RestartGame();
+        m.EndGame();
+    }
+    EXPECT_EQ(TempData::GameState, GameState::MainMenu);
+    EXPECT_EQ(mentions(log, "PlayGame: there is no run controller"), 1);
+    EXPECT_EQ(mentions(log, "RestartGame: there is no run controller"), 1);
+    EXPECT_EQ(mentions(log, "EndGame: there is no run controller"), 1);
 }
 
 TEST_F(MenusTest, LosingFocusDuringPlayPausesOnce) {
