@@ -97,12 +97,15 @@ void ShopBannerHeadLimit::LateUpdate() {
     if (!yLimit) return;
     // Heights are compared where the canvas draws them: a limit anchored to the screen's top edge has its
     // transform at the parent's centre, far below the line it marks.
+    // This runs every frame the shop shows: the header's own place follows from its parent's, so only two
+    // walks up to the canvas are made.
     engine::Transform* parent = transform()->parent();
-    engine::UiPlacement self, limit, above;
-    if (!parent || !engine::uiPlacement(transform(), self) ||
-        !engine::uiPlacement(yLimit->transform(), limit) || !engine::uiPlacement(parent, above) ||
+    engine::UiPlacement limit, above;
+    if (!parent || !engine::uiPlacement(parent, above) || !engine::uiPlacement(yLimit->transform(), limit) ||
         above.scale.y <= 0)
         return;
+    const engine::UiPlacement self =
+        engine::childPlacement(above, transform(), getComponent<engine::Widget>());
     const float over = self.origin.y - limit.origin.y;
     if (over > 0) transform()->setLocalPosition({local.x, origLocalY - over / above.scale.y, local.z});
 }

@@ -6,7 +6,6 @@
 #include "engine/net/scripted_transport.h"
 
 #include <chrono>
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -18,6 +17,8 @@ struct HttpState {
     // Requests refused before reaching a transport; they end at the next pump like any other.
     std::vector<std::weak_ptr<HttpRequest>> refused;
     std::vector<std::weak_ptr<HttpRequest>> unreachable;
+    // Set once a request has gone to an in-process host: until then a pump has nothing to ask it.
+    HttpTransport* local = nullptr;
 };
 
 HttpState& state() {
@@ -42,6 +43,7 @@ HttpRequestPtr Http::send(HttpRequestSpec spec) {
         return request;
     }
     HttpTransport& t = local ? LocalHosts::transport() : transport();
+    if (local) state().local = &t;
     request->m_transport = &t;
     t.start(*request);
     return request;
@@ -49,10 +51,8 @@ HttpRequestPtr Http::send(HttpRequestSpec spec) {
 
 void Http::pump() {
     HttpState& s = state();
-    // Requests that never reached a transport end here, in the frame loop like any reply.
     const auto failAll = [](std::vector<std::weak_ptr<HttpRequest>>& list, HttpFailure failure,
-                            const std::function<std::string(const HttpRequest&)>& error) {
-        if (list.empty()) return;
+                            const auto& error) {
         std::vector<std::weak_ptr<HttpRequest>> pending;
         pending.swap(list);
         for (auto& weak : pending) {
@@ -64,21 +64,25 @@ void Http::pump() {
             request->complete(std::move(reply));
         }
     };
-    failAll(s.refused, HttpFailure::BadScheme, [](const HttpRequest& request) {
-        const std::string scheme = urlScheme(request.url());
-        return scheme.empty() ? std::string("Not an absolute http or https address")
-                              : "Scheme not allowed: " + scheme;
-    });
-    failAll(s.unreachable, HttpFailure::Transport,
-            [](const HttpRequest&) { return std::string("Network is unreachable (offline)"); });
+    // Requests that never reached a transport end here, in the frame loop like any reply. Most frames have
+    // none, so the lists are looked at before anything else is done.
+    if (!s.refused.empty())
+        failAll(s.refused, HttpFailure::BadScheme, [](const HttpRequest& request) {
+            const std::string scheme = urlScheme(request.url());
+            return scheme.empty() ? std::string("Not an absolute http or https address")
+                                  : "Scheme not allowed: " + scheme;
+        });
+    if (!s.unreachable.empty())
+        failAll(s.unreachable, HttpFailure::Transport,
+                [](const HttpRequest&) { return std::string("Network is unreachable (offline)"); });
     if (s.transport) s.transport->pump();
-    LocalHosts::transport().pump();
+    if (s.local) s.local->pump();
 }
 
 void Http::waitAndPump(int maxMs) {
     HttpState& s = state();
-    if (s.transport && s.refused.empty() && s.unreachable.empty() && LocalHosts::transport().activeCount() == 0 &&
-        s.transport->activeCount() > 0)
+    if (s.transport && s.refused.empty() && s.unreachable.empty() &&
+        LocalHosts::transport().activeCount() == 0 && s.transport->activeCount() > 0)
         s.transport->wait(maxMs);
     pump();
 }

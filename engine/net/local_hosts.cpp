@@ -36,6 +36,7 @@ public:
     void start(HttpRequest& request) override { m_pending.push_back(&request); }
     void abort(HttpRequest& request) override { std::erase(m_pending, &request); }
     void pump() override {
+        if (m_pending.empty()) return;
         // Taken first: a handler or a finished request may send again, which joins the next pump.
         std::vector<HttpRequest*> now;
         now.swap(m_pending);
