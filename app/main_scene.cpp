@@ -29,9 +29,11 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/check.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/slot.h"
 #include "engine/core/static_state.h"
 #include "engine/render/camera.h"
 #include "engine/resources/template.h"
@@ -48,6 +50,18 @@ public:
             TIBBET_CHECK(run, "the developer play scene has no run controller"))
             run->StartNewGame();
     }
+};
+
+// The main camera's answer to the track's camera moves, for as long as the camera lives.
+class GameMainCamera : public engine::Component, public MainCameraSource {
+public:
+    static constexpr const char* TYPE_NAME = "GameMainCamera";
+    void Awake() override { m_slot.take(this); }
+    void OnDestroy() override { m_slot.release(); }
+    engine::Transform* MainCameraTransform() override { return transform(); }
+
+private:
+    engine::SlotInstall<MainCameraSource> m_slot;
 };
 
 std::shared_ptr<engine::Template> load(const char* path) {
@@ -103,7 +117,7 @@ void buildMainScene(engine::Scene& /*scene*/, const MainSceneOptions& options) {
     csSmoothFollow* follow = cameraObject->addComponent<csSmoothFollow>();
     follow->setEnabled(false);
     GamePlayer* player = buildRunner(follow, RunnerOptions{options.play});
-    CutsceneCameraMoves::MainCamera = cameraObject->transform();
+    cameraObject->addComponent<GameMainCamera>();
 
     // The one controller that freezes the scenery's animations and the runner's spray while paused.
     GameObject::create("AnimationSpeedController")->addComponent<AnimationSpeedController>();

@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "app/developer_scene.h"
 #include "app/main_scene.h"
 #include "editor/editor_scene.h"
 #include "foundation/developer_tools.h"
@@ -22,11 +23,7 @@ void registerScenes(const Options& options) {
         engine::Input::state().setDesktopEmulation(true); // the editor turns it off for its own keys
         buildMainScene(scene, main);
         // Developer shortcuts and the screenshot key, only with --developer.
-        if (DeveloperTools::Enabled) {
-            engine::GameObject* tools = engine::GameObject::create("DeveloperTools");
-            tools->addComponent<ShortcutManager>();
-            tools->addComponent<ScreenShotUtility>();
-        }
+        if (DeveloperTools::Enabled) addDeveloperTools();
     });
     engine::SceneManager::registerScene("Editor", buildEditorScene);
 }

@@ -2,8 +2,9 @@
 // DeveloperTools::Enabled before it builds the scene): keyboard shortcuts that change the running game, a
 // screenshot key (A) that never overwrites an older shot, a key (Q) that toggles menu objects, and the
 // UI root's design height. What the tools change above foundation (the run controller's invincibility, the
-// player's death, the ad banner) they reach through DeveloperToolTargets; without an installer those
-// shortcuts do nothing and the banner counts as hidden.
+// player's death, the ad banner) they reach through DeveloperToolTargets, which the app installs with the
+// tools (app/developer_scene.h, which also holds the keys); without an installer those shortcuts do nothing
+// and the banner counts as hidden.
 #pragma once
 
 #include "engine/core/component.h"

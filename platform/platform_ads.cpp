@@ -98,10 +98,6 @@ bool PlatformAds::Watch(VideoRewardKind kind, engine::GameObject* blocker, engin
     return false;
 }
 
-void PlatformAds::SetWheelSpin(std::function<void()> spin) {
-    VideoRewardHelper::StartWheelSpin = std::move(spin);
-}
-
 engine::GameObject* PlatformAds::WatchedBox() {
     VideoRewardHelper* flow = VideoRewardHelper::Instance();
     return flow ? flow->videoWatchedObject.get() : nullptr;

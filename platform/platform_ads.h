@@ -51,7 +51,6 @@ public:
     bool IsReady() override;
     void Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) override;
     bool Watch(VideoRewardKind kind, engine::GameObject* blocker, engine::GameObject* bannerFrame) override;
-    void SetWheelSpin(std::function<void()> spin) override;
     engine::GameObject* WatchedBox() override;
 
 private:

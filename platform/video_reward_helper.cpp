@@ -7,6 +7,7 @@
 #include "player/sound/audio_manager.h"
 
 #include "progression/prize_rules.h"
+#include "progression/rewarded_video_seam.h"
 
 #include "foundation/save_data.h"
 #include "foundation/scene_services.h"
@@ -14,6 +15,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/slot.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -115,8 +117,8 @@ void VideoRewardHelper::VideoWatched(engine::GameObject* blocker, engine::GameOb
     SetActive(blocker, false);
     present(kind, banner, pay(kind));
     if (kind != RewardType::SpinWheel) return;
-    if (StartWheelSpin) {
-        StartWheelSpin();
+    if (PrizeWheelSpin* wheel = engine::Slot<PrizeWheelSpin>::get()) {
+        wheel->StartWheelSpin();
     } else if (!m_wheelMissingLogged) {
         m_wheelMissingLogged = true;
         engine::Log::warning("Video reward: the prize wheel is not part of this build; the spin is not paid");

@@ -15,7 +15,6 @@
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +32,6 @@ public:
 
     // The kind of the video shown last through the rewarded wrapper, whoever asked for it.
     static inline RewardType lastVideoRewardType = RewardType::Coins;
-    // The prize wheel's spin, which the wheel's screen gives the flow (through the prize screens' video
-    // seam) when it asks for a video. Without it a wheel video logs once and pays nothing.
-    static inline std::function<void()> StartWheelSpin;
 
     engine::Ref<AudioManager> audioManager;
     engine::Ref<engine::Widget> backPanel;
@@ -59,15 +55,13 @@ public:
 
     // Pays the reward of lastVideoRewardType (the Part's entry for the screens' own completion handlers).
     void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner);
-    // Pays the given kind: the request operations pay the kind of their own show.
+    // Pays the given kind: the request operations pay the kind of their own show. A wheel video spins the
+    // installed PrizeWheelSpin (the wheel's screen); without one it logs once and pays nothing.
     void VideoWatched(engine::GameObject* blocker, engine::GameObject* banner, RewardType kind);
     void VideoFailed();
     engine::Routine ReactivateOKButton();
 
-    static void ResetStatics() {
-        lastVideoRewardType = RewardType::Coins;
-        StartWheelSpin = nullptr;
-    }
+    static void ResetStatics() { lastVideoRewardType = RewardType::Coins; }
 
 private:
     void Request(const char* slotName, RewardType kind, engine::GameObject* blocker,

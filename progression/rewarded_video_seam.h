@@ -6,10 +6,9 @@
 // The free coins and gems page and the prize wheel hand their videos to the flow (Watch): it reports the
 // request, says why no video can be shown ("No Internet Connection", "No Video Available"), covers the
 // screen with the blocker while the video plays and, for a watched video only, pays it and shows its "You
-// earned" box. A watched wheel video starts the spin the wheel gave it (SetWheelSpin):
+// earned" box. A watched wheel video spins the installed PrizeWheelSpin (the wheel's screen):
 //
 //   auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
-//   videos.SetWheelSpin([wheel] { ... start the spin ... });
 //   if (!videos.Watch(VideoRewardKind::SpinWheel, blocker, bannerFrame)) ... no flow: no video ...
 //
 // The double-coins popup pays its own way from the raw rewarded video (Show): onComplete for a watched
@@ -21,6 +20,13 @@
 namespace engine {
 class GameObject;
 } // namespace engine
+
+// The prize wheel a watched wheel video spins: the wheel's screen installs itself while it lives. Without
+// it the reward flow has nothing to spin.
+struct PrizeWheelSpin {
+    virtual ~PrizeWheelSpin() = default;
+    virtual void StartWheelSpin() = 0;
+};
 
 // The kinds of reward a rewarded video is shown for, numbered as the reward flow numbers them.
 enum class VideoRewardKind { Resurrection = 0, Coins = 1, Gems = 2, DoubleCoins = 3, SpinWheel = 4 };
@@ -40,8 +46,6 @@ public:
                        engine::GameObject* /*bannerFrame*/) {
         return false;
     }
-    // What a watched wheel video starts; an empty one starts nothing.
-    virtual void SetWheelSpin(std::function<void()> /*spin*/) {}
     // The flow's video-watched box, which a screen's back key closes first (none without the flow).
     virtual engine::GameObject* WatchedBox() { return nullptr; }
 };

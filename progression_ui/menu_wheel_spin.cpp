@@ -36,6 +36,7 @@ constexpr float SPEED = 500; // degrees a second at full speed
 void MenuWheelSpin::Awake() {
     // The scratch card reads the shared table from the first death screen on: it exists with the scene.
     cardRewardsManager = std::make_unique<CardRewardsManager>();
+    m_wheelSlot.take(this);
 }
 
 void MenuWheelSpin::Start() {
@@ -70,11 +71,7 @@ void MenuWheelSpin::TapToSpinOnClick() {
     GameAudioController::PlayMenuForward();
     auto& videos = engine::Slot<RewardedVideoSeam>::orDefault();
     // The reward flow reports the request, says why no video can be shown, covers the screen while the
-    // video plays and, once it has been watched, starts the spin given here.
-    engine::Ref<MenuWheelSpin> self(this);
-    videos.SetWheelSpin([self] {
-        if (MenuWheelSpin* w = self.get()) w->SpinFromVideo();
-    });
+    // video plays and, once it has been watched, spins this wheel (StartWheelSpin).
     if (!videos.Watch(VideoRewardKind::SpinWheel, intBlocker.get(), PrizeUi::BannerFrame(*this)))
         PrizeUi::NoVideoAvailable();
 }
@@ -164,7 +161,7 @@ void MenuWheelSpin::OnApplicationFocus(bool focused) {
 
 void MenuWheelSpin::OnDestroy() {
     Prize.PayPending();
-    engine::Slot<RewardedVideoSeam>::orDefault().SetWheelSpin(nullptr);
+    m_wheelSlot.release();
 }
 
 void MenuWheelSpin::BackButtonOnClick() {

@@ -7,11 +7,13 @@
 
 #include "progression/card_rewards.h"
 #include "progression/prize_rules.h"
+#include "progression/rewarded_video_seam.h"
 
 #include "menus/imenu.h"
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/slot.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +26,8 @@ class ParticleSystem;
 class Transform;
 } // namespace engine
 
-class MenuWheelSpin final : public IMenu {
+// The reward flow's PrizeWheelSpin from its wake until it goes.
+class MenuWheelSpin final : public IMenu, public PrizeWheelSpin {
 public:
     static constexpr const char* TYPE_NAME = "MenuWheelSpin";
 
@@ -54,6 +57,7 @@ public:
     engine::Routine Spin();
     // What a watched wheel video starts (the reward flow calls it).
     void SpinFromVideo();
+    void StartWheelSpin() override { SpinFromVideo(); }
     engine::Routine RotateCentreSpinner(float distance);
     engine::Routine DelayedExit();
     bool IsSpinning() const { return m_spinning; }
@@ -72,4 +76,5 @@ private:
     void CutShort();
     engine::RoutineHandle m_motion;
     bool m_spinning = false;
+    engine::SlotInstall<PrizeWheelSpin> m_wheelSlot;
 };

@@ -10,6 +10,9 @@
 #include "platform/privacy_settings.h"
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_state.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -26,8 +29,9 @@
 
 class WholeGame {
 public:
-    // Offscreen when drawn; headless otherwise. `settings` is the settings file's text (empty: defaults).
-    WholeGame(int width, int height, bool drawn, const std::string& settings = {}) {
+    // Offscreen when drawn; headless otherwise. `settings` is the settings file's text (empty: defaults);
+    // `developer` is --developer.
+    WholeGame(int width, int height, bool drawn, const std::string& settings = {}, bool developer = false) {
         m_dir = std::filesystem::temp_directory_path() /
                 ("tibbet-whole-game-" + std::to_string(getpid()) + "-" + std::to_string(s_runs++));
         std::filesystem::remove_all(m_dir);
@@ -39,6 +43,7 @@ public:
         o.height = height;
         o.seed = 7;
         o.seedGiven = true;
+        o.developer = developer;
         o.dataDir = (m_dir / "data").string();
         o.settingsFile = (m_dir / "settings.json").string();
         if (!settings.empty()) std::ofstream(o.settingsFile) << settings;
@@ -82,6 +87,18 @@ public:
     }
     bool untilActive(const std::string& path, double maxSeconds = 20) {
         return until([&] { return ui().active(path); }, maxSeconds);
+    }
+    // A key pressed for one frame and let go.
+    void press(engine::Key key) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::Key;
+        e.key = key;
+        e.down = true;
+        engine::Input::state().post(e);
+        step();
+        e.down = false;
+        engine::Input::state().post(e);
+        step();
     }
     // Clicks through the real hit test, then lets a frame go by.
     engine::UiResult click(const std::string& path) {

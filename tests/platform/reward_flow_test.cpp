@@ -8,10 +8,13 @@
 #include "menus/build_menus.h"
 #include "menus/msg_box.h"
 
+#include "progression/rewarded_video_seam.h"
+
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/slot.h"
 #include "engine/ui/ui_driver.h"
 
 using engine::AdEvent;
@@ -148,12 +151,15 @@ TEST_F(RewardFlow, TheWheelsVideoLogsOnceAndPaysNothingUntilTheWheelExists) {
     for (const auto& m : m_log.messages())
         lines += m.text.find("prize wheel") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1u);
-    int spins = 0;
-    VideoRewardHelper::StartWheelSpin = [&] { ++spins; };
+    struct Wheel : PrizeWheelSpin {
+        int spins = 0;
+        void StartWheelSpin() override { ++spins; }
+    } wheel;
+    engine::SlotInstall<PrizeWheelSpin> installed{&wheel};
     LoadVideo();
     m_helper->WatchVideoSpinWheel(m_blocker, m_banner);
     FinishVideo(true);
-    EXPECT_EQ(spins, 1);
+    EXPECT_EQ(wheel.spins, 1);
 }
 
 } // namespace

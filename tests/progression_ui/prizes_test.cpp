@@ -33,7 +33,7 @@ namespace {
 struct RecordedVideos final : RewardedVideoSeam {
     bool ready = true;
     std::vector<VideoRewardKind> shown, asked;
-    std::function<void()> complete, fail, spin;
+    std::function<void()> complete, fail;
     engine::Ref<engine::GameObject> blocker;
     bool IsReady() override { return ready; }
     void Show(VideoRewardKind kind, std::function<void()> onComplete, std::function<void()> onFail) override {
@@ -50,14 +50,13 @@ struct RecordedVideos final : RewardedVideoSeam {
             kind,
             [this, kind] {
                 if (blocker) blocker->setActive(false);
-                if (kind == VideoRewardKind::SpinWheel && spin) spin();
+                if (kind == VideoRewardKind::SpinWheel) spinWheel();
             },
             [this] {
                 if (blocker) blocker->setActive(false);
             });
         return true;
     }
-    void SetWheelSpin(std::function<void()> s) override { spin = std::move(s); }
     void finish(bool watched) {
         auto c = std::move(complete);
         auto f = std::move(fail);

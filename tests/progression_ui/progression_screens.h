@@ -13,6 +13,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/slot.h"
 #include "engine/core/static_state.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
@@ -55,19 +56,22 @@ public:
     void OnBackButtonPressed() override { NMenuManager::Manager->HideNotEnoughCoinsMenu(); }
 };
 
+// What the reward flow does with a watched wheel video: it spins the wheel that is installed.
+inline void spinWheel() {
+    if (PrizeWheelSpin* wheel = engine::Slot<PrizeWheelSpin>::get()) wheel->StartWheelSpin();
+}
+
 // Rewarded videos watched as soon as they are shown; a wheel video asked of the reward flow turns the wheel
 // at once.
 struct VideosWatchedAtOnce final : RewardedVideoSeam {
-    std::function<void()> spin;
     bool IsReady() override { return true; }
     void Show(VideoRewardKind, std::function<void()> onComplete, std::function<void()>) override {
         if (onComplete) onComplete();
     }
     bool Watch(VideoRewardKind kind, engine::GameObject*, engine::GameObject*) override {
-        if (kind == VideoRewardKind::SpinWheel && spin) spin();
+        if (kind == VideoRewardKind::SpinWheel) spinWheel();
         return true;
     }
-    void SetWheelSpin(std::function<void()> s) override { spin = std::move(s); }
 };
 
 class ProgressionScreensBase {

@@ -1,6 +1,9 @@
 #include "track/camera/cutscene_camera_transform.h"
 
+#include "track/level/track_routine_host.h"
+
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_system.h"
@@ -53,8 +56,19 @@ void CutsceneCameraMoves::ApplyInstantCameraTransform(engine::Component* host, e
     camera->setPositionAndRotation(trans.CamPosition, engine::quatFromEuler(trans.CamRotation));
 }
 
+engine::Transform* CutsceneCameraMoves::MainCamera() {
+    MainCameraSource* source = engine::Slot<MainCameraSource>::get();
+    return source ? source->MainCameraTransform() : nullptr;
+}
+
+engine::Component* CutsceneCameraMoves::RoutineHost() {
+    TrackRoutineHost* host = engine::Slot<TrackRoutineHost>::get();
+    return host ? host->RoutineComponent() : nullptr;
+}
+
 void CutsceneCameraMoves::ApplyMainMenuCamera(bool useRoutine) {
-    engine::Component* host = RoutineHost.get();
-    if (!MainCamera || !host) return;
-    ApplyInstantCameraTransform(host, MainCamera.get(), CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
+    engine::Component* host = RoutineHost();
+    engine::Transform* camera = MainCamera();
+    if (!camera || !host) return;
+    ApplyInstantCameraTransform(host, camera, CutsceneCameraTransform::YBR2_MAINMENU, useRoutine);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/core/ref.h"
+#include "engine/core/slot.h"
 
 namespace engine {
 class Component;
@@ -30,6 +30,13 @@ public:
     static const CutsceneCameraTransform YBR2_ACHIEVEMENTS;
 };
 
+// The game scene's main camera, which the main-menu pose is put on: the scene builder installs it with the
+// camera, which takes it away with it.
+struct MainCameraSource {
+    virtual ~MainCameraSource() = default;
+    virtual engine::Transform* MainCameraTransform() = 0;
+};
+
 // The run controller's camera moves, on a given camera transform.
 struct CutsceneCameraMoves {
     static constexpr float DEFAULT_TIME = 0.5f;
@@ -40,10 +47,11 @@ struct CutsceneCameraMoves {
     static void ApplyInstantCameraTransform(engine::Component* host, engine::Transform* camera,
                                             const CutsceneCameraTransform& trans, bool useRoutine);
 
-    // The game scene's main camera, set by the scene builder; empty once the camera is gone.
-    static inline engine::Ref<engine::Transform> MainCamera;
-    // The run controller, which hosts the after-the-frame moves; set when it wakes, empty once it is gone.
-    static inline engine::Ref<engine::Component> RoutineHost;
+    // The game scene's main camera (MainCameraSource); null while there is none.
+    static engine::Transform* MainCamera();
+    // The run controller, which hosts the after-the-frame moves (TrackRoutineHost); null while there is
+    // none.
+    static engine::Component* RoutineHost();
     // The main-menu pose on the main camera, at once or after the frame (a routine on the run controller);
     // nothing while the scene has no run controller.
     static void ApplyMainMenuCamera(bool useRoutine);

@@ -1,5 +1,7 @@
 #include "track/level/segment_manager.h"
 
+#include "track/level/track_routine_host.h"
+
 #include "foundation/game_state.h"
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
@@ -38,6 +40,9 @@ std::optional<AreaLists> listsForArea(enCellSubTheme area) {
 
 // A component with no behaviour of its own: it only carries lock routines.
 class SegmentLockHost : public engine::Component {};
+
+// The hidden host, made the first time a lock finds no TrackRoutineHost.
+engine::Ref<engine::Component> s_lockHost;
 
 engine::Routine lockFor(std::shared_ptr<YBSegmentManager::YBSegment> segment, float seconds) {
     segment->CanUseSegment = false;
@@ -144,17 +149,15 @@ void YBSegmentManager::EditorReset() {
     HasSortedLists = false;
 }
 
-void YBSegmentManager::SetRoutineHost(engine::Component* host) {
-    s_routineHost = host;
-}
-
 engine::Component* YBSegmentManager::RoutineHost() {
-    if (engine::Component* host = s_routineHost.get()) return host;
+    if (TrackRoutineHost* track = engine::Slot<TrackRoutineHost>::get())
+        if (engine::Component* host = track->RoutineComponent()) return host;
+    if (engine::Component* host = s_lockHost.get()) return host;
     if (!engine::SceneManager::activeScene() && !engine::SceneManager::persistentScene()) return nullptr;
     engine::GameObject* object = engine::GameObject::create("YBSegmentManager locks");
     engine::dontDestroyOnLoad(object);
     engine::Component* host = object->addComponent<SegmentLockHost>();
-    s_routineHost = host;
+    s_lockHost = host;
     return host;
 }
 
@@ -163,5 +166,5 @@ void YBSegmentManager::ResetToLaunch() {
     HasSortedLists = false;
     Segments.clear();
     SortedSegments.clear();
-    s_routineHost.reset();
+    s_lockHost.reset();
 }

@@ -57,14 +57,12 @@ public:
     // was never sorted.
     static const SegmentList& BandList(SegmentSpawnLoc location, int band);
 
-    // Where lock routines run. The run controller sets its menu manager's object; without one the picker
-    // makes a hidden host that survives scene loads, so a lock is never cut short.
-    static void SetRoutineHost(engine::Component* host);
     // Back to the state at process start (tests).
     static void ResetToLaunch();
 
 private:
     static SegmentPtr DrawFrom(SegmentSpawnLoc location, int band, bool drawAgainWhileLocked);
+    // Where lock routines run: the installed TrackRoutineHost (the run controller); without one the picker
+    // makes a hidden host that survives scene loads, so a lock is never cut short.
     static engine::Component* RoutineHost();
-    static inline engine::Ref<engine::Component> s_routineHost;
 };

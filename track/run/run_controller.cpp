@@ -46,11 +46,10 @@ void csTibbetRun::Awake() {
     engine::Slot<SoundBoardTrack>::install(this);
     engine::Slot<PlayerCellSource>::install(this);
     m_trackCellsSlot.take(this);
+    m_routineHostSlot.take(this);
     TempData::TileSpawnList.reserve(64);
     m_cells.reserve(64);
     m_cellPool.reserve(64);
-    YBSegmentManager::SetRoutineHost(this);
-    CutsceneCameraMoves::RoutineHost = this;
     // The menu manager makes the island records when it wakes; until it exists the controller does.
     BMXEnvironmentManager::Instance().Initialise();
 }
@@ -70,6 +69,7 @@ void csTibbetRun::OnDestroy() {
     m_cellPool.clear();
     m_instanceSlot.release();
     m_trackCellsSlot.release();
+    m_routineHostSlot.release();
     engine::Slot<SoundBoardTrack>::remove(this);
     engine::Slot<PlayerCellSource>::remove(this);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "track/level/level_enums.h"
+#include "track/level/track_routine_host.h"
 #include "track/run/cell.h"
 #include "track/run/runner.h"
 
@@ -30,12 +31,14 @@ class RainbowWall;
 #include "foundation/track_cells.h"
 #include "foundation/zx_managed_object.h"
 
-// It is the sound board's track (SoundBoardTrack) and the scenery's view of the runner's cell
-// (PlayerCellSource) and the run state's (TrackCells) while it lives.
+// It is the sound board's track (SoundBoardTrack), the scenery's view of the runner's cell
+// (PlayerCellSource), the run state's (TrackCells) and the host of the track's timed work (TrackRoutineHost)
+// while it lives.
 class csTibbetRun : public engine::Component,
                     public SoundBoardTrack,
                     public PlayerCellSource,
-                    public TrackCells {
+                    public TrackCells,
+                    public TrackRoutineHost {
 public:
     static constexpr const char* TYPE_NAME = "csTibbetRun";
     using TemplatePtr = std::shared_ptr<engine::Template>;
@@ -81,6 +84,7 @@ public:
     void OnDestroy() override;
     std::shared_ptr<SceneryCell> PlayerCell() const override;
     enCellSubTheme PlayerCellSubTheme() const override;
+    engine::Component* RoutineComponent() override { return this; }
 
     // Run control.
     void StartNewGame();
@@ -154,6 +158,7 @@ public:
 private:
     engine::SlotInstall<csTibbetRun> m_instanceSlot;
     engine::SlotInstall<TrackCells> m_trackCellsSlot;
+    engine::SlotInstall<TrackRoutineHost> m_routineHostSlot;
 
     // The chain's bounds: topping up stops above MAX_QUEUED tiles or MAX_CELLS cells, and models, coins and
     // power-ups go on the first DRESSED_CELLS cells only.

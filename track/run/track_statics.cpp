@@ -1,6 +1,5 @@
 #include "track/run/track_statics.h"
 
-#include "track/camera/cutscene_camera_transform.h"
 #include "track/run/advert_banner.h"
 #include "track/run/cell.h"
 #include "track/run/daily_word_seam.h"
@@ -17,8 +16,4 @@ void registerTrackStatics() {
     using engine::StaticState;
     StaticState::addScene("BMXEnvironmentManager", &BMXEnvironmentManager::ResetToLaunch);
     StaticState::addScene("stCell", [] { stCell::idIndex = 0; });
-    StaticState::addScene("CutsceneCameraMoves", [] {
-        CutsceneCameraMoves::MainCamera.reset();
-        CutsceneCameraMoves::RoutineHost.reset();
-    });
 }

@@ -4,11 +4,14 @@
 #include "track/camera/cutscene_camera_transform.h"
 #include "track/camera/smooth_follow.h"
 
+#include "track/level/track_routine_host.h"
+
 #include "foundation/temp_data.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/slot.h"
 #include "engine/testing/headless_harness.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +152,49 @@ TEST_F(CameraScene, InstantMoveByRoutineWaitsForTheFrameToBeDrawn) {
     CutsceneCameraMoves::ApplyInstantCameraTransform(host.get(), cam, CutsceneCameraTransform::YBR2_OPTIONS,
                                                      false);
     EXPECT_NEAR(distance(cam->position(), CutsceneCameraTransform::YBR2_OPTIONS.CamPosition), 0.0f, 1e-5f);
+}
+
+// The scene's main camera and the run controller, each answering while it lives.
+struct MenuCamera : engine::Component, MainCameraSource {
+    engine::SlotInstall<MainCameraSource> slot;
+    void Awake() override { slot.take(this); }
+    void OnDestroy() override { slot.release(); }
+    engine::Transform* MainCameraTransform() override { return transform(); }
+};
+struct RunHost : engine::Component, TrackRoutineHost {
+    engine::SlotInstall<TrackRoutineHost> slot;
+    void Awake() override { slot.take(this); }
+    void OnDestroy() override { slot.release(); }
+    engine::Component* RoutineComponent() override { return this; }
+};
+
+TEST_F(CameraScene, TheMainMenuPoseNeedsTheMainCameraAndTheRunController) {
+    engine::Ref<MenuCamera> camera;
+    engine::Ref<RunHost> run;
+    g_build = [&] {
+        camera = GameObject::create("Main Camera")->addComponent<MenuCamera>();
+        run = GameObject::create("TibbetRun")->addComponent<RunHost>();
+    };
+    boot();
+    engine::Transform* cam = camera->transform();
+    const auto& pose = CutsceneCameraTransform::YBR2_MAINMENU;
+    EXPECT_EQ(CutsceneCameraMoves::MainCamera(), cam);
+    EXPECT_EQ(CutsceneCameraMoves::RoutineHost(), run.get());
+    cam->setPosition({9, 9, 9});
+    CutsceneCameraMoves::ApplyMainMenuCamera(true);
+    EXPECT_EQ(cam->position(), Vec3(9, 9, 9)) << "after the frame, on the run controller";
+    h->step(1);
+    EXPECT_NEAR(distance(cam->position(), pose.CamPosition), 0.0f, 1e-5f);
+
+    cam->setPosition({9, 9, 9});
+    engine::destroy(run->gameObject());
+    h->step(1);
+    EXPECT_EQ(CutsceneCameraMoves::RoutineHost(), nullptr);
+    CutsceneCameraMoves::ApplyMainMenuCamera(false);
+    EXPECT_EQ(cam->position(), Vec3(9, 9, 9)) << "no run controller: no move";
+    engine::destroy(camera->gameObject());
+    h->step(1);
+    EXPECT_EQ(CutsceneCameraMoves::MainCamera(), nullptr);
 }
 
 TEST_F(CameraScene, GlideReachesThePoseInItsTime) {

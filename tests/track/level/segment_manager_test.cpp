@@ -1,5 +1,7 @@
 #include "track/level/segment_manager.h"
 
+#include "track/level/track_routine_host.h"
+
 #include "foundation/save_data.h"
 #include "foundation/temp_data.h"
 
@@ -7,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/slot.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 
@@ -200,6 +203,46 @@ TEST_F(PickerTest, LockHoldsForItsTimeInGameTime) {
     YBSegmentManager::EditorReset();
     locking.reset();
     engine.stepFrames(24);
+    engine.shutdown();
+    engine::SceneManager::clearRegistry();
+}
+
+// The run controller's stand-in: the host of the track's routines while it lives.
+class TrackHost : public engine::Component, public TrackRoutineHost {
+public:
+    void Awake() override { m_slot.take(this); }
+    void OnDestroy() override { m_slot.release(); }
+    engine::Component* RoutineComponent() override { return this; }
+
+private:
+    engine::SlotInstall<TrackRoutineHost> m_slot;
+};
+
+TEST_F(PickerTest, LocksRunOnTheInstalledHostAndEndWithIt) {
+    engine::Engine engine(engine::EngineOptions{true, 0.25f, false, 1});
+    engine::SceneManager::registerScene("picker", [](engine::Scene&) {});
+    ASSERT_TRUE(engine.loadSceneNow("picker"));
+    engine::GameObject* hostObject = engine::GameObject::create("Run");
+    hostObject->addComponent<TrackHost>();
+    auto locking = makeSegment("locking", 0, 0, 1.0f);
+    YBSegmentManager::Segments[L::Park] = {locking, makeSegment("other")};
+    TempData::CurrentSubTheme = enCellSubTheme::Park1;
+    for (int i = 0; i < 50 && locking->CanUseSegment; ++i)
+        draw();
+    ASSERT_FALSE(locking->CanUseSegment);
+    EXPECT_FALSE(engine::findObject("YBSegmentManager locks")) << "no hidden host while one is installed";
+    // The host goes before the lock is up: the lock goes with it, and the segment stays locked.
+    engine::destroy(hostObject);
+    engine.stepFrames(8);
+    EXPECT_FALSE(locking->CanUseSegment);
+    EXPECT_FALSE(engine::Slot<TrackRoutineHost>::get());
+    // With no host left the picker makes its hidden one.
+    locking->CanUseSegment = true;
+    for (int i = 0; i < 50 && locking->CanUseSegment; ++i)
+        draw();
+    EXPECT_TRUE(engine::findObject("YBSegmentManager locks"));
+    engine.stepFrames(8);
+    EXPECT_TRUE(locking->CanUseSegment);
     engine.shutdown();
     engine::SceneManager::clearRegistry();
 }
