@@ -1,5 +1,7 @@
 #include "engine/data/json.h"
 
+#include "engine/data/json_plain_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -106,4 +108,68 @@ TEST(Json, StringEscapingRoundTrips) {
     auto doc = JsonDocument::parse(out);
     ASSERT_TRUE(doc.ok());
     EXPECT_EQ(doc.root().text(), text);
+}
+
+// The quick reader must build what nlohmann's parser builds, and anything it declines must still parse (or
+// fail) exactly as that parser has it.
+TEST(Json, DocumentsMatchTheFullParser) {
+    const std::string texts[] = {
+        R"({"Version":1,"Tiles":[{"Name":"City Open","Type":"Run","Powerups":[],"CoinLocations":["0.00,0.50,-10.00"]}]})",
+        " \t\r\n{ \"a\" : [ 1 , 2 ] , \"b\" : { } , \"c\" : [ ] } \n",
+        R"({"a":1,"b":2,"a":{"x":3},"c":4,"b":[5]})", // a repeated member keeps its place, takes the last
+                                                      // value
+        R"([0,-0,7,-7,18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809])",
+        R"([0.0,-0.0,1.5,1e2,1E+2,2e-3,1.7976931348623157e308,4.9e-324,1e-400,123456789012345678901234567890])",
+        R"(["",  "q\"b\\s\/\b\f\n\r\t", "\u00e9\ud83d\ude00", "\u0000", "caf\u00e9 \u2603"])",
+        "[\"\xc3\xa9\xe2\x98\x83\xf0\x9f\x98\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf\"]",
+        "\xef\xbb\xbf{\"bom\":true}", "[true,false,null,[[[]]],{\"\":{}}]", "\"top\"", "42", "-1.25",
+        std::string("[1]\0 {", 6), // that parser stops at a NUL
+    };
+    for (const std::string& t : texts) {
+        auto doc = JsonDocument::parse(t);
+        ASSERT_TRUE(doc.ok()) << t << ": " << doc.error();
+        EXPECT_TRUE(identicalJson(doc.value(), OrderedJson::parse(t)))
+            << t << " read as " << doc.value().dump();
+    }
+    const std::string bad[] = {
+        "",
+        " ",
+        "{",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "[1,]",
+        "[01]",
+        "[-]",
+        "[1.]",
+        "[1e]",
+        "[.5]",
+        "[+1]",
+        "[1e400]",
+        "[-1e400]",
+        "[tru]",
+        "[nul]",
+        "[\"a\nb\"]",
+        "[\"\\x\"]",
+        "[\"\\ud800\"]",
+        "[\"open",
+        "[\"\xc0\xaf\"]",
+        "[\"\xe0\x80\xaf\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[\"\xf4\x90\x80\x80\"]",
+        "[\"\xe2\x98\"]",
+        "{\"a\":1} {}",
+        "{'a':1}",
+    };
+    for (const std::string& t : bad) {
+        auto doc = JsonDocument::parse(t);
+        EXPECT_FALSE(doc.ok()) << t;
+        std::string expected;
+        try {
+            OrderedJson parsed = OrderedJson::parse(t);
+            ADD_FAILURE() << t << " parsed as " << parsed.dump();
+        } catch (const OrderedJson::exception& e) {
+            expected = e.what();
+        }
+        EXPECT_EQ(doc.error(), expected) << t;
+    }
 }
