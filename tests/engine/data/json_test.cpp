@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace engine;
@@ -172,4 +175,20 @@ TEST(Json, DocumentsMatchTheFullParser) {
         }
         EXPECT_EQ(doc.error(), expected) << t;
     }
+}
+
+// The game's own files are what the quick reader is for: each must read exactly as the full parser has it,
+// so that anything written back from them stays byte for byte the same.
+TEST(Json, PackagedFilesMatchTheFullParser) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TIBBET_SOURCE_DIR "/resources")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto doc = JsonDocument::parse(text);
+        ASSERT_TRUE(doc.ok()) << entry.path() << ": " << doc.error();
+        EXPECT_TRUE(identicalJson(doc.value(), OrderedJson::parse(text))) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 2u); // the two level files at least
 }
