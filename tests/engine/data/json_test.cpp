@@ -116,23 +116,39 @@ TEST(Json, StringEscapingRoundTrips) {
 // The quick reader must build what nlohmann's parser builds, and anything it declines must still parse (or
 // fail) exactly as that parser has it.
 TEST(Json, DocumentsMatchTheFullParser) {
-    const std::string texts[] = {
-        R"({"Version":1,"Tiles":[{"Name":"City Open","Type":"Run","Powerups":[],"CoinLocations":["0.00,0.50,-10.00"]}]})",
-        " \t\r\n{ \"a\" : [ 1 , 2 ] , \"b\" : { } , \"c\" : [ ] } \n",
-        R"({"a":1,"b":2,"a":{"x":3},"c":4,"b":[5]})", // a repeated member keeps its place, takes the last
-                                                      // value
-        R"([0,-0,7,-7,18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809])",
-        R"([0.0,-0.0,1.5,1e2,1E+2,2e-3,1.7976931348623157e308,4.9e-324,1e-400,123456789012345678901234567890])",
-        R"(["",  "q\"b\\s\/\b\f\n\r\t", "\u00e9\ud83d\ude00", "\u0000", "caf\u00e9 \u2603"])",
-        "[\"\xc3\xa9\xe2\x98\x83\xf0\x9f\x98\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf\"]",
-        "\xef\xbb\xbf{\"bom\":true}", "[true,false,null,[[[]]],{\"\":{}}]", "\"top\"", "42", "-1.25",
-        std::string("[1]\0 {", 6), // that parser stops at a NUL
+    struct Good {
+        std::string text;
+        bool quick; // taken by the quick reader, else left to the full parser
     };
-    for (const std::string& t : texts) {
-        auto doc = JsonDocument::parse(t);
-        ASSERT_TRUE(doc.ok()) << t << ": " << doc.error();
-        EXPECT_TRUE(identicalJson(doc.value(), OrderedJson::parse(t)))
-            << t << " read as " << doc.value().dump();
+    const Good texts[] = {
+        {R"({"Version":1,"Tiles":[{"Name":"City Open","Type":"Run","CoinLocations":["0.00,0.50,-10.00"]}]})",
+         true},
+        {" \t\r\n{ \"a\" : [ 1 , 2 ] , \"b\" : { } , \"c\" : [ ] } \n", true},
+        // A repeated member keeps its first place and takes the last value.
+        {R"({"a":1,"b":2,"a":{"x":3},"c":4,"b":[5]})", true},
+        {R"([0,-0,7,-7,18446744073709551615,-9223372036854775808])", true},
+        {R"([0.0,-0.0,1.5,1e2,1E+2,2e-3,1.7976931348623157e308,4.9e-324])", true},
+        {"[123456789012345678901234567890]", false},
+        {"[18446744073709551616]", false},
+        {"[-9223372036854775809]", false},
+        {"[1e-400]", false},
+        {R"(["",  "q\"b\\s\/\b\f\n\r\t"])", true},
+        {R"(["\u00e9\ud83d\ude00", "\u0000", "caf\u00e9 \u2603"])", false},
+        {"[\"\xc3\xa9\xe2\x98\x83\xf0\x9f\x98\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf\"]", true},
+        {"\xef\xbb\xbf{\"bom\":true}", false},
+        {"[true,false,null,[[[]]],{\"\":{}}]", true},
+        {"\"top\"", true},
+        {"42", true},
+        {"-1.25", true},
+        {std::string("[1]\0 {", 6), false}, // that parser stops at a NUL
+    };
+    for (const Good& g : texts) {
+        OrderedJson quick;
+        EXPECT_EQ(readPlainJson(g.text, JSON_DEFAULT_MAX_DEPTH, quick), g.quick) << g.text;
+        auto doc = JsonDocument::parse(g.text);
+        ASSERT_TRUE(doc.ok()) << g.text << ": " << doc.error();
+        EXPECT_TRUE(identicalJson(doc.value(), OrderedJson::parse(g.text)))
+            << g.text << " read as " << doc.value().dump();
     }
     const std::string bad[] = {
         "",
