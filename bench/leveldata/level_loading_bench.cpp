@@ -1,8 +1,10 @@
 // Loading the packaged level files into the tables, next to a bare nlohmann-json parse of the same texts.
-// Target: the load takes at most twice the bare parse.
+// Target: the load takes at most 1.2 times the bare parse. The game's own document parse of the two texts
+// is timed on its own as well, to show how much of the load is the parse and how much the conversion.
 #include "track/level/level_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/data/json.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -40,6 +42,18 @@ void BM_BareJsonParse(benchmark::State& state) {
                             static_cast<int64_t>(tilesText().size() + segmentsText().size()));
 }
 BENCHMARK(BM_BareJsonParse);
+
+void BM_DocumentParse(benchmark::State& state) {
+    for (auto _ : state) {
+        auto tiles = engine::JsonDocument::parse(tilesText());
+        auto segments = engine::JsonDocument::parse(segmentsText());
+        benchmark::DoNotOptimize(tiles);
+        benchmark::DoNotOptimize(segments);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(tilesText().size() + segmentsText().size()));
+}
+BENCHMARK(BM_DocumentParse);
 
 void BM_LoadPackagedLevels(benchmark::State& state) {
     engine::Log::setConsoleEnabled(false);

@@ -1,5 +1,7 @@
 #include "engine/data/json.h"
 
+#include "engine/data/json_plain_reader.h"
+
 #include <fmt/format.h>
 
 namespace engine {
@@ -72,6 +74,9 @@ JsonDocument::JsonDocument() : m_value(std::make_unique<OrderedJson>()) {}
 
 JsonDocument JsonDocument::parse(std::string_view text, int maxDepth) {
     JsonDocument doc;
+    // Nearly every text the game reads is well formed and plain; the full parser below reads the rest and
+    // words the errors. A text the quick reader takes nests no deeper than maxDepth.
+    if (readPlainJson(text, maxDepth, *doc.m_value)) return doc;
     size_t deep = findTooDeep(text, maxDepth);
     if (deep != std::string_view::npos) {
         doc.m_error = fmt::format("nesting deeper than {} levels at byte {}", maxDepth, deep);

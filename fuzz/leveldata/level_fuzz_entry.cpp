@@ -4,6 +4,9 @@
 #include "track/level/level_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/data/json_plain_reader.h"
+
+#include <cstdlib>
 
 #include <string_view>
 
@@ -15,6 +18,11 @@ int RunLevelFuzzInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // Every text the quick JSON reader takes must come out as the very tree the full parser builds.
+    engine::OrderedJson quick;
+    if (engine::readPlainJson(text, engine::JSON_DEFAULT_MAX_DEPTH, quick) &&
+        !engine::identicalJson(quick, engine::OrderedJson::parse(text.begin(), text.end(), nullptr, false)))
+        std::abort();
     switch (data[0] % 4) {
     case 0: { // tiles, then segments against them, from one text split at the first NUL
         size_t split = text.find('\0');

@@ -38,131 +38,180 @@ struct Failure {
     std::string what;
 };
 
+// Where a member sits inside the current record ("Obstacles[1].speed"). Nearly every file loads cleanly,
+// so the words are only put together for a failure.
+struct MemberPath {
+    const MemberPath* parent;
+    const char* name; // a member by name, or an element (nullptr) by index
+    size_t index;
+
+    explicit MemberPath(const char* member) : MemberPath(nullptr, member, 0) {} // of the record itself
+    MemberPath(const MemberPath* p, const char* n, size_t i) : parent(p), name(n), index(i) {}
+
+    MemberPath member(const char* n) const { return {this, n, 0}; }
+    MemberPath element(size_t i) const { return {this, nullptr, i}; }
+    std::string text() const {
+        std::string t = parent ? parent->text() : std::string();
+        if (!name) return t + fmt::format("[{}]", index);
+        if (!t.empty()) t += '.';
+        return t + name;
+    }
+};
+
+[[noreturn]] void fail(const MemberPath& at, std::string what) {
+    throw Failure{at.text(), std::move(what)};
+}
+
 std::string quoteText(std::string_view text) {
     constexpr size_t MAX = 60; // outside text in a message stays short
     std::string t(text.substr(0, MAX));
     return "\"" + t + (text.size() > MAX ? "...\"" : "\"");
 }
 
-template <typename E> E requiredName(JsonNode node, const std::string& member, const char* kind) {
-    std::string text = node.text();
-    if (text.empty()) throw Failure{member, fmt::format("missing {}", kind)};
+// The scalar's text as JsonNode::text() has it, without a copy when it is a string (as level values are).
+std::string_view textOf(JsonNode node, std::string& scratch) {
+    if (node.isString()) return node.stringView();
+    scratch = node.text();
+    return scratch;
+}
+
+template <typename E> E requiredName(JsonNode node, const MemberPath& at, const char* kind) {
+    std::string scratch;
+    std::string_view text = textOf(node, scratch);
+    if (text.empty()) fail(at, fmt::format("missing {}", kind));
     auto v = enumFromName<E>(text);
-    if (!v) throw Failure{member, fmt::format("{} names no {}", quoteText(text), kind)};
+    if (!v) fail(at, fmt::format("{} names no {}", quoteText(text), kind));
     return *v;
 }
 
-template <typename E> E optionalName(JsonNode node, const std::string& member, const char* kind, E empty) {
-    if (node.text().empty()) return empty;
-    return requiredName<E>(node, member, kind);
+template <typename E> E optionalName(JsonNode node, const MemberPath& at, const char* kind, E empty) {
+    std::string scratch;
+    if (textOf(node, scratch).empty()) return empty;
+    return requiredName<E>(node, at, kind);
 }
 
-float requiredNumber(JsonNode node, const std::string& member) {
-    if (!node.exists()) throw Failure{member, "missing number"};
-    std::string text = node.text();
+float requiredNumber(JsonNode node, const MemberPath& at) {
+    if (!node.exists()) fail(at, "missing number");
+    std::string scratch;
+    std::string_view text = textOf(node, scratch);
     auto v = engine::parseFloatStrict(text);
-    if (!v) throw Failure{member, quoteText(text) + " is not a number"};
+    if (!v) fail(at, quoteText(text) + " is not a number");
     return *v;
 }
 
-float optionalNumber(JsonNode node, const std::string& member, float empty) {
-    if (node.text().empty()) return empty;
-    return requiredNumber(node, member);
+float optionalNumber(JsonNode node, const MemberPath& at, float empty) {
+    std::string scratch;
+    if (textOf(node, scratch).empty()) return empty;
+    return requiredNumber(node, at);
 }
 
-int optionalInt(JsonNode node, const std::string& member, int empty) {
-    std::string text = node.text();
+int optionalInt(JsonNode node, const MemberPath& at, int empty) {
+    std::string scratch;
+    std::string_view text = textOf(node, scratch);
     if (text.empty()) return empty;
     auto v = engine::parseIntStrict(text);
-    if (!v) throw Failure{member, quoteText(text) + " is not an integer"};
+    if (!v) fail(at, quoteText(text) + " is not an integer");
     return *v;
 }
 
-bool optionalStrictFlag(JsonNode node, const std::string& member, bool empty) {
-    std::string text = node.text();
+bool optionalStrictFlag(JsonNode node, const MemberPath& at, bool empty) {
+    std::string scratch;
+    std::string_view text = textOf(node, scratch);
     if (text.empty()) return empty;
     auto v = LevelCodec::strictFlag(text);
-    if (!v) throw Failure{member, quoteText(text) + " is neither true nor false"};
+    if (!v) fail(at, quoteText(text) + " is neither true nor false");
     return *v;
 }
 
-Vec3 vector(JsonNode node, const std::string& member) {
-    std::string text = node.text();
+Vec3 vector(JsonNode node, const MemberPath& at) {
+    std::string scratch;
+    std::string_view text = textOf(node, scratch);
     auto v = LevelCodec::parseVector(text);
-    if (!v) throw Failure{member, quoteText(text) + " is not a vector of three numbers"};
+    if (!v) fail(at, quoteText(text) + " is not a vector of three numbers");
     return *v;
 }
 
-Vec3 optionalVector(JsonNode node, const std::string& member) {
-    if (node.text().empty()) return Vec3(0, 0, 0);
-    return vector(node, member);
+Vec3 optionalVector(JsonNode node, const MemberPath& at) {
+    std::string scratch;
+    if (textOf(node, scratch).empty()) return Vec3(0, 0, 0);
+    return vector(node, at);
 }
 
-std::vector<Vec3> vectors(JsonNode array, const std::string& member) {
+std::vector<Vec3> vectors(JsonNode array, const MemberPath& at) {
     std::vector<Vec3> out;
     out.reserve(array.size());
     size_t i = 0;
     for (JsonNode n : array)
-        out.push_back(vector(n, fmt::format("{}[{}]", member, i++)));
+        out.push_back(vector(n, at.element(i++)));
     return out;
 }
 
-ZXCoinCurveDefinition readCoinCurve(JsonNode n, const std::string& at) {
+ZXCoinCurveDefinition readCoinCurve(JsonNode n, const MemberPath& at) {
     ZXCoinCurveDefinition c;
-    c.Position = optionalVector(n["Position"], at + ".Position");
-    c.MinCoins = optionalInt(n["MinCoins"], at + ".MinCoins", 6);
-    c.MaxCoins = optionalInt(n["MaxCoins"], at + ".MaxCoins", 12);
-    c.FromCenter = optionalStrictFlag(n["FromCenter"], at + ".FromCenter", false);
-    c.JumpType = requiredName<CoinJumpType>(n["JumpType"], at + ".JumpType", "jump type");
+    c.Position = optionalVector(n["Position"], at.member("Position"));
+    c.MinCoins = optionalInt(n["MinCoins"], at.member("MinCoins"), 6);
+    c.MaxCoins = optionalInt(n["MaxCoins"], at.member("MaxCoins"), 12);
+    c.FromCenter = optionalStrictFlag(n["FromCenter"], at.member("FromCenter"), false);
+    c.JumpType = requiredName<CoinJumpType>(n["JumpType"], at.member("JumpType"), "jump type");
     return c;
 }
 
-ZXPowerupDefinition readPowerup(JsonNode n, const std::string& at) {
+ZXPowerupDefinition readPowerup(JsonNode n, const MemberPath& at) {
     ZXPowerupDefinition p;
-    p.Type = requiredName<PowerUpType>(n["type"], at + ".type", "power-up type");
-    p.Chance = optionalNumber(n["chance"], at + ".chance", 100.0f);
-    p.UseGlobalPowerupChance = optionalStrictFlag(n["UseGlobalChance"], at + ".UseGlobalChance", true);
-    p.Position = optionalVector(n["location"], at + ".location");
+    p.Type = requiredName<PowerUpType>(n["type"], at.member("type"), "power-up type");
+    p.Chance = optionalNumber(n["chance"], at.member("chance"), 100.0f);
+    p.UseGlobalPowerupChance = optionalStrictFlag(n["UseGlobalChance"], at.member("UseGlobalChance"), true);
+    p.Position = optionalVector(n["location"], at.member("location"));
     return p;
 }
 
-YBObstacleDefinition readObstacle(JsonNode n, const std::string& at) {
+YBObstacleDefinition readObstacle(JsonNode n, const MemberPath& at) {
     YBObstacleDefinition o;
-    o.Type = requiredName<YBObstacleType>(n["type"], at + ".type", "obstacle type");
+    o.Type = requiredName<YBObstacleType>(n["type"], at.member("type"), "obstacle type");
     o.animationToPlay =
-        optionalName(n["animation"], at + ".animation", "animation", ObstacleAnimationType::DEFAULT);
-    o.hitSoundToPlay = optionalName(n["hitSound"], at + ".hitSound", "hit sound", ObstacleHitSound::DEFAULT);
+        optionalName(n["animation"], at.member("animation"), "animation", ObstacleAnimationType::DEFAULT);
+    o.hitSoundToPlay =
+        optionalName(n["hitSound"], at.member("hitSound"), "hit sound", ObstacleHitSound::DEFAULT);
     o.idleSoundToPlay =
-        optionalName(n["idleSound"], at + ".idleSound", "idle sound", ObstacleIdleSound::DEFAULT);
-    o.PositionNodes = vectors(n["locationNodes"], at + ".locationNodes");
+        optionalName(n["idleSound"], at.member("idleSound"), "idle sound", ObstacleIdleSound::DEFAULT);
+    o.PositionNodes = vectors(n["locationNodes"], at.member("locationNodes"));
     // The obstacle is placed at its first node: without one it has no place on the cell.
-    if (o.PositionNodes.empty()) throw Failure{at + ".locationNodes", "an obstacle needs at least one node"};
-    o.RotationNodes = vectors(n["rotationNodes"], at + ".rotationNodes");
-    o.MovementActivationDistance = requiredNumber(n["activationDistance"], at + ".activationDistance");
+    if (o.PositionNodes.empty()) fail(at.member("locationNodes"), "an obstacle needs at least one node");
+    o.RotationNodes = vectors(n["rotationNodes"], at.member("rotationNodes"));
+    o.MovementActivationDistance = requiredNumber(n["activationDistance"], at.member("activationDistance"));
     o.RotationActivationDistance =
-        requiredNumber(n["rotationActivationDistance"], at + ".rotationActivationDistance");
-    o.MovementSpeed = requiredNumber(n["speed"], at + ".speed");
-    o.NodeWrapMode = optionalName(n["wrapMode"], at + ".wrapMode", "wrap mode", PathWrapMode::Once);
+        requiredNumber(n["rotationActivationDistance"], at.member("rotationActivationDistance"));
+    o.MovementSpeed = requiredNumber(n["speed"], at.member("speed"));
+    o.NodeWrapMode = optionalName(n["wrapMode"], at.member("wrapMode"), "wrap mode", PathWrapMode::Once);
     JsonNode rotationSpeed = n["rotationSpeed"];
-    o.RotationSpeed = rotationSpeed.exists() ? engine::parseFloatLenient(rotationSpeed.text()) : 1.0f;
-    o.CoinLocations = vectors(n["CoinLocations"], at + ".CoinLocations");
+    std::string scratch;
+    o.RotationSpeed =
+        rotationSpeed.exists() ? engine::parseFloatLenient(textOf(rotationSpeed, scratch)) : 1.0f;
+    o.CoinLocations = vectors(n["CoinLocations"], at.member("CoinLocations"));
     return o;
 }
 
 std::shared_ptr<ZXTile> readTile(JsonNode n) {
     auto tile = std::make_shared<ZXTile>();
     tile->Name = n["Name"].text();
-    tile->Type = requiredName<enCellType>(n["Type"], "Type", "tile type");
-    tile->CoinLocations = vectors(n["CoinLocations"], "CoinLocations");
+    tile->Type = requiredName<enCellType>(n["Type"], MemberPath("Type"), "tile type");
+    tile->CoinLocations = vectors(n["CoinLocations"], MemberPath("CoinLocations"));
+    const MemberPath curves("CoinCurveData"), powerups("Powerups"), obstacles("Obstacles");
+    JsonNode list = n["CoinCurveData"];
+    tile->CoinCurves.reserve(list.size());
     size_t i = 0;
-    for (JsonNode c : n["CoinCurveData"])
-        tile->CoinCurves.push_back(readCoinCurve(c, fmt::format("CoinCurveData[{}]", i++)));
+    for (JsonNode c : list)
+        tile->CoinCurves.push_back(readCoinCurve(c, curves.element(i++)));
+    list = n["Powerups"];
+    tile->Powerups.reserve(list.size());
     i = 0;
-    for (JsonNode p : n["Powerups"])
-        tile->Powerups.push_back(readPowerup(p, fmt::format("Powerups[{}]", i++)));
+    for (JsonNode p : list)
+        tile->Powerups.push_back(readPowerup(p, powerups.element(i++)));
+    list = n["Obstacles"];
+    tile->Obstacles.reserve(list.size());
     i = 0;
-    for (JsonNode o : n["Obstacles"])
-        tile->Obstacles.push_back(readObstacle(o, fmt::format("Obstacles[{}]", i++)));
+    for (JsonNode o : list)
+        tile->Obstacles.push_back(readObstacle(o, obstacles.element(i++)));
     return tile;
 }
 
@@ -188,16 +237,16 @@ std::optional<LevelLoadError> ReadTiles(std::string_view text, std::string_view 
     if (auto e = parseFailure(doc, file)) return e;
     size_t index = 0;
     for (JsonNode n : doc.root()["Tiles"]) {
-        std::string name = n["Name"].text();
-        std::string record = fmt::format("tile {} (element {})", quoteText(name), index++);
+        auto record = [&] { return fmt::format("tile {} (element {})", quoteText(n["Name"].text()), index); };
         try {
             auto tile = readTile(n);
             if (table.count(tile->Name))
-                return LevelLoadError{std::string(file), record, "Name", "a second tile of this name"};
+                return LevelLoadError{std::string(file), record(), "Name", "a second tile of this name"};
             table.emplace(tile->Name, std::move(tile));
         } catch (const Failure& f) {
-            return LevelLoadError{std::string(file), record, f.member, f.what};
+            return LevelLoadError{std::string(file), record(), f.member, f.what};
         }
+        ++index;
     }
     return std::nullopt;
 }
@@ -218,39 +267,47 @@ std::optional<LevelLoadError> ReadSegments(std::string_view text, std::string_vi
     JsonNode segments = doc.root()["Segments"];
     if (segments.exists() && !segments.isArray())
         return LevelLoadError{std::string(file), "", "Segments", "not an array"};
-    size_t index = 0;
-    for (JsonNode n : segments) {
-        std::string record = fmt::format("segment {} (element {})", quoteText(n["Name"].text()), index++);
-        if (LevelCodec::lenientFlag(n["EditorDev"].text())) continue;
+    std::string scratch, tileName;
+    for (size_t index = 0; index < segments.size(); ++index) {
+        JsonNode n = segments[index];
+        auto record = [&] {
+            return fmt::format("segment {} (element {})", quoteText(n["Name"].text()), index);
+        };
+        if (LevelCodec::lenientFlag(textOf(n["EditorDev"], scratch))) continue;
         try {
             auto seg = std::make_shared<YBSegmentManager::YBSegment>();
             seg->Name = n["Name"].text();
+            const MemberPath tileList("Tiles");
+            JsonNode names = n["Tiles"];
+            seg->Definitions.reserve(names.size());
             size_t t = 0;
-            for (JsonNode name : n["Tiles"]) {
-                auto it = tiles.find(name.text());
+            for (JsonNode name : names) {
+                // One name buffer for the whole file: the table is keyed by std::string.
+                tileName.assign(textOf(name, scratch));
+                auto it = tiles.find(tileName);
                 if (it == tiles.end())
-                    throw Failure{fmt::format("Tiles[{}]", t),
-                                  quoteText(name.text()) + " names no loaded tile"};
+                    fail(tileList.element(t), quoteText(tileName) + " names no loaded tile");
                 seg->Definitions.push_back(it->second);
                 ++t;
             }
-            seg->MinSpawnDistance = requiredNumber(n["MinSpawnDistance"], "MinSpawnDistance");
-            seg->MaxSpawnDistance = requiredNumber(n["MaxSpawnDistance"], "MaxSpawnDistance");
-            seg->TimeUntilNextAllowed = requiredNumber(n["TimeUntilNextAllowed"], "TimeUntilNextAllowed");
-            std::string locText = n["location"].text();
+            seg->MinSpawnDistance = requiredNumber(n["MinSpawnDistance"], MemberPath("MinSpawnDistance"));
+            seg->MaxSpawnDistance = requiredNumber(n["MaxSpawnDistance"], MemberPath("MaxSpawnDistance"));
+            seg->TimeUntilNextAllowed =
+                requiredNumber(n["TimeUntilNextAllowed"], MemberPath("TimeUntilNextAllowed"));
+            std::string_view locText = textOf(n["location"], scratch);
             auto loc = GetSpawnLocFromName(locText);
-            if (!loc) throw Failure{"location", quoteText(locText) + " names no segment location"};
-            bool shouldTest = LevelCodec::lenientFlag(n["ShouldTest"].text());
+            if (!loc) fail(MemberPath("location"), quoteText(locText) + " names no segment location");
+            bool shouldTest = LevelCodec::lenientFlag(textOf(n["ShouldTest"], scratch));
             // A segment without tiles would queue nothing and the picker would ask again and again.
             if (seg->Definitions.empty()) {
                 engine::Log::warningf("Level file \"{}\", {}: no tiles; the segment is left out", file,
-                                      record);
+                                      record());
                 continue;
             }
             if (shouldTest && testingMode) add(test, *loc, seg);
             add(main, *loc, seg);
         } catch (const Failure& f) {
-            return LevelLoadError{std::string(file), record, f.member, f.what};
+            return LevelLoadError{std::string(file), record(), f.member, f.what};
         }
     }
     using L = SegmentSpawnLoc;

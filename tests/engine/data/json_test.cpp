@@ -1,7 +1,12 @@
 #include "engine/data/json.h"
 
+#include "engine/data/json_plain_reader.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace engine;
@@ -106,4 +111,100 @@ TEST(Json, StringEscapingRoundTrips) {
     auto doc = JsonDocument::parse(out);
     ASSERT_TRUE(doc.ok());
     EXPECT_EQ(doc.root().text(), text);
+}
+
+// The quick reader must build what nlohmann's parser builds, and anything it declines must still parse (or
+// fail) exactly as that parser has it.
+TEST(Json, DocumentsMatchTheFullParser) {
+    struct Good {
+        std::string text;
+        bool quick; // taken by the quick reader, else left to the full parser
+    };
+    const Good texts[] = {
+        {R"({"Version":1,"Tiles":[{"Name":"City Open","Type":"Run","CoinLocations":["0.00,0.50,-10.00"]}]})",
+         true},
+        {" \t\r\n{ \"a\" : [ 1 , 2 ] , \"b\" : { } , \"c\" : [ ] } \n", true},
+        // A repeated member keeps its first place and takes the last value.
+        {R"({"a":1,"b":2,"a":{"x":3},"c":4,"b":[5]})", true},
+        {R"([0,-0,7,-7,18446744073709551615,-9223372036854775808])", true},
+        {R"([0.0,-0.0,1.5,1e2,1E+2,2e-3,1.7976931348623157e308,4.9e-324])", true},
+        {"[123456789012345678901234567890]", false},
+        {"[18446744073709551616]", false},
+        {"[-9223372036854775809]", false},
+        {"[1e-400]", false},
+        {R"(["",  "q\"b\\s\/\b\f\n\r\t"])", true},
+        {R"(["\u00e9\ud83d\ude00", "\u0000", "caf\u00e9 \u2603"])", false},
+        {"[\"\xc3\xa9\xe2\x98\x83\xf0\x9f\x98\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf\"]", true},
+        {"\xef\xbb\xbf{\"bom\":true}", false},
+        {"[true,false,null,[[[]]],{\"\":{}}]", true},
+        {"\"top\"", true},
+        {"42", true},
+        {"-1.25", true},
+        {std::string("[1]\0 {", 6), false}, // that parser stops at a NUL
+    };
+    for (const Good& g : texts) {
+        OrderedJson quick;
+        EXPECT_EQ(readPlainJson(g.text, JSON_DEFAULT_MAX_DEPTH, quick), g.quick) << g.text;
+        auto doc = JsonDocument::parse(g.text);
+        ASSERT_TRUE(doc.ok()) << g.text << ": " << doc.error();
+        EXPECT_TRUE(identicalJson(doc.value(), OrderedJson::parse(g.text)))
+            << g.text << " read as " << doc.value().dump();
+    }
+    const std::string bad[] = {
+        "",
+        " ",
+        "{",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "[1,]",
+        "[01]",
+        "[-]",
+        "[1.]",
+        "[1e]",
+        "[.5]",
+        "[+1]",
+        "[1e400]",
+        "[-1e400]",
+        "[tru]",
+        "[nul]",
+        "[\"a\nb\"]",
+        "[\"\\x\"]",
+        "[\"\\ud800\"]",
+        "[\"open",
+        "[\"\xc0\xaf\"]",
+        "[\"\xe0\x80\xaf\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[\"\xf4\x90\x80\x80\"]",
+        "[\"\xe2\x98\"]",
+        "{\"a\":1} {}",
+        "{'a':1}",
+    };
+    for (const std::string& t : bad) {
+        auto doc = JsonDocument::parse(t);
+        EXPECT_FALSE(doc.ok()) << t;
+        std::string expected;
+        try {
+            OrderedJson parsed = OrderedJson::parse(t);
+            ADD_FAILURE() << t << " parsed as " << parsed.dump();
+        } catch (const OrderedJson::exception& e) {
+            expected = e.what();
+        }
+        EXPECT_EQ(doc.error(), expected) << t;
+    }
+}
+
+// The game's own files are what the quick reader is for: each must read exactly as the full parser has it,
+// so that anything written back from them stays byte for byte the same.
+TEST(Json, PackagedFilesMatchTheFullParser) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TIBBET_SOURCE_DIR "/resources")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto doc = JsonDocument::parse(text);
+        ASSERT_TRUE(doc.ok()) << entry.path() << ": " << doc.error();
+        EXPECT_TRUE(identicalJson(doc.value(), OrderedJson::parse(text))) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 2u); // the two level files at least
 }

@@ -118,6 +118,10 @@ const TileCase TILE_CASES[] = {
      nullptr, "tile \"A\" (element 0), member \"Obstacles[0].locationNodes\""},
     {"BadWrapMode", tileFile(tile("A", obstacle(R"("wrapMode":"Bounce")"))), nullptr,
      "Obstacles[0].wrapMode"},
+    {"BadRotationNode", tileFile(tile("A", obstacle(R"("rotationNodes":["0,0,0","x"])"))), nullptr,
+     "tile \"A\" (element 0), member \"Obstacles[0].rotationNodes[1]\": \"x\" is not a vector"},
+    {"NumberForAVector", tileFile(tile("A", R"("CoinLocations":["0,0,0",2.5])")), nullptr,
+     "member \"CoinLocations[1]\": \"2.5\" is not a vector"},
     {"BadHitSound", tileFile(tile("A", obstacle(R"("hitSound":"BANG")"))), nullptr, "Obstacles[0].hitSound"},
     {"DuplicateName", tileFile(tile("A") + "," + tile("A")), nullptr, "(element 1), member \"Name\""},
 };
