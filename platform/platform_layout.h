@@ -1,14 +1,16 @@
-// Small layout helpers the platform's pop-ups share: a wrapped body text, a button placed at a point, a
-// full-screen page over its own dimming, and the drawing of a slider.
+// Small layout helpers the platform's screens share: a wrapped body text, a button placed at a point, a
+// full-screen page over its own dimming, the drawing of a slider and the picture area of an advert.
 #pragma once
 
 #include "menus/menu_style.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprite_image.h"
 #include "engine/ui/widget.h"
 
 #include <string_view>
@@ -57,6 +59,17 @@ inline void DressSlider(engine::Slider* slider, engine::Vec2 size) {
     };
     slider->onValueChanged.connect(place);
     place(0);
+}
+
+// The picture area of an advert: a soft frame with the picture over it (blank until one arrives).
+inline engine::SpriteImage* AdPicture(engine::Transform* parent, engine::Vec2 size) {
+    engine::Widget* frame =
+        MenuStyle::Icon("Frame", parent, "rounded", size + engine::Vec2{12, 12}, MenuStyle::Navy);
+    MenuStyle::Image(frame, "rounded", MenuStyle::Navy, true);
+    engine::Widget* picture = engine::createWidget("adImage", parent, size);
+    engine::SpriteImage* image = picture->gameObject()->addComponent<engine::SpriteImage>();
+    picture->setDepth(1);
+    return image;
 }
 
 } // namespace platform_layout
