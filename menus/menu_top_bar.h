@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Label;
+class Transform;
 } // namespace engine
 
 class IMenu;
@@ -44,3 +45,6 @@ private:
     int m_shownGems = -1;
     char m_text[16] = {};
 };
+
+// The bar at the top of the menus' canvas (menu_top_bar_layout.cpp).
+MenuTopBar* BuildTopBar(engine::Transform* parent);

@@ -24,6 +24,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Label;
+class Transform;
 } // namespace engine
 
 enum class ZXMsgBoxType { YES_NO = 0, OK = 1 };
@@ -99,3 +100,6 @@ public:
     static void CreateYesNoBox(std::string_view title, std::string_view msg, const YesNoDialogFunction& func);
     void YesNoCallback(std::string_view msg);
 };
+
+// The box over the menus' canvas, hidden until a message shows (msg_box_layout.cpp).
+ZXMsgBox* BuildMsgBox(engine::Transform* parent);

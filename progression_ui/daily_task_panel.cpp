@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <string>
 
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
@@ -35,11 +34,6 @@ void showLabel(const engine::Ref<engine::Label>& label, bool on) {
 std::string dayName(int n) {
     return "DAY " + std::to_string(n);
 }
-
-// The word is laid out in the word space's own units: a letter is 300 wide, so a word of L letters centred
-// on x = 1580 starts at 1580 - 150 L.
-constexpr float WORD_SPACE_SCALE = 0.16f;
-constexpr float WORD_FONT = 380;
 
 } // namespace
 
@@ -197,118 +191,4 @@ void DailyTaskPanel::Update() {
     std::snprintf(m_countdown, sizeof m_countdown, "%02d:%02d:%02d", static_cast<int>(left / 3600),
                   static_cast<int>(left % 3600 / 60), seconds);
     setText(TimeRemainingLabel, m_countdown);
-}
-
-DailyTaskPanel* DailyTaskPanel::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    engine::Widget* root = engine::createWidget("DailyTaskPanel", parent, Vec2(600, 820));
-    root->setRaycastTarget(false);
-    DailyTaskPanel* p = root->gameObject()->addComponent<DailyTaskPanel>();
-    engine::Transform* r = root->transform();
-
-    // The word.
-    engine::Widget* hold = at(Panel("lettersHold", r, Vec2(580, 150), Navy), 0, 300);
-    p->lettersHold = hold->gameObject();
-    engine::GameObject* space = engine::GameObject::create("WordSpace", hold->transform());
-    space->transform()->setLocalScale(Vec3(WORD_SPACE_SCALE, WORD_SPACE_SCALE, 1));
-    space->transform()->setLocalPosition(Vec3(-1580 * WORD_SPACE_SCALE, 162 * WORD_SPACE_SCALE, 0));
-    for (auto [name, colour, field] : {std::tuple{"wordBack", engine::Color(1, 1, 1, 0.3f), &p->wordBack},
-                                       std::tuple{"LettersLabel", Gold, &p->LettersLabel}}) {
-        engine::Label* l = Text(name, space->transform(), "", Vec2(2400, 460), WORD_FONT, colour,
-                                engine::TextAlign::MiddleLeft);
-        l->getComponent<engine::Widget>()->setPivot(Vec2(0, 0.5f));
-        *field = l;
-    }
-    engine::Widget* sign = at(Panel("tommorow", r, Vec2(580, 150), Teal), 0, 300);
-    Text("Title", sign->transform(), "WORD COMPLETE!", Vec2(540, 60), 40, White);
-    at(Text("Subtitle", sign->transform(), "Come back tomorrow for a new word", Vec2(540, 40), 24, Cream)
-           ->getComponent<engine::Widget>(),
-       0, -45);
-    p->tommorow = sign->gameObject();
-    at(Text("NewWordIn", r, "NEW WORD IN", Vec2(300, 36), 24, Navy)->getComponent<engine::Widget>(), -80,
-       190);
-    p->TimeRemainingLabel = Text("TimeRemainingLabel", r, "", Vec2(200, 44), 34, Orange);
-    at(p->TimeRemainingLabel->getComponent<engine::Widget>(), 120, 190);
-
-    // The five days.
-    const char* prizes[] = {"500", "750", "1050", "1500"};
-    for (int n = 1; n <= 5; ++n) {
-        char name[24];
-        std::snprintf(name, sizeof name, "Day%d", n);
-        const float x = -232 + static_cast<float>(n - 1) * 116;
-        engine::Widget* dayW = at(Panel(name, r, Vec2(108, 150), n == 5 ? Purple : Blue), x, 60);
-        RewardTab& t = p->tab(n);
-        t.ParentObject = dayW->gameObject();
-        t.TabDayLabel = Text("TabDayLabel", dayW->transform(), dayName(n), Vec2(104, 34), 20, White);
-        at(t.TabDayLabel->getComponent<engine::Widget>(), 0, 52);
-        if (DayTab* d = p->dayTab(n)) {
-            std::snprintf(name, sizeof name, "DayTab%d", n);
-            engine::Widget* look = engine::createWidget(name, dayW->transform(), Vec2(108, 150));
-            look->setRaycastTarget(false);
-            d->coin = Image(at(engine::createWidget("coin", look->transform(), Vec2(54, 54)), 0, 4),
-                            "icon_coin", Gold);
-            d->icon = d->coin;
-            d->prizeText = Text("prizeText", look->transform(), prizes[n - 1], Vec2(104, 32), 24, Yellow);
-            at(d->prizeText->getComponent<engine::Widget>(), 0, -46);
-            d->dayText = t.TabDayLabel;
-            engine::Widget* back = Image(engine::createWidget("back", look->transform(), Vec2(108, 150)),
-                                         "panel", engine::Color(0.3f, 0.3f, 0.35f, 0.7f), true)
-                                       ->getComponent<engine::Widget>();
-            back->setRaycastTarget(false);
-            engine::Widget* tick = Icon("tick", back->transform(), "icon_check", Vec2(56, 56), Green);
-            (void)tick;
-            d->back = back->gameObject();
-            d->back->setActive(false);
-        } else {
-            at(Icon("gift", dayW->transform(), "icon_daily", Vec2(64, 64), Gold), 0, 0);
-            at(Text("megaText", dayW->transform(), "MEGA", Vec2(104, 30), 22, Yellow)
-                   ->getComponent<engine::Widget>(),
-               0, -46);
-        }
-    }
-
-    // The reward to win.
-    engine::Widget* rewardW = at(Panel("rewardHold", r, Vec2(580, 160), Cream), 0, -120);
-    p->rewardHold = rewardW->gameObject();
-    p->RewardTitleText = Text("RewardTitleText", rewardW->transform(), "WIN:", Vec2(330, 44), 28, Navy,
-                              engine::TextAlign::MiddleLeft);
-    at(p->RewardTitleText->getComponent<engine::Widget>(), -90, 30);
-    p->prizeText = Text("prizeText", rewardW->transform(), "500", Vec2(200, 60), 48, Orange,
-                        engine::TextAlign::MiddleLeft);
-    at(p->prizeText->getComponent<engine::Widget>(), -150, -30);
-    const char* frames[] = {"icon_coin", "icon_coin", "icon_coin", "icon_coin", "icon_daily"};
-    for (int n = 1; n <= 5; ++n) {
-        char name[24];
-        std::snprintf(name, sizeof name, "Reward%d", n);
-        engine::Widget* pic = at(engine::createWidget(name, rewardW->transform(), Vec2(130, 130)), 200, 0);
-        pic->setRaycastTarget(false);
-        RewardImage& img = p->reward(n);
-        img.parent = pic->gameObject();
-        // More coins for a bigger day: a stack of n coins, or the mega box.
-        if (n <= 4) {
-            for (int i = 0; i < n; ++i)
-                Icon("coin", pic->transform(), "icon_coin", Vec2(70, 70), Gold)
-                    ->transform()
-                    ->setLocalPosition(
-                        Vec3(-18.0f * static_cast<float>(n - 1) / 2 + 18.0f * i, -8.0f * i + 10, 0));
-            img.image = pic->gameObject()->getComponentInChildren<engine::SpriteImage>();
-        } else {
-            img.image = Image(pic, frames[n - 1], Purple);
-        }
-        pic->gameObject()->setActive(false);
-    }
-
-    // The mega gift box.
-    engine::Widget* locked =
-        at(Panel("GiftBGLocked", r, Vec2(420, 110), engine::Color(0.7f, 0.7f, 0.72f, 1)), 0, -300);
-    Text("Caption", locked->transform(), "MEGA BOX: WIN DAY 5", Vec2(400, 44), 26, White);
-    p->GiftBGLocked = locked->gameObject();
-    engine::Button* gift =
-        TextButton("GiftBGAvailable", r, "OPEN MEGA BOX", Vec2(420, 110), Purple, 30, "icon_daily");
-    at(gift->getComponent<engine::Widget>(), 0, -300);
-    engine::Widget* badge = at(Icon("Badge", gift->transform(), "circle", Vec2(56, 56), Red), 190, 40);
-    p->megaBoxText = Text("megaBoxText", badge->transform(), "0", Vec2(56, 40), 26, White);
-    p->GiftBGAvailable = gift;
-    gift->gameObject()->setActive(false);
-    return p;
 }

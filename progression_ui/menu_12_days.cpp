@@ -22,7 +22,6 @@
 
 #include <string>
 
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
@@ -126,70 +125,4 @@ engine::Routine Menu12Days::AnimatedHide(std::function<void()> finishAction) {
     GameAudioController::PlayMenuBack();
     if (finishAction) finishAction();
     m_Animating = false;
-}
-
-Menu12Days* Menu12Days::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("Menu12Days", parent);
-    Menu12Days* menu = root->gameObject()->addComponent<Menu12Days>();
-    menu->Panel = root->gameObject();
-    menu->showTopBar = true;
-    engine::Transform* r = root->transform();
-
-    engine::Widget* body = engine::createWidget("mainPanel", r, Vec2(600, 900));
-    body->setRaycastTarget(false);
-    menu->mainPanel = body->gameObject();
-    menu->origMainPanelPos = body->transform()->localPosition();
-    engine::Widget* card = MenuStyle::Panel("Card", body->transform(), Vec2(600, 860), Cream);
-    engine::Widget* header = at(MenuStyle::Panel("Header", body->transform(), Vec2(460, 96), Red), 0, 420);
-    Text("Title", header->transform(), "12 DAYS OF GIFTS", Vec2(440, 70), 40, White);
-
-    // Twelve day cells in a grid of three by four; each with its number and, once given, its stamp.
-    for (int i = 0; i < 12; ++i) {
-        const float x = static_cast<float>(i % 4 - 1.5f) * 130.0f;
-        const float y = 270.0f - static_cast<float>(i / 4) * 130.0f;
-        engine::Widget* cell = at(MenuStyle::Panel("Day" + std::to_string(i + 1), card->transform(),
-                                                   Vec2(112, 112), i % 2 ? Green : Red),
-                                  x, y);
-        engine::Label* number =
-            Text("Number", cell->transform(), std::to_string(i + 1), Vec2(100, 70), 46, White);
-        menu->numbers.emplace_back(number->gameObject());
-        engine::Widget* tick = Icon("Tick", cell->transform(), "icon_check", Vec2(96), Gold);
-        tick->setRaycastTarget(false);
-        tick->gameObject()->setActive(false);
-        menu->ticks.emplace_back(tick);
-    }
-
-    // The pet waits below the card until the twelfth stamp brings it up.
-    engine::Widget* pet = engine::createWidget("petHolder", card->transform(), Vec2(220, 200));
-    pet->setRaycastTarget(false);
-    pet->transform()->setLocalPosition(Vec3(0, -1.4f * UNIT - 600, 0));
-    Icon("Body", pet->transform(), "circle", Vec2(170), Teal)->setRaycastTarget(false);
-    at(Icon("Fin", pet->transform(), "star", Vec2(90), Blue), 60, 70)->setRaycastTarget(false);
-    at(Icon("EyeL", pet->transform(), "circle", Vec2(26), Ink), -35, 20)->setRaycastTarget(false);
-    at(Icon("EyeR", pet->transform(), "circle", Vec2(26), Ink), 35, 20)->setRaycastTarget(false);
-    menu->petHolder = pet->gameObject();
-
-    engine::Label* left = Text("DaysLeft", card->transform(), "DAYS LEFT:", Vec2(300, 50), 32, Ink,
-                               engine::TextAlign::MiddleRight);
-    at(left->getComponent<engine::Widget>(), -40, -85);
-    engine::Label* days = Text("daysLeftTxt", card->transform(), "12", Vec2(120, 60), 48, Red);
-    at(days->getComponent<engine::Widget>(), 150, -85);
-    menu->daysLeftTxt = days;
-
-    engine::Button* buy =
-        TextButton("buyBtn", card->transform(), "COME BACK TOMORROW", Vec2(440, 84), Blue, 30);
-    at(buy->getComponent<engine::Widget>(), 0, -360);
-    menu->buyBtn = buy;
-    engine::Button* equip =
-        TextButton("equipBtn", card->transform(), "PLAY", Vec2(300, 90), Green, 42, "icon_play");
-    at(equip->getComponent<engine::Widget>(), 0, -360);
-    menu->equipBtn = equip;
-    equip->gameObject()->setActive(false);
-    engine::Button* close = IconButton("closeBtn", body->transform(), "icon_close", 84, Red);
-    at(close->getComponent<engine::Widget>(), 270, 430);
-    menu->closeBtn = close;
-
-    root->gameObject()->setActive(false);
-    return menu;
 }

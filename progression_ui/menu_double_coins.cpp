@@ -25,8 +25,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
-using engine::Vec2;
-
 // Double coins.
 
 void MenuDoubleCoins::Start() {
@@ -139,38 +137,6 @@ engine::Routine MenuDoubleCoins::WaitOnGemsPurchased() {
         m->PopMenu();
 }
 
-MenuDoubleCoins* MenuDoubleCoins::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MenuDoubleCoins", parent);
-    root->setRaycastTarget(true);
-    MenuDoubleCoins* menu = root->gameObject()->addComponent<MenuDoubleCoins>();
-    menu->Panel = root->gameObject();
-    DimBackground("Dim", root->transform());
-    engine::Widget* scale = engine::createWidget("ScaleParent", root->transform(), Vec2(540, 560));
-    scale->setRaycastTarget(false);
-    menu->ScaleParent = scale->gameObject();
-    engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 560), Cream);
-    engine::Widget* header =
-        at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Orange), 0, 270);
-    Text("Title", header->transform(), "DOUBLE COINS", Vec2(380, 64), 40, White);
-    at(Icon("Coin", panel->transform(), "icon_coin", Vec2(130), Gold), -60, 110)->setRaycastTarget(false);
-    engine::Label* x2 = Text("Times2", panel->transform(), "x2", Vec2(120, 80), 64, Orange);
-    at(x2->getComponent<engine::Widget>(), 80, 110);
-    engine::Label* front = Text("GemsCostTextFront", panel->transform(), "1", Vec2(200, 60), 44, Ink);
-    at(front->getComponent<engine::Widget>(), 30, -10);
-    at(Icon("Gem", panel->transform(), "icon_gem", Vec2(60), Gem), -60, -10)->setRaycastTarget(false);
-    menu->GemsCostTextFront = front;
-    engine::Label* front2 = Text("GemsCostTextFront2", panel->transform(), "1", Vec2(200, 40), 24, Ink);
-    at(front2->getComponent<engine::Widget>(), 0, -60);
-    menu->GemsCostTextFront2 = front2;
-    engine::Button* watch = TextButton("ButtonWatchVid", panel->transform(), "WATCH VIDEO", Vec2(340, 90),
-                                       Green, 34, "icon_play");
-    at(watch->getComponent<engine::Widget>(), 0, -170);
-    menu->ButtonWatchVid = watch;
-    root->gameObject()->setActive(false);
-    return menu;
-}
-
 // Free gems.
 
 void MenuFreeGemsInfoPanel::Start() {
@@ -192,29 +158,4 @@ void MenuFreeGemsInfoPanel::ButtonGetFreeGemsOnClick() {
     if (NMenuManager* m = NMenuManager::Manager; TIBBET_CHECK(m, "the free gems panel has no menu manager"))
         m->PopMenu();
     m_Animating = false;
-}
-
-MenuFreeGemsInfoPanel* MenuFreeGemsInfoPanel::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MenuFreeGemsInfoPanel", parent);
-    root->setRaycastTarget(true);
-    MenuFreeGemsInfoPanel* menu = root->gameObject()->addComponent<MenuFreeGemsInfoPanel>();
-    menu->Panel = root->gameObject();
-    DimBackground("Dim", root->transform());
-    engine::Widget* scale = engine::createWidget("ScaleParent", root->transform(), Vec2(540, 480));
-    scale->setRaycastTarget(false);
-    menu->ScaleParent = scale->gameObject();
-    engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 480), Cream);
-    engine::Widget* header = at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 84), Teal), 0, 230);
-    Text("Title", header->transform(), "FREE GEMS", Vec2(380, 64), 40, White);
-    at(Icon("Gem", panel->transform(), "icon_gem", Vec2(140), Gem), 0, 80)->setRaycastTarget(false);
-    engine::Label* text =
-        Text("Text", panel->transform(), "5 free gems, just for you!", Vec2(500, 50), 30, Ink);
-    at(text->getComponent<engine::Widget>(), 0, -40);
-    engine::Button* get =
-        TextButton("ButtonGetFreeGems", panel->transform(), "GET 5 GEMS", Vec2(320, 90), Green, 34);
-    at(get->getComponent<engine::Widget>(), 0, -150);
-    menu->ButtonGetFreeGems = get;
-    root->gameObject()->setActive(false);
-    return menu;
 }

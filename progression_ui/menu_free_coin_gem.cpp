@@ -21,8 +21,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
-using engine::Vec2;
-
 void MenuFreeCoinGem::Start() {
     BindButton(Home.get(), [this] { HomeClick(); });
     BindButton(Pets.get(), [this] { PetsClick(); });
@@ -119,59 +117,4 @@ void MenuFreeCoinGem::BackButtonOnClick() {
         spray->play();
     }
     PrizeUi::show(charMenuBG, false);
-}
-
-MenuFreeCoinGem* MenuFreeCoinGem::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MenuFreeCoinGem", parent);
-    MenuFreeCoinGem* menu = root->gameObject()->addComponent<MenuFreeCoinGem>();
-    menu->Panel = root->gameObject();
-    menu->showTopBar = true;
-    menu->showBanner = true;
-    engine::Transform* r = root->transform();
-
-    engine::Widget* body = engine::createWidget("mainPanel", r, Vec2(600, 760));
-    body->setRaycastTarget(false);
-    menu->mainPanel = body->gameObject();
-    engine::Widget* header = at(MenuStyle::Panel("Header", body->transform(), Vec2(460, 96), Green), 0, 330);
-    Text("Title", header->transform(), "FREE COINS & GEMS", Vec2(440, 70), 38, White);
-    const struct {
-        const char* name;
-        const char* icon;
-        engine::Color color;
-        const char* amount;
-        float y;
-        engine::Ref<engine::Button> MenuFreeCoinGem::*field;
-    } offers[2] = {{"WatchVideoCoin", "icon_coin", Gold, "1000 COINS", 130, &MenuFreeCoinGem::WatchVideoCoin},
-                   {"WatchVideoGem", "icon_gem", Gem, "1 GEM", -160, &MenuFreeCoinGem::WatchVideoGem}};
-    for (const auto& o : offers) {
-        engine::Widget* card = at(
-            MenuStyle::Panel(std::string(o.name) + "Card", body->transform(), Vec2(560, 250), Cream), 0, o.y);
-        at(Icon("Icon", card->transform(), o.icon, Vec2(130), o.color), -180, 20)->setRaycastTarget(false);
-        engine::Label* amount = Text("Amount", card->transform(), o.amount, Vec2(300, 60), 42, Ink);
-        at(amount->getComponent<engine::Widget>(), 80, 60);
-        engine::Button* watch =
-            TextButton(o.name, card->transform(), "WATCH VIDEO", Vec2(320, 90), Orange, 32, "icon_play");
-        at(watch->getComponent<engine::Widget>(), 80, -50);
-        menu->*o.field = watch;
-    }
-
-    engine::Widget* bottom =
-        at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
-    bottom->setRaycastTarget(false);
-    menu->bottomPanel = bottom->gameObject();
-    menu->origBottomPanelPos = bottom->transform()->localPosition();
-    engine::Button* home = IconButton("Home", bottom->transform(), "icon_back", 100, Red);
-    at(home->getComponent<engine::Widget>(), -230, 0);
-    menu->Home = home;
-    engine::Button* pets = IconButton("Pets", bottom->transform(), "icon_characters", 100, Purple);
-    at(pets->getComponent<engine::Widget>(), 110, 0);
-    menu->Pets = pets;
-    engine::Button* shop = IconButton("Shop", bottom->transform(), "icon_shop", 100, Blue);
-    at(shop->getComponent<engine::Widget>(), 230, 0);
-    menu->Shop = shop;
-
-    PrizeUi::AdParts(menu, r, menu->intBlocker);
-    root->gameObject()->setActive(false);
-    return menu;
 }

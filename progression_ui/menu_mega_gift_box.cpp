@@ -18,7 +18,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
@@ -155,17 +154,4 @@ engine::Routine MenuMegaGiftBox::AnimatedHide(std::function<void()> finishAction
     co_await engine::waitRealSeconds(TWEEN_POSITION_TIME);
     if (finishAction) finishAction();
     m_Animating = false;
-}
-
-MenuMegaGiftBox* MenuMegaGiftBox::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    const PrizeUi::GiftBoxLayout l =
-        PrizeUi::GiftBox("MenuMegaGiftBox", parent,
-                         {"header", "youWon", Purple, engine::Color(0.42f, 0.24f, 0.7f, 1), Vec2(300, 240)});
-    MenuMegaGiftBox* menu = PrizeUi::AdoptGiftBox<MenuMegaGiftBox>(l);
-    menu->header = l.header;
-    l.header->setText("MEGA Gift Box");
-    menu->youWon = l.wonText;
-    l.root->setActive(false);
-    return menu;
 }

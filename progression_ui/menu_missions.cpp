@@ -19,9 +19,6 @@
 #include "engine/ui/sprite_image.h"
 #include "engine/ui/widget.h"
 
-using engine::Vec2;
-using engine::Vec3;
-
 void MenuMissions::Start() {
     if (m_started) return; // a showing before the first frame started it already
     RoutineQueue.clear();
@@ -101,76 +98,4 @@ void MenuMissions::BackButtonOnClick() {
             TIBBET_CHECK(m, "the missions screen has no menu manager"))
             m->ClearToMainMenu();
     });
-}
-
-MenuMissions* MenuMissions::Build(engine::Transform* canvasRoot) {
-    using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MenuMissions", canvasRoot);
-    MenuMissions* menu = root->gameObject()->addComponent<MenuMissions>();
-    menu->Panel = root->gameObject();
-    menu->showTopBar = true;
-    menu->showBanner = true;
-    engine::Transform* r = root->transform();
-
-    engine::Widget* body = at(engine::createWidget("mainPanel", r, Vec2(620, 920)), 0, 10);
-    body->setRaycastTarget(false);
-    menu->mainPanel = body->gameObject();
-    menu->PanelObject = body->gameObject();
-    engine::Widget* sheet = MenuStyle::Panel("Sheet", body->transform(), Vec2(620, 860), Cream);
-    at(sheet, 0, -20);
-    engine::Widget* header = at(MenuStyle::Panel("Header", body->transform(), Vec2(420, 90), Orange), 0, 410);
-    Text("Title", header->transform(), "MISSIONS", Vec2(400, 70), 48, White);
-
-    // Two tabs: the pressed one stands out, the other shows its "unselected" look.
-    engine::Button* missionsBtn =
-        TextButton("Missions", body->transform(), "MISSIONS", Vec2(280, 80), Blue, 30);
-    at(missionsBtn->getComponent<engine::Widget>(), -150, 310);
-    engine::Button* dailyBtn =
-        TextButton("DailyTask", body->transform(), "DAILY WORD", Vec2(280, 80), Pink, 30);
-    at(dailyBtn->getComponent<engine::Widget>(), 150, 310);
-    menu->Missions = missionsBtn;
-    menu->DailyTask = dailyBtn;
-    engine::Widget* missionGO =
-        Image(engine::createWidget("missionGO", missionsBtn->transform(), Vec2(280, 80)), "rounded",
-              engine::Color(1, 1, 1, 0.45f), true)
-            ->getComponent<engine::Widget>();
-    missionGO->setRaycastTarget(false);
-    engine::Widget* dailyGO = Image(engine::createWidget("dailyGO", dailyBtn->transform(), Vec2(280, 80)),
-                                    "rounded", engine::Color(1, 1, 1, 0.45f), true)
-                                  ->getComponent<engine::Widget>();
-    dailyGO->setRaycastTarget(false);
-    menu->missionGO = missionGO->gameObject();
-    menu->dailyGO = dailyGO->gameObject();
-
-    engine::Widget* missionTab =
-        at(engine::createWidget("MissionTab", body->transform(), Vec2(600, 600)), 0, -10);
-    missionTab->setRaycastTarget(false);
-    menu->MissionTab = missionTab->gameObject();
-    menu->missionPanel = MissionPanel::Build(missionTab->transform());
-    engine::Widget* dailyTab =
-        at(engine::createWidget("DailyTaskTab", body->transform(), Vec2(600, 820)), 0, -50);
-    dailyTab->setRaycastTarget(false);
-    menu->DailyTaskTab = dailyTab->gameObject();
-    DailyTaskPanel* daily = DailyTaskPanel::Build(dailyTab->transform());
-    at(daily->getComponent<engine::Widget>(), 0, 0)->transform()->setLocalScale(Vec3(0.82f, 0.82f, 1));
-    daily->MissionsMainPanel = body->gameObject();
-    menu->dailyTaskPanel = daily;
-
-    engine::Widget* bottom =
-        at(engine::createWidget("bottomPanel", r, Vec2(640, 120), engine::Anchor::Bottom), 0, 90);
-    bottom->setRaycastTarget(false);
-    menu->bottomPanel = bottom->gameObject();
-    engine::Button* back = IconButton("Back", bottom->transform(), "icon_back", 100, Red);
-    at(back->getComponent<engine::Widget>(), -230, 0);
-    menu->Back = back;
-    menu->backGO = back->gameObject();
-    engine::Widget* adLabel =
-        at(Text("AdLabel", r, "ADVERTISEMENT", Vec2(300, 24), 16, White)->getComponent<engine::Widget>(), 0,
-           -548);
-    menu->AdLabel = adLabel->gameObject();
-    adLabel->gameObject()->setActive(false);
-
-    menu->MissionClick();
-    root->gameObject()->setActive(false);
-    return menu;
 }

@@ -16,8 +16,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 
-using engine::Vec2;
-
 void MenuNotEnough::Start() {
     BindButtonAlways(ButtonClose.get(), [this] { CloseOnClick(); });
 }
@@ -31,28 +29,6 @@ void MenuNotEnough::Show(int cost) {
 void MenuNotEnough::AnimatedShow() {
     MenuStyle::ScaleIn(ScaleParent.get(), MenuStyle::SCALE_TIME, 0.25f);
     AnimateFor(MenuStyle::SCALE_TIME);
-}
-
-void MenuNotEnough::Build(MenuNotEnough* menu, engine::Transform* r, const char* title, const char* icon,
-                          const engine::Color& iconColor) {
-    // The bar stays up over the overlay, as it was over the screen beneath.
-    menu->showTopBar = true;
-    using namespace MenuStyle;
-    DimBackground("Dim", r);
-    engine::Widget* scale = engine::createWidget("ScaleParent", r, Vec2(540, 420));
-    scale->setRaycastTarget(false);
-    menu->ScaleParent = scale->gameObject();
-    engine::Widget* panel = MenuStyle::Panel("Window", scale->transform(), Vec2(540, 420), Cream);
-    engine::Widget* header =
-        at(MenuStyle::Panel("Header", panel->transform(), Vec2(400, 80), Orange), 0, 200);
-    Text("Title", header->transform(), title, Vec2(380, 60), 38, White);
-    at(Icon("Icon", panel->transform(), icon, Vec2(120), iconColor), 0, 70);
-    engine::Label* need = Text("needAmountTxt", panel->transform(), "", Vec2(500, 60), 34, Ink);
-    at(need->getComponent<engine::Widget>(), 0, -40);
-    menu->needAmountTxt = need;
-    engine::Button* close = TextButton("ButtonClose", panel->transform(), "OK", Vec2(260, 84), Green, 38);
-    at(close->getComponent<engine::Widget>(), 0, -140);
-    menu->ButtonClose = close;
 }
 
 // Coins: the dimmer stays on for the screen beneath, and the banner comes back.
@@ -78,17 +54,6 @@ std::string MenuNotEnoughCoins::NeedText(int cost) const {
     return "you need " + std::to_string(cost) + " more coins";
 }
 
-MenuNotEnoughCoins* MenuNotEnoughCoins::Build(engine::Transform* parent) {
-    // The root takes the presses meant for the screen beneath while the overlay is up.
-    engine::Widget* root = MenuStyle::ScreenRoot("MenuNotEnoughCoins", parent);
-    root->setRaycastTarget(true);
-    MenuNotEnoughCoins* menu = root->gameObject()->addComponent<MenuNotEnoughCoins>();
-    menu->Panel = root->gameObject();
-    MenuNotEnough::Build(menu, root->transform(), "NOT ENOUGH COINS", "icon_coin", MenuStyle::Gold);
-    root->gameObject()->setActive(false);
-    return menu;
-}
-
 // Gems: the overlay takes the dimmer with it.
 void MenuNotEnoughGems::BackButtonOnClick() {
     if (m_Animating) return;
@@ -104,14 +69,4 @@ void MenuNotEnoughGems::BackButtonOnClick() {
 std::string MenuNotEnoughGems::NeedText(int cost) const {
     const int m = cost - SaveData::Gems();
     return m == 1 ? std::string("You need 1 more gem") : "You need " + std::to_string(m) + " more gems";
-}
-
-MenuNotEnoughGems* MenuNotEnoughGems::Build(engine::Transform* parent) {
-    engine::Widget* root = MenuStyle::ScreenRoot("MenuNotEnoughGems", parent);
-    root->setRaycastTarget(true);
-    MenuNotEnoughGems* menu = root->gameObject()->addComponent<MenuNotEnoughGems>();
-    menu->Panel = root->gameObject();
-    MenuNotEnough::Build(menu, root->transform(), "NOT ENOUGH GEMS", "icon_gem", MenuStyle::Gem);
-    root->gameObject()->setActive(false);
-    return menu;
 }

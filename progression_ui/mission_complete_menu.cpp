@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <string>
 
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
@@ -292,103 +291,6 @@ engine::Routine MissionCompleteMenu::AnimatedHide(std::function<void()> finishAc
     }
     co_await engine::waitRealSeconds(0.3);
     if (finishAction) finishAction();
-}
-
-namespace {
-
-MissionCompleteMenu::RankObject buildRank(const char* name, engine::Transform* parent) {
-    using namespace MenuStyle;
-    MissionCompleteMenu::RankObject rank;
-    engine::Widget* row = MenuStyle::Panel(name, parent, Vec2(560, 150), Purple);
-    rank.ParentObject = row->gameObject();
-    rank.Rank = Text("Rank", row->transform(), "", Vec2(300, 56), 44, White);
-    at(rank.Rank->getComponent<engine::Widget>(), 0, 40);
-    engine::GameObject* slot = engine::GameObject::create("StarSlot", row->transform());
-    slot->transform()->setLocalPosition(Vec3(0, 20, 0));
-    engine::GameObject* holder = engine::GameObject::create("StarHolder", slot->transform());
-    rank.StarHolder = holder;
-    for (int i = 0; i < 3; ++i) {
-        char n[24];
-        std::snprintf(n, sizeof n, "Stars%d", i);
-        rank.Stars.push_back(Icon(n, holder->transform(), "star", Vec2(48, 48), Gold)->gameObject());
-    }
-    rank.Description = Text("Description", row->transform(), "", Vec2(300, 30), 20, Cream);
-    at(rank.Description->getComponent<engine::Widget>(), 0, -55);
-    return rank;
-}
-
-MissionCompleteMenu::MissionTabObject buildRow(const char* name, int pos, engine::Transform* parent) {
-    using namespace MenuStyle;
-    MissionCompleteMenu::MissionTabObject tab;
-    tab.pos = pos;
-    engine::Widget* row = MenuStyle::Panel(name, parent, Vec2(560, 140), Cream);
-    tab.ParentObject = row->gameObject();
-    tab.Description =
-        Text("Description", row->transform(), "", Vec2(400, 60), 24, Ink, engine::TextAlign::MiddleLeft);
-    tab.Description->setWordWrap(true);
-    at(tab.Description->getComponent<engine::Widget>(), 40, 22);
-    tab.Progress =
-        Text("Progress", row->transform(), "", Vec2(400, 36), 22, Navy, engine::TextAlign::MiddleLeft);
-    at(tab.Progress->getComponent<engine::Widget>(), 40, -34);
-    // The star's slot at the row's left; the holder within it stands where the layout puts it.
-    engine::GameObject* slot = engine::GameObject::create("StarSlot", row->transform());
-    slot->transform()->setLocalPosition(Vec3(-220, 28, 0));
-    engine::GameObject* holder = engine::GameObject::create("StarHolder", slot->transform());
-    tab.StarHolder = holder;
-    tab.Stars.push_back(Icon("Stars0", holder->transform(), "star", Vec2(60, 60), Gold)->gameObject());
-    engine::Widget* done = at(Icon("Complete", row->transform(), "icon_check", Vec2(64, 64), Green), 230, 0);
-    tab.Complete = done->gameObject();
-    done->gameObject()->setActive(false);
-    return tab;
-}
-
-} // namespace
-
-MissionCompleteMenu* MissionCompleteMenu::Build(engine::Transform* canvasRoot) {
-    using namespace MenuStyle;
-    engine::Widget* root = ScreenRoot("MissionCompleteMenu", canvasRoot);
-    MissionCompleteMenu* menu = root->gameObject()->addComponent<MissionCompleteMenu>();
-    menu->Panel = root->gameObject();
-    menu->showTopBar = true;
-    DimBackground("Dim", root->transform());
-    engine::Widget* title = at(MenuStyle::Panel("Header", root->transform(), Vec2(480, 90), Orange), 0, 440);
-    Text("Title", title->transform(), "MISSIONS", Vec2(460, 70), 48, White);
-    menu->Rank = buildRank("Rank", root->transform());
-    menu->SlideInRank = buildRank("SlideInRank", root->transform());
-    const char* names[] = {"MissionTabs0", "MissionTabs1", "MissionTabs2"};
-    const char* slideNames[] = {"SlideInMissionsTabs0", "SlideInMissionsTabs1", "SlideInMissionsTabs2"};
-    for (int i = 0; i < 3; ++i) {
-        menu->MissionTabs[static_cast<size_t>(i)] = buildRow(names[i], i, root->transform());
-        menu->SlideInMissionsTabs[static_cast<size_t>(i)] = buildRow(slideNames[i], i, root->transform());
-    }
-    engine::Button* back =
-        TextButton("BackButton", root->transform(), "CONTINUE", Vec2(360, 100), Green, 40, "icon_play");
-    at(back->getComponent<engine::Widget>(), 0, -430);
-    menu->BindButtonAlways(back, [menu] { menu->BackButtonOnClick(); });
-
-    // The badges of the ranks: hidden pictures the map hands out by level, built when the scene starts.
-    engine::GameObject* badgesGo = engine::GameObject::create("MissionBadges", canvasRoot);
-    MissionBadges* badges = badgesGo->addComponent<MissionBadges>();
-    const std::pair<const char*, engine::Color> looks[] = {{"Bronze", engine::Color(0.80f, 0.50f, 0.25f, 1)},
-                                                           {"Silver", engine::Color(0.78f, 0.80f, 0.85f, 1)},
-                                                           {"Gold", Gold},
-                                                           {"Crown", Purple}};
-    for (int b = 0; b < 4; ++b) {
-        MissionBadges::Badge badge;
-        for (int level = b * 5 + 1; level <= b * 5 + 5; ++level)
-            badge.LevelsShownAt.push_back(level);
-        engine::Widget* icon =
-            Icon(looks[b].first, badgesGo->transform(), "star", Vec2(90, 90), looks[b].second);
-        icon->gameObject()->setActive(false);
-        badge.BadgeIcon = icon->gameObject();
-        badges->AllBadges.push_back(std::move(badge));
-    }
-    engine::Widget* soon = Icon("MoreComingSoon", badgesGo->transform(), "ring", Vec2(90, 90), White);
-    soon->gameObject()->setActive(false);
-    badges->MoreComingSoon = soon->gameObject();
-
-    root->gameObject()->setActive(false);
-    return menu;
 }
 
 void MissionBadges::Start() {

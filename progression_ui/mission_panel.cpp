@@ -22,14 +22,9 @@
 #include <cstdio>
 #include <string>
 
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-constexpr float ROW_WIDTH = 580;
-constexpr float ROW_HEIGHT = 124;
-constexpr float ROW_SPACING = 140;
 
 void show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.get()) g->setActive(on);
@@ -244,61 +239,4 @@ engine::Routine MissionPanel::ScaleUpDown(engine::GameObject* objToScale, Vec3 s
         obj->transform()->setLocalScale(from + (scaleTo - from) * k);
         co_await engine::nextFrame();
     }
-}
-
-MissionPanel* MissionPanel::Build(engine::Transform* parent) {
-    using namespace MenuStyle;
-    engine::Widget* root =
-        engine::createWidget("MissionPanel", parent, Vec2(ROW_WIDTH, 3 * ROW_SPACING + 70));
-    root->setRaycastTarget(false);
-    MissionPanel* panel = root->gameObject()->addComponent<MissionPanel>();
-    for (int i = 0; i < 3; ++i) {
-        MissionTabObject& tab = panel->MissionTabs[static_cast<size_t>(i)];
-        char name[24];
-        std::snprintf(name, sizeof name, "MissionTabs%d", i);
-        engine::Widget* row = at(Panel(name, root->transform(), Vec2(ROW_WIDTH, ROW_HEIGHT), Cream), 0,
-                                 ROW_SPACING - static_cast<float>(i) * ROW_SPACING + 35);
-        tab.ParentObject = row->gameObject();
-        engine::Transform* r = row->transform();
-        tab.Stars.push_back(at(Icon("Stars0", r, "star", Vec2(56, 56), Gold), -245, 22)->gameObject());
-        tab.completeTick =
-            at(Icon("completeTick", r, "icon_check", Vec2(70, 70), Green), 230, 0)->gameObject();
-        tab.Description = Text("Description", r, "", Vec2(330, 64), 24, Ink, engine::TextAlign::MiddleLeft);
-        tab.Description->setWordWrap(true);
-        at(tab.Description->getComponent<engine::Widget>(), -40, 26);
-        engine::Widget* bar = at(engine::createWidget("barHolder", r, Vec2(330, 26)), -40, -30);
-        bar->setRaycastTarget(false);
-        Image(bar, "rounded", engine::Color(0.85f, 0.82f, 0.76f, 1), true);
-        tab.barHolder = bar->gameObject();
-        engine::Widget* fillW = engine::createWidget("progressSlider", bar->transform(), Vec2(326, 22));
-        fillW->setRaycastTarget(false);
-        tab.progressFill = Image(fillW, "white", Orange);
-        tab.progressFill->type = engine::SpriteImageType::Filled;
-        tab.progressSlider = fillW->gameObject()->addComponent<engine::Slider>();
-        tab.progressSlider->setInteractable(false);
-        tab.Progress = Text("Progress", bar->transform(), "", Vec2(326, 26), 18, Navy);
-        engine::Button* skip = TextButton("SkipMissionGO", r, "", Vec2(136, 70), Green, 26);
-        at(skip->getComponent<engine::Widget>(), 212, 0);
-        tab.SkipMissionGO = skip->gameObject();
-        tab.SkipButton = skip;
-        at(Icon("Coin", skip->transform(), "icon_coin", Vec2(34, 34), Gold), -42, 4);
-        tab.costTxt = Text("costTxt", skip->transform(), "", Vec2(86, 40), 24, White);
-        at(tab.costTxt->getComponent<engine::Widget>(), 16, 4);
-    }
-    engine::Widget* line =
-        at(Panel("SetLine", root->transform(), Vec2(ROW_WIDTH, 64), Navy), 0, -2 * ROW_SPACING + 35 - 100);
-    panel->MissionSetText = Text("MissionSetText", line->transform(), "", Vec2(300, 50), 26, White,
-                                 engine::TextAlign::MiddleLeft);
-    at(panel->MissionSetText->getComponent<engine::Widget>(), -120, 0);
-    panel->ProgressToNext = Text("ProgressToNext", line->transform(), "", Vec2(80, 50), 26, Yellow);
-    at(panel->ProgressToNext->getComponent<engine::Widget>(), 90, 0);
-    engine::Widget* mult =
-        at(Icon("MultiplierBack", line->transform(), "circle", Vec2(70, 70), Orange), 240, 0);
-    panel->CurrentMultiplier = Text("CurrentMultiplier", mult->transform(), "", Vec2(70, 50), 26, White);
-    // The rows' buttons exist now: hook them.
-    for (int i = 0; i < 3; ++i)
-        if (engine::Button* skip = panel->MissionTabs[static_cast<size_t>(i)].SkipButton.get())
-            panel->m_skipClicks[static_cast<size_t>(i)] =
-                skip->onClick.connect([panel, i] { panel->FinishMissionOnClick(i); });
-    return panel;
 }
