@@ -1,7 +1,7 @@
-// The order of the game's folders, and the check that every #include and every module dependency keeps to
-// it. A folder includes only engine headers and folders below it; folders of one rank (the upper peers)
-// do not include each other: where two must talk, the lower one owns a small interface and the other
-// installs it (engine/core/slot.h).
+// The order of the game's folders, and the check that every #include, every module dependency and every
+// forward declaration keeps to it. A folder includes only engine headers and folders below it; folders of one
+// rank (the upper peers) do not include each other: where two must talk, the lower one owns a small interface
+// and the other installs it (engine/core/slot.h).
 //
 //   rank  folder
 //   0     engine/
@@ -20,13 +20,16 @@
 // The rules go by folder name, so folders that do not exist yet are ranked the moment they appear.
 #pragma once
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace layers {
@@ -106,6 +109,108 @@ inline std::vector<Violation> includeViolations(const std::filesystem::path& roo
                                        std::to_string(from->rank) + ")"});
             }
         }
+    }
+    return out;
+}
+
+// The source files of the ranked folders under root, relative to it, each with its layer.
+inline std::vector<std::pair<std::string, Layer>> rankedSources(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, Layer>> out;
+    for (const char* top : {"engine", "foundation", "progression", "progression_ui", "track", "player",
+                            "menus", "platform", "editor", "app"}) {
+        if (!fs::is_directory(root / top)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            if (const auto layer = layerOf(file)) out.emplace_back(file, *layer);
+        }
+    }
+    return out;
+}
+
+// A line that declares (`class Name;`) or opens the definition of (`class Name {`, `struct Name final :`,
+// or the name alone before a brace on the next line) a class, after any template head. Empty for anything
+// else (`struct Name value;`, `class Outer::Inner {`).
+struct ClassLine {
+    std::string name;
+    bool declarationOnly = false;
+};
+inline std::optional<ClassLine> classLine(std::string_view text) {
+    auto skipSpace = [&](size_t i) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        return i;
+    };
+    size_t i = skipSpace(0);
+    if (text.compare(i, 9, "template ") == 0 || text.compare(i, 9, "template<") == 0) {
+        int depth = 0;
+        for (; i < text.size(); ++i) {
+            if (text[i] == '<') ++depth;
+            if (text[i] == '>' && --depth == 0) break;
+        }
+        if (i == text.size()) return std::nullopt;
+        i = skipSpace(i + 1);
+    }
+    for (std::string_view key : {"class ", "struct "}) {
+        if (text.compare(i, key.size(), key) != 0) continue;
+        i = skipSpace(i + key.size());
+        const size_t start = i;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+            ++i;
+        if (i == start) return std::nullopt;
+        ClassLine line{std::string(text.substr(start, i - start))};
+        i = skipSpace(i);
+        if (text.compare(i, 5, "final") == 0) i = skipSpace(i + 5);
+        if (text.compare(i, 2, "::") == 0) return std::nullopt;
+        if (i < text.size() && text[i] == ';') {
+            line.declarationOnly = true;
+            return line;
+        }
+        if (i == text.size() || text[i] == '{' || text[i] == ':' || text.compare(i, 2, "//") == 0)
+            return line;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Every `class X;` / `struct X;` in a ranked folder whose X is defined only in folders it may not
+// include: the folder would name a type of a layer above it, which the include rules cannot see.
+inline std::vector<Violation> forwardDeclarationViolations(const std::filesystem::path& root) {
+    struct Declaration {
+        std::string file;
+        int line;
+        Layer layer;
+        std::string name;
+    };
+    std::vector<Declaration> declarations;
+    std::map<std::string, std::vector<std::pair<std::string, Layer>>> definitions;
+    for (const auto& [file, layer] : rankedSources(root)) {
+        std::ifstream in(root / file);
+        std::string text;
+        for (int lineNo = 1; std::getline(in, text); ++lineNo) {
+            const auto line = classLine(text);
+            if (!line) continue;
+            if (line->declarationOnly)
+                declarations.push_back({file, lineNo, layer, line->name});
+            else
+                definitions[line->name].emplace_back(file, layer);
+        }
+    }
+    std::vector<Violation> out;
+    for (const Declaration& d : declarations) {
+        const auto found = definitions.find(d.name);
+        if (found == definitions.end()) continue; // a library's type, or one defined out of sight
+        bool reachable = false;
+        for (const auto& [file, layer] : found->second)
+            reachable = reachable || allowed(d.layer, layer);
+        if (reachable) continue;
+        const auto& [file, layer] = found->second.front();
+        out.push_back({d.file, d.line,
+                       "declares " + d.name + ", defined in " + file + " (" + layer.name + ", rank " +
+                           std::to_string(layer.rank) + ") above " + d.layer.name + " (rank " +
+                           std::to_string(d.layer.rank) + ")"});
     }
     return out;
 }

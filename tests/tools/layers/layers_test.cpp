@@ -37,6 +37,47 @@ TEST(Layers, GameModulesDependOnlyDownwards) {
     EXPECT_TRUE(violations.empty()) << describe(violations);
 }
 
+TEST(Layers, NoFolderNamesATypeOfAFolderAboveIt) {
+    // The run-state blackboard holds the runner's cell and the tile queue by their own types
+    // (TempData::PlayerCurrentCell, TempData::TileSpawnList), so foundation names those two and nothing
+    // else above it.
+    const std::vector<std::string> known{"foundation/cell_types.h: declares stCell,",
+                                         "foundation/cell_types.h: declares ZXTile,"};
+    auto violations = layers::forwardDeclarationViolations(TIBBET_SOURCE_DIR);
+    std::erase_if(violations, [&](const layers::Violation& v) {
+        const std::string text = v.file + ": " + v.what;
+        for (const std::string& k : known)
+            if (text.rfind(k, 0) == 0) return true;
+        return false;
+    });
+    EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+TEST(Layers, ForwardDeclarationsOfHigherTypesAreFoundWithFileAndLine) {
+    const fs::path root = fs::temp_directory_path() / ("layers_fwd_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    write(root / "engine/low.h", "#pragma once\nclass Low {\n};\n");
+    write(root / "track/level/tile.h", "#pragma once\nstruct Tile final {\n};\n");
+    write(root / "track/run/cell.h", "#pragma once\nclass Cell : public Base {};\nclass Cell::Part {};\n");
+    write(root / "menus/box.h", "#pragma once\ntemplate <typename T>\nclass Box\n{\n};\n");
+    // A type of a higher folder, plain, in a namespace or as a template: each reported where it stands.
+    write(root / "foundation/a.h", "#pragma once\nclass Cell;\nnamespace x {\n  struct Tile;\n}\n"
+                                   "class Low;\ntemplate <typename T> class Box;\nstruct Cell cell;\n");
+    // Downwards, within a folder, and names defined nowhere in the tree: fine.
+    write(root / "track/run/b.h", "#pragma once\nclass Cell;\nstruct Tile;\nclass Low;\nclass SDL_Window;\n");
+    write(root / "player/p.h", "#pragma once\nclass Cell;\ntemplate <typename T>\nclass Box;\n");
+
+    const auto found = layers::forwardDeclarationViolations(root);
+    const std::string text = describe(found);
+    ASSERT_EQ(found.size(), 4u) << text;
+    for (const char* want :
+         {"foundation/a.h:2: declares Cell, defined in track/run/cell.h (track, rank 7)",
+          "foundation/a.h:4: declares Tile, defined in track/level/tile.h",
+          "foundation/a.h:7: declares Box, defined in menus/box.h", "player/p.h:4: declares Box"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    fs::remove_all(root);
+}
+
 TEST(Layers, FoldersRankByName) {
     struct Case {
         const char* path;
