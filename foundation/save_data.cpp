@@ -77,27 +77,43 @@ void setSecureBoolFlush(const char* key, bool v) {
     Prefs::save();
 }
 
+// A scrambled key on the stack while it is as short as the game's keys are, so saving in play allocates
+// nothing; a longer one is scrambled onto the heap.
+class ScrambledKey {
+public:
+    explicit ScrambledKey(std::string_view key) {
+        if (!ZXUtility::ScrambleStringFlipInto(key, m_small, m_size))
+            m_big = ZXUtility::ScrambleStringFlip(key);
+    }
+    std::string_view view() const { return m_big.empty() ? std::string_view(m_small, m_size) : m_big; }
+
+private:
+    char m_small[96];
+    size_t m_size = 0;
+    std::string m_big;
+};
+
 const char* const NUMBER_WORDS[] = {"",    "One",   "Two",   "Three", "Four", "Five",
                                     "Six", "Seven", "Eight", "Nine",  "Ten"};
 
 } // namespace
 
 bool SaveData::GetBoolSecure(std::string_view key, bool defaultVal) {
-    return Prefs::getInt(ZXUtility::ScrambleStringFlip(key), defaultVal ? 1 : 0) == 1;
+    return Prefs::getInt(ScrambledKey(key).view(), defaultVal ? 1 : 0) == 1;
 }
 
 void SaveData::SetBoolSecure(std::string_view key, bool flag) {
-    Prefs::setInt(ZXUtility::ScrambleStringFlip(key), flag ? 1 : 0);
+    Prefs::setInt(ScrambledKey(key).view(), flag ? 1 : 0);
 }
 
 int SaveData::GetIntSecure(std::string_view key, int def) {
-    int v = Prefs::getInt(ZXUtility::ScrambleStringFlip(key), 0);
+    int v = Prefs::getInt(ScrambledKey(key).view(), 0);
     std::string check = Prefs::getString(key, "");
     return ZXUtility::ScrambleStringFlip(decimal(v)) == check ? v : def;
 }
 
 void SaveData::SetIntSecure(std::string_view key, int num) {
-    Prefs::setInt(ZXUtility::ScrambleStringFlip(key), num);
+    Prefs::setInt(ScrambledKey(key).view(), num);
     Prefs::setString(key, ZXUtility::ScrambleStringFlip(decimal(num)));
 }
 

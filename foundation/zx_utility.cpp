@@ -72,18 +72,34 @@ bool isWhite(char c) {
 
 } // namespace
 
+namespace {
+// Reverse the characters, then spread each over the 94 printable non-blank ASCII characters by its code
+// and position. One character in, one character out.
+char flipped(const SmallCodePoints& cps, size_t i) {
+    const uint32_t cp = cps[cps.size() - 1 - i];
+    return static_cast<char>(33 + (cp + 7u * static_cast<uint32_t>(i) + 29u) % 94u);
+}
+} // namespace
+
 std::string ZXUtility::ScrambleStringFlip(std::string_view src) {
-    // Reverse the characters, then spread each over the 94 printable non-blank ASCII characters by its
-    // code and position. One character in, one character out.
     SmallCodePoints cps;
     decodeInto(src, cps, nullptr);
     std::string out;
     out.reserve(cps.size());
-    for (size_t i = 0; i < cps.size(); ++i) {
-        uint32_t cp = cps[cps.size() - 1 - i];
-        out += static_cast<char>(33 + (cp + 7u * static_cast<uint32_t>(i) + 29u) % 94u);
-    }
+    for (size_t i = 0; i < cps.size(); ++i)
+        out += flipped(cps, i);
     return out;
+}
+
+bool ZXUtility::ScrambleStringFlipInto(std::string_view src, std::span<char> out, size_t& written) {
+    written = 0;
+    SmallCodePoints cps;
+    decodeInto(src, cps, nullptr);
+    if (cps.size() > out.size()) return false;
+    for (size_t i = 0; i < cps.size(); ++i)
+        out[i] = flipped(cps, i);
+    written = cps.size();
+    return true;
 }
 
 std::string ZXUtility::ScrambleString(std::string_view src) {

@@ -26,6 +26,9 @@ public:
     static inline const engine::Quat Quaternion270DegreesY{-0.7f, 0.0f, 0.7f, 0.0f};
 
     static std::string ScrambleStringFlip(std::string_view src);
+    // The same scramble written into `out` (one character for each of src's); false, with nothing
+    // written, when it has no room.
+    static bool ScrambleStringFlipInto(std::string_view src, std::span<char> out, size_t& written);
     static std::string ScrambleString(std::string_view src);
 
     // Percent-escapes what may not stand in a URI (blanks, quotes, "%", "<", ">", non-ASCII as UTF-8

@@ -698,7 +698,7 @@ void GamePlayer::CreateCoinRings() {
     const float x = PlayerPickups::NextRingLane(engine::Random::range(-1.5f, 1.5f), prevLane);
     const float height = engine::Random::range(0.0f, 3.0f) < 1 ? 1.5f : 0.7f;
     const float z = PlayerPickups::RingZ(TempData::PlayerPosition.z, TempData::PlayerRunSpeed);
-    auto ring = std::make_shared<CoinCircleGenerator>();
+    std::shared_ptr<CoinCircleGenerator> ring = coins->LendRing();
     ring->OnStart(*target, *coins, 5, {x, height, z});
     target->m_CoinCircles.push_back(std::move(ring));
     prevLane = x;

@@ -45,8 +45,9 @@ bool complete(int position) {
 } // namespace
 
 Mission::Mission(std::string name, MissionType type, int goal, bool oneRun, int cost)
-    : m_Name(std::move(name)), goalsAndStars{{1, goal}}, m_Cost(cost), m_MissionType(type), m_OneRun(oneRun) {
-}
+    : m_Name(std::move(name)), m_ProgressKey("M" + m_Name), m_TimesCompletedKey("TimesCompletedM" + m_Name),
+      m_CompletedKey("CompletedM" + m_Name), goalsAndStars{{1, goal}}, m_Cost(cost), m_MissionType(type),
+      m_OneRun(oneRun) {}
 
 int Mission::Goal() const {
     if (goalsAndStars.empty()) return 0;
@@ -74,15 +75,15 @@ void Mission::SetProgress(float value) {
 void Mission::Save() {
     if (!m_IsDirty) return;
     m_IsDirty = false;
-    SaveData::SetIntSecure("M" + m_Name, truncated(m_Progress));
-    SaveData::SetIntSecure("TimesCompletedM" + m_Name, timesCompleted);
-    SaveData::SetBoolSecure("CompletedM" + m_Name, isComplete);
+    SaveData::SetIntSecure(m_ProgressKey, truncated(m_Progress));
+    SaveData::SetIntSecure(m_TimesCompletedKey, timesCompleted);
+    SaveData::SetBoolSecure(m_CompletedKey, isComplete);
 }
 
 void Mission::Load() {
-    m_Progress = static_cast<float>(SaveData::GetIntSecure("M" + m_Name, 0));
-    timesCompleted = SaveData::GetIntSecure("TimesCompletedM" + m_Name, 0);
-    isComplete = SaveData::GetBoolSecure("CompletedM" + m_Name, false);
+    m_Progress = static_cast<float>(SaveData::GetIntSecure(m_ProgressKey, 0));
+    timesCompleted = SaveData::GetIntSecure(m_TimesCompletedKey, 0);
+    isComplete = SaveData::GetBoolSecure(m_CompletedKey, false);
 }
 
 std::span<Mission> Mission::MissionList() {
@@ -226,6 +227,9 @@ void Mission::LoadAll() {
     for (Mission& m : tables().missions)
         m.Load();
     LoadRank();
+    // A save writes two keys for each number and one for each flag: the missions' and the rank's keys,
+    // new to a first game, get their room in the store now rather than when a mission completes in play.
+    engine::Prefs::reserve(tables().missions.size() * 5 + 6);
     tables().slotsRead = false;
 }
 

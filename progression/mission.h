@@ -96,6 +96,10 @@ private:
     static void replaceFinishedSet();
 
     std::string m_Name = "INVALID NAME";
+    // The mission's three save keys, built with it: a mission saved in play allocates nothing for them.
+    std::string m_ProgressKey;
+    std::string m_TimesCompletedKey;
+    std::string m_CompletedKey;
     std::vector<std::pair<int, int>> goalsAndStars; // (stars, goal) per level
     bool m_Loopable = false;
     float m_Progress = 0.0f;

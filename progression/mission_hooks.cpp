@@ -3,8 +3,14 @@
 #include "progression/wallet.h"
 
 namespace {
+// What an upper folder installed; none leaves the defaults, which stand without an allocation, so that
+// the first mission completed in play makes none.
 std::unique_ptr<MissionHooks>& installed() {
-    static std::unique_ptr<MissionHooks> hooks = std::make_unique<MissionHooks>();
+    static std::unique_ptr<MissionHooks> hooks;
+    return hooks;
+}
+MissionHooks& defaults() {
+    static MissionHooks hooks;
     return hooks;
 }
 } // namespace
@@ -21,9 +27,9 @@ MissionHooks::PurchaseResult MissionHooks::CanSpendAmountAndPurchase(int cost) {
 void MissionHooks::DisplayNotEnoughCoinsMenu(int) {}
 
 MissionHooks& MissionHooks::Instance() {
-    return *installed();
+    return installed() ? *installed() : defaults();
 }
 
 void MissionHooks::Install(std::unique_ptr<MissionHooks> hooks) {
-    installed() = hooks ? std::move(hooks) : std::make_unique<MissionHooks>();
+    installed() = std::move(hooks);
 }

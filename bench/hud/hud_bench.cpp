@@ -25,6 +25,11 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+#include <execinfo.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,15 @@ void BM_HudRunFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudRunFrame)->Unit(benchmark::kMicrosecond);
 
+// With TIBBET_ALLOC_TRACE set, the ten-minute run prints the call stack of every allocation it counts
+// (addresses resolve with addr2line -f -C -e hud_bench), to find what still allocates.
+int g_traceFrame = 0;
+void printAllocation(std::size_t bytes) {
+    std::fprintf(stderr, "== allocation of %zu bytes in frame %d\n", bytes, g_traceFrame);
+    void* stack[48];
+    backtrace_symbols_fd(stack, backtrace(stack, 48), STDERR_FILENO);
+}
+
 // Ten minutes of an invincible run from its first frame, so every area comes up. Target: no allocation in
 // any frame once the run's first area stands ("allocs" is the total over the run, "alloc_frames" the frames
 // that allocated at all, "areas" how many areas the run went through).
@@ -71,7 +85,9 @@ void BM_HudTenMinuteRun(benchmark::State& state) {
         long total = 0;
         int allocFrames = 0;
         unsigned areas = 0;
+        if (std::getenv("TIBBET_ALLOC_TRACE")) counting::onAllocation = printAllocation;
         for (int f = 0; f < FRAMES; ++f) {
+            g_traceFrame = f;
             const long before = counting::allocations.load();
             harness.step(1);
             const long made = counting::allocations.load() - before;
@@ -79,6 +95,7 @@ void BM_HudTenMinuteRun(benchmark::State& state) {
             allocFrames += made > 0 ? 1 : 0;
             areas |= 1u << static_cast<unsigned>(TempData::CurrentSubTheme);
         }
+        counting::onAllocation = nullptr;
         state.counters["allocs"] = static_cast<double>(total);
         state.counters["alloc_frames"] = allocFrames;
         state.counters["areas"] = std::popcount(areas);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,22 @@ public:
     static void write(LogLevel level, std::string_view text, std::string_view stack = {});
 
     // fmt-style helpers: the format string is always ours, arguments from outside are only ever values.
+    // The text is formatted on the stack (up to its inline size), so a line logged in play allocates
+    // nothing unless a hook keeps it.
     template <typename... Args> static void infof(fmt::format_string<Args...> f, Args&&... a) {
-        info(fmt::format(f, std::forward<Args>(a)...));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), f, std::forward<Args>(a)...);
+        info(std::string_view(text.data(), text.size()));
     }
     template <typename... Args> static void warningf(fmt::format_string<Args...> f, Args&&... a) {
-        warning(fmt::format(f, std::forward<Args>(a)...));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), f, std::forward<Args>(a)...);
+        warning(std::string_view(text.data(), text.size()));
     }
     template <typename... Args> static void errorf(fmt::format_string<Args...> f, Args&&... a) {
-        error(fmt::format(f, std::forward<Args>(a)...));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), f, std::forward<Args>(a)...);
+        error(std::string_view(text.data(), text.size()));
     }
 
     // Returns an id for removeHook. Hooks may be added or removed from inside a hook.

@@ -6,14 +6,29 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <new>
 #include <unordered_map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TIBBET_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TIBBET_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TIBBET_POISON(p, n) ((void)(p), (void)(n))
+#define TIBBET_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace engine {
 namespace {
 
+using IdMap = std::unordered_map<uint32_t, RoutineRecord*>;
+
 std::vector<std::unique_ptr<RoutineRecord>> g_records;
-std::unordered_map<uint32_t, RoutineRecord*> g_byId;
+std::vector<std::unique_ptr<RoutineRecord>> g_spareRecords;
+IdMap g_byId;
+std::vector<IdMap::node_type> g_spareIds; // map nodes kept for the next start
 uint32_t g_nextId = 1;
 uint64_t g_serial = 0;
 bool g_needsCompaction = false;
@@ -22,7 +37,66 @@ uint32_t kindBit(WaitKind k) {
     return 1u << static_cast<uint32_t>(k);
 }
 
+// Routine frames by size: each size class keeps the blocks of ended routines for the next ones. Frames
+// larger than the largest class come from the heap. Spare blocks are poisoned under the address sanitizer,
+// so a routine used after its end is still caught.
+constexpr std::array<size_t, 6> FRAME_CLASSES{128, 256, 512, 1024, 2048, 4096};
+using SpareFrames = std::array<std::vector<void*>, FRAME_CLASSES.size()>;
+
+// Never destroyed: a routine may end in another static's destructor at exit.
+SpareFrames& framePool() {
+    static SpareFrames* frames = new SpareFrames;
+    return *frames;
+}
+
+size_t frameClass(size_t bytes) {
+    for (size_t c = 0; c < FRAME_CLASSES.size(); ++c)
+        if (bytes <= FRAME_CLASSES[c]) return c;
+    return FRAME_CLASSES.size();
+}
+
+void keepFrame(size_t c, void* block) {
+    TIBBET_POISON(block, FRAME_CLASSES[c]);
+    framePool()[c].push_back(block);
+}
+
+void freeSpareFrames() {
+    for (size_t c = 0; c < FRAME_CLASSES.size(); ++c) {
+        for (void* block : framePool()[c]) {
+            TIBBET_UNPOISON(block, FRAME_CLASSES[c]);
+            ::operator delete(block);
+        }
+        framePool()[c].clear();
+        framePool()[c].shrink_to_fit();
+    }
+}
+
 } // namespace
+
+void* Routine::promise_type::operator new(std::size_t bytes) {
+    const size_t c = frameClass(bytes);
+    if (c == FRAME_CLASSES.size()) return ::operator new(bytes);
+    auto& spare = framePool()[c];
+    if (spare.empty()) return ::operator new(FRAME_CLASSES[c]);
+    void* block = spare.back();
+    spare.pop_back();
+    TIBBET_UNPOISON(block, FRAME_CLASSES[c]);
+    return block;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    const size_t c = frameClass(bytes);
+    if (c == FRAME_CLASSES.size()) {
+        ::operator delete(frame);
+        return;
+    }
+    // Keeping a block may need room in the list; without it the block goes back to the heap.
+    try {
+        keepFrame(c, frame);
+    } catch (const std::bad_alloc&) {
+        ::operator delete(frame);
+    }
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -85,7 +159,13 @@ void RoutineScheduler::registerWait(RoutineRecord* r, std::coroutine_handle<> h,
 
 RoutineHandle RoutineScheduler::start(Component* host, Routine routine) {
     if (!routine.valid()) return {};
-    auto rec = std::make_unique<RoutineRecord>();
+    std::unique_ptr<RoutineRecord> rec;
+    if (g_spareRecords.empty()) {
+        rec = std::make_unique<RoutineRecord>();
+    } else {
+        rec = std::move(g_spareRecords.back());
+        g_spareRecords.pop_back();
+    }
     RoutineRecord* r = rec.get();
     r->id = g_nextId++;
     if (g_nextId == 0) g_nextId = 1;
@@ -94,7 +174,15 @@ RoutineHandle RoutineScheduler::start(Component* host, Routine routine) {
     r->root.promise().record = r;
     r->waiting = r->root;
     g_records.push_back(std::move(rec));
-    g_byId[r->id] = r;
+    if (g_spareIds.empty()) {
+        g_byId[r->id] = r;
+    } else {
+        IdMap::node_type node = std::move(g_spareIds.back());
+        g_spareIds.pop_back();
+        node.key() = r->id;
+        node.mapped() = r;
+        g_byId.insert(std::move(node));
+    }
     if (host) ++host->m_routineCount;
     RoutineHandle handle{r->id};
     resume(r); // runs synchronously up to its first wait
@@ -119,7 +207,7 @@ void RoutineScheduler::finishIfDone(RoutineRecord* r) {
     r->condition = nullptr;
     if (r->host) --r->host->m_routineCount;
     r->host = nullptr;
-    g_byId.erase(r->id);
+    if (IdMap::node_type node = g_byId.extract(r->id)) g_spareIds.push_back(std::move(node));
     g_needsCompaction = true;
 }
 
@@ -191,9 +279,44 @@ void RoutineScheduler::runEndOfFramePhase() {
 void RoutineScheduler::compact() {
     if (!g_needsCompaction) return;
     g_needsCompaction = false;
-    g_records.erase(std::remove_if(g_records.begin(), g_records.end(),
-                                   [](const std::unique_ptr<RoutineRecord>& r) { return !r->root; }),
-                    g_records.end());
+    // Ended records keep their place in start order for the live ones and wait for the next start.
+    size_t kept = 0;
+    for (size_t i = 0; i < g_records.size(); ++i) {
+        if (g_records[i]->root) {
+            if (kept != i) g_records[kept] = std::move(g_records[i]);
+            ++kept;
+        } else {
+            *g_records[i] = RoutineRecord{};
+            g_spareRecords.push_back(std::move(g_records[i]));
+        }
+    }
+    g_records.resize(kept);
+}
+
+void RoutineScheduler::reserve(size_t routines) {
+    g_records.reserve(routines);
+    g_byId.reserve(routines);
+    g_spareRecords.reserve(routines);
+    while (g_records.size() + g_spareRecords.size() < routines)
+        g_spareRecords.push_back(std::make_unique<RoutineRecord>());
+    g_spareIds.reserve(routines);
+    while (g_spareIds.size() + g_byId.size() < routines) {
+        IdMap scratch;
+        scratch.emplace(0, nullptr);
+        g_spareIds.push_back(scratch.extract(scratch.begin()));
+    }
+    for (size_t c = 0; c < FRAME_CLASSES.size(); ++c) {
+        framePool()[c].reserve(routines);
+        while (framePool()[c].size() < routines)
+            keepFrame(c, ::operator new(FRAME_CLASSES[c]));
+    }
+}
+
+size_t RoutineScheduler::spareFrames() {
+    size_t n = 0;
+    for (const auto& spare : framePool())
+        n += spare.size();
+    return n;
 }
 
 size_t RoutineScheduler::activeCount() {
@@ -210,6 +333,9 @@ void RoutineScheduler::clear() {
     }
     g_records.clear();
     g_byId.clear();
+    g_spareRecords.clear();
+    g_spareIds.clear();
+    freeSpareFrames();
 }
 
 } // namespace engine

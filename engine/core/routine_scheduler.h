@@ -37,7 +37,12 @@ public:
 
     static void registerWait(RoutineRecord* record, std::coroutine_handle<> h, const WaitFor& wait);
     static size_t activeCount();
-    static void clear(); // destroys every routine; engine shutdown and tests
+    static void clear(); // destroys every routine and gives back the spare room; engine shutdown and tests
+
+    // Room for `routines` running at once made now: their records, and spare frames of every size a
+    // routine's frame is pooled in, so starting one later takes no allocation.
+    static void reserve(size_t routines);
+    static size_t spareFrames(); // frames ready for reuse, of all sizes
 
 private:
     static void runPhase(uint32_t kindMask, bool frameRule);

@@ -26,6 +26,8 @@ public:
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform* child(int index) const;
     const std::vector<Transform*>& children() const { return m_children; }
+    // Room for `count` children, for an object made at load that takes them in play.
+    void reserveChildren(size_t count) { m_children.reserve(count); }
     Transform* find(std::string_view name) const;          // direct child by name, or "a/b/c" path
     Transform* findRecursive(std::string_view name) const; // depth-first, any depth
     int siblingIndex() const;

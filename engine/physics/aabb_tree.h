@@ -23,6 +23,11 @@ public:
     explicit AabbTree(float margin = 0.1f) : m_margin(margin) {}
 
     int32_t insert(const Bounds& bounds, uint32_t userData);
+    // Room for `proxies` leaves and the branches above them.
+    void reserve(size_t proxies) {
+        m_nodes.reserve(2 * proxies);
+        m_links.reserve(2 * proxies);
+    }
     void remove(int32_t proxy);
     // Returns true when the proxy had to be re-inserted (its bounds left the grown box).
     bool move(int32_t proxy, const Bounds& bounds);

@@ -194,6 +194,10 @@ void Physics::updateTriggers() {
 void Physics::clearTriggerContacts() {
     PhysicsWorld::instance().clearContacts();
 }
+void Physics::reserve(size_t colliders) {
+    PhysicsWorld::instance().reserve(colliders);
+}
+
 size_t Physics::colliderCount() {
     return PhysicsWorld::instance().colliders().size();
 }

@@ -77,6 +77,8 @@ public:
     static void clearTriggerContacts();
 
     static size_t colliderCount(); // colliders taking part
+    // Room for `colliders` taking part at once, made now so that switching them on later allocates nothing.
+    static void reserve(size_t colliders);
 
 private:
     static bool castAt(const PlacedShape& shape, const Ray& ray, float limit, RayHitInfo& info);

@@ -29,6 +29,13 @@ void PhysicsWorld::add(Collider& c) {
     place(c);
 }
 
+void PhysicsWorld::reserve(size_t colliders) {
+    m_colliders.reserve(colliders);
+    m_shapes.reserve(colliders);
+    m_watch.reserve(colliders);
+    m_tree.reserve(colliders);
+}
+
 void PhysicsWorld::remove(Collider& c) {
     if (c.m_proxy != AabbTree::NONE) m_tree.remove(c.m_proxy);
     c.m_proxy = AabbTree::NONE;

@@ -33,6 +33,7 @@ public:
 
     void add(Collider& c);
     void remove(Collider& c);
+    void reserve(size_t colliders);
     void markShapeDirty(Collider& c);
     // Places one collider again if its transform or shape changed.
     void refresh(Collider& c);

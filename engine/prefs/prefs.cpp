@@ -42,12 +42,20 @@ constexpr unsigned long long NEARLY_FULL_BYTES = 1024 * 1024;
 enum class OpenResult { Ok, Corrupt, Foreign, Failed };
 
 struct Store {
+    using Values = std::map<std::string, Value, std::less<>>;
+    using Keys = std::set<std::string, std::less<>>;
+
     std::mutex mutex;
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
 
     // What changed since the last successful save: keys set or deleted, and whether everything went.
-    std::set<std::string, std::less<>> dirty;
+    Keys dirty;
     bool clearPending = false;
+
+    // Nodes of deleted keys and of saved changes, kept with their key's room for the next new key and
+    // the next change, so that setting a value in play allocates nothing (Prefs::reserve fills them).
+    std::vector<Values::node_type> spareValues;
+    std::vector<Keys::node_type> spareDirty;
 
     std::string path; // empty for the memory store
     sqlite3* db = nullptr;
@@ -79,9 +87,27 @@ void closeDb(Store& s) {
     s.db = nullptr;
 }
 
+// Saved changes are forgotten; their nodes wait for the next change.
+void clearDirty(Store& s) {
+    while (!s.dirty.empty())
+        s.spareDirty.push_back(s.dirty.extract(s.dirty.begin()));
+}
+
+void markDirty(Store& s, std::string_view key) {
+    if (s.dirty.find(key) != s.dirty.end()) return;
+    if (s.spareDirty.empty()) {
+        s.dirty.emplace(key);
+        return;
+    }
+    Store::Keys::node_type node = std::move(s.spareDirty.back());
+    s.spareDirty.pop_back();
+    node.value().assign(key);
+    s.dirty.insert(std::move(node));
+}
+
 void resetMemory(Store& s) {
     s.values.clear();
-    s.dirty.clear();
+    clearDirty(s);
     s.clearPending = false;
 }
 
@@ -441,7 +467,7 @@ bool writeChanges(Store& s) {
 
 bool saveLocked(Store& s) {
     if (s.path.empty()) {
-        s.dirty.clear();
+        clearDirty(s);
         s.clearPending = false;
         return true;
     }
@@ -450,7 +476,7 @@ bool saveLocked(Store& s) {
     if (!s.db || !s.upsert) return false;
     // On failure the changes stay pending, so the next save writes them.
     if (!writeChanges(s)) return false;
-    s.dirty.clear();
+    clearDirty(s);
     s.clearPending = false;
     return true;
 }
@@ -469,12 +495,20 @@ void setValue(std::string_view key, Value value) {
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) {
-        s.values.emplace(std::string(key), std::move(value));
+        if (s.spareValues.empty()) {
+            s.values.emplace(std::string(key), std::move(value));
+        } else {
+            Store::Values::node_type node = std::move(s.spareValues.back());
+            s.spareValues.pop_back();
+            node.key().assign(key);
+            node.mapped() = std::move(value);
+            s.values.insert(std::move(node));
+        }
     } else {
         if (it->second == value) return;
         it->second = std::move(value);
     }
-    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+    markDirty(s, key);
 }
 
 } // namespace
@@ -519,16 +553,39 @@ void Prefs::deleteKey(std::string_view key) {
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
-    s.values.erase(it);
-    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+    s.spareValues.push_back(s.values.extract(it));
+    markDirty(s, key);
 }
 
 void Prefs::deleteAll() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     s.values.clear();
-    s.dirty.clear();
+    clearDirty(s);
     s.clearPending = true;
+}
+
+void Prefs::reserve(size_t keys, size_t keyLength) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto roomy = [keyLength] {
+        std::string key;
+        key.reserve(keyLength);
+        return key;
+    };
+    s.spareValues.reserve(keys);
+    while (s.spareValues.size() < keys) {
+        Store::Values scratch;
+        scratch.emplace(roomy(), Value{});
+        s.spareValues.push_back(scratch.extract(scratch.begin()));
+    }
+    const size_t changes = keys + s.values.size();
+    s.spareDirty.reserve(changes);
+    while (s.spareDirty.size() + s.dirty.size() < changes) {
+        Store::Keys scratch;
+        scratch.insert(roomy());
+        s.spareDirty.push_back(scratch.extract(scratch.begin()));
+    }
 }
 
 bool Prefs::save() {
@@ -595,7 +652,7 @@ void Prefs::close() {
     if (s.db) saveLocked(s);
     closeDb(s);
     s.path.clear();
-    s.dirty.clear();
+    clearDirty(s);
     s.clearPending = false;
     s.cannotSave.clear();
     s.loggedFailures.clear();

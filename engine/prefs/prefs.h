@@ -8,6 +8,7 @@
 // in place of the file or its journals is refused.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ public:
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();
+
+    // Room for `keys` keys not stored yet (each up to keyLength characters) and for every key's next
+    // change, made now: setting them later, in play, allocates nothing.
+    static void reserve(size_t keys, size_t keyLength = 64);
 
     // Writes every change since the last save in one transaction; false (and logged) when it could not.
     // Each kind of failure is logged once per store, not once per save.

@@ -68,8 +68,27 @@ template <typename Fn> void ParticleSystem::forSelfAndChildren(bool withChildren
         fn(*found[i]);
 }
 
+size_t ParticleSystem::mostAlive() const {
+    if (settings.maxParticles <= 0) return 0;
+    const float life = std::max(settings.startLifetime.min, settings.startLifetime.max);
+    double most = std::ceil(std::max(settings.rateOverTime, 0.0f) * life) + 1;
+    double burst = 0;
+    for (const Burst& b : settings.bursts)
+        burst += std::max(b.count, 0);
+    // A looping cycle shorter than a life has several cycles' bursts alive together.
+    const double cycles = settings.looping ? std::ceil(life / std::max(settings.duration, 1e-3f)) + 1 : 1;
+    most += burst * cycles;
+    return static_cast<size_t>(std::min(most, static_cast<double>(settings.maxParticles)));
+}
+
+void ParticleSystem::Awake() {
+    // Emitters wake at load (pooled ones too): their first burst in play finds its room made.
+    m_particles.reserve(mostAlive());
+}
+
 void ParticleSystem::play(bool withChildren) {
     forSelfAndChildren(withChildren, [](ParticleSystem& ps) {
+        ps.m_particles.reserve(ps.mostAlive());
         ps.m_commanded = true;
         if (ps.m_state == State::Paused) {
             ps.m_state = State::Playing;

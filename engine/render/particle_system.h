@@ -94,6 +94,9 @@ public:
     int particleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& particles() const { return m_particles; }
     float time() const { return m_time; } // seconds into the current cycle
+    // The most particles the settings keep alive at once (the rate and every burst over the longest
+    // life, within maxParticles): the room the system makes when it wakes and when it plays.
+    size_t mostAlive() const;
 
     // A soft round sprite, alpha blended, unless one is set.
     const std::shared_ptr<Material>& material() const;
@@ -104,6 +107,7 @@ public:
 
     // Play on awake is decided at Start the first time, so that a builder can set `settings` after
     // adding the component; later activations play at once.
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;

@@ -9,6 +9,10 @@
 
 namespace counting {
 inline std::atomic<long> allocations{0};
+// Called after each counted allocation while set (never for allocations the hook itself makes), so a
+// benchmark can show where a frame that should not allocate does.
+inline void (*onAllocation)(std::size_t bytes) = nullptr;
+inline thread_local bool inHook = false;
 } // namespace counting
 
 // The replacements pair malloc with free, which GCC cannot see through the inlined operators.
@@ -16,6 +20,11 @@ inline std::atomic<long> allocations{0};
 
 [[gnu::noinline]] void* operator new(std::size_t n) {
     counting::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting::onAllocation && !counting::inHook) {
+        counting::inHook = true;
+        counting::onAllocation(n);
+        counting::inHook = false;
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -243,7 +243,10 @@ void stCell::releaseContents() {
         m_ObstacleList[i].Release();
     m_ObstacleList.clear();
     for (size_t i = m_CoinCircles.size(); i-- > 0;)
-        if (m_CoinCircles[i]) m_CoinCircles[i]->Release();
+        if (m_CoinCircles[i]) {
+            m_CoinCircles[i]->Release();
+            GameCoinManager::RecycleRing(std::move(m_CoinCircles[i]));
+        }
     m_CoinCircles.clear();
     for (size_t i = m_Coins.size(); i-- > 0;)
         if (Coin* c = m_Coins[i].get()) GameCoinManager::RecycleCoin(c, CoinDestroyReason::RECYCLING_TILE);

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 using engine::Vec3;
 
@@ -75,12 +77,23 @@ void CoinCurveGenerator::GenerateCurve(const Vec3& anchor, float length, stCell&
 void CoinCircleGenerator::OnStart(stCell& cell, GameCoinManager& coinPool, int amount,
                                   const Vec3& startPosition) {
     coinsInCircle = amount;
-    engine::GameObject* holder = engine::GameObject::create("CoinRing");
+    engine::GameObject* holder = m_keptHolder.get();
+    if (holder) {
+        // A kept holder stands as a new one would: unturned, at the start position.
+        holder->transform()->setRotation(engine::quatIdentity());
+    } else {
+        holder = engine::GameObject::create("CoinRing");
+        if (m_pooled) m_keptHolder = holder;
+    }
     holder->transform()->setPosition(startPosition);
     coinHolder = holder;
     coinHolderTran = holder->transform();
     coins.assign(static_cast<size_t>(amount > 0 ? amount : 0), nullptr);
     const int tagNumber = engine::Random::range(0, 1000000000);
+    // "coin " and the number, written in place: the ring is made in a frame of play.
+    char name[24] = "coin ";
+    const auto written = std::to_chars(name + 5, name + sizeof(name), tagNumber);
+    const std::string_view coinName(name, static_cast<size_t>(written.ptr - name));
     if (Coin* centre = coinPool.SpawnSpecialCoin(startPosition)) cell.m_Coins.emplace_back(centre);
     for (size_t i = 0; i < coins.size(); ++i) {
         Coin* c = coinPool.SpawnSpecialCoin(startPosition);
@@ -88,7 +101,7 @@ void CoinCircleGenerator::OnStart(stCell& cell, GameCoinManager& coinPool, int a
         coins[i] = c;
         cell.m_Coins.emplace_back(c);
         c->transform()->setParent(holder->transform());
-        c->gameObject()->setName("coin " + std::to_string(tagNumber));
+        c->gameObject()->setName(coinName);
     }
     collectTime = 0;
     collected = false;
@@ -167,8 +180,26 @@ void CoinCircleGenerator::Release() {
     GameCoinManager* pool = GameCoinManager::GetInstance();
     for (auto& ref : coins)
         if (Coin* c = ref.get(); c && pool) c->transform()->setParent(pool->transform());
-    if (engine::GameObject* holder = coinHolder.get()) engine::destroy(holder);
+    if (engine::GameObject* holder = coinHolder.get(); holder && !m_pooled) engine::destroy(holder);
     coinHolder.reset();
     coinHolderTran.reset();
     active = false;
+}
+
+void CoinCircleGenerator::resetForReuse() {
+    coin.reset();
+    coins.clear();
+    coinsInCircle = 30;
+    ringSpeed = 5;
+    radius = 0.5f;
+    moveTarget = 0;
+    currentMoveAmount = 0;
+    coinHolder.reset();
+    coinHolderTran.reset();
+    collected = false;
+    active = false;
+    m_CoinManager.reset();
+    collectTime = 0;
+    timeTillCollect = 0.5f;
+    OnMagnet = false;
 }

@@ -65,4 +65,12 @@ public:
     void MoveAtAngle(Coin& c, float angleDegrees);
     void ApplyMagnet(const engine::Vec3& playerPosition);
     void Release();
+
+private:
+    friend class GameCoinManager;
+    // A ring lent by the coin pool keeps its holder between rings instead of making and destroying one.
+    bool m_pooled = false;
+    engine::Ref<engine::GameObject> m_keptHolder;
+    // Back to the state of a ring never started, keeping the coin array's room.
+    void resetForReuse();
 };

@@ -1,6 +1,7 @@
 #include "track/run/coin_pool.h"
 
 #include "track/run/cell.h"
+#include "track/run/coin_formations.h"
 
 #include "foundation/temp_data.h"
 
@@ -112,6 +113,39 @@ void GameCoinManager::CreateCoins(int maxCoins) {
 void GameCoinManager::CreateSpecialCoins(int maxCoins) {
     for (int i = 0; i < maxCoins; ++i)
         makeCoin(true);
+}
+
+std::shared_ptr<CoinCircleGenerator> GameCoinManager::makeRing() {
+    auto ring = std::make_shared<CoinCircleGenerator>();
+    ring->m_pooled = true;
+    ring->coins.reserve(m_coinsPerRing);
+    if (engine::GameObject* holder = engine::GameObject::create("CoinRing")) {
+        holder->transform()->reserveChildren(m_coinsPerRing);
+        ring->m_keptHolder = holder;
+    }
+    ++m_ringsMade;
+    return ring;
+}
+
+void GameCoinManager::CreateRings(int count, int coinsPerRing) {
+    m_coinsPerRing = static_cast<size_t>(std::max(coinsPerRing, 0));
+    m_readyRings.reserve(m_readyRings.size() + static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        m_readyRings.push_back(makeRing());
+}
+
+std::shared_ptr<CoinCircleGenerator> GameCoinManager::LendRing() {
+    if (m_readyRings.empty()) return makeRing();
+    std::shared_ptr<CoinCircleGenerator> ring = std::move(m_readyRings.back());
+    m_readyRings.pop_back();
+    return ring;
+}
+
+void GameCoinManager::RecycleRing(std::shared_ptr<CoinCircleGenerator> ring) {
+    // A ring still held elsewhere, or made outside the pool, is simply let go.
+    if (!ring || !ring->m_pooled || ring.use_count() != 1 || !m_Instance) return;
+    ring->resetForReuse();
+    m_Instance->m_readyRings.push_back(std::move(ring));
 }
 
 Coin* GameCoinManager::lend(bool shiny, const Vec3& pos, engine::GameObject* parentObject) {

@@ -20,6 +20,8 @@ class Transform;
 
 enum class CoinDestroyReason : int { DEFAULT = 0, RECYCLING_TILE = 1, PLAYER_PICKUP = 2, DELETE_ALL = 3 };
 
+class CoinCircleGenerator;
+
 class Coin : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "Coin";
@@ -90,6 +92,13 @@ public:
     void DestroyCoin(Coin* c) { DestroyCoin(c, CoinDestroyReason::DEFAULT); }
     void OnUpdate();
 
+    // Coin rings, each with its holder, made at load and lent to a coin sprint; a released ring that
+    // nothing else holds comes back (RecycleRing). The pool grows by one ring when none is ready.
+    void CreateRings(int count, int coinsPerRing);
+    std::shared_ptr<CoinCircleGenerator> LendRing();
+    static void RecycleRing(std::shared_ptr<CoinCircleGenerator> ring);
+    size_t TotalRings() const { return m_ringsMade; }
+
     size_t TotalCoins() const { return Coins.size() + InactiveCoins.size(); }
     size_t TotalSpecialCoins() const { return SpecialCoins.size() + InactiveSpecialCoins.size(); }
 
@@ -100,6 +109,10 @@ private:
     Coin* lend(bool shiny, const engine::Vec3& pos, engine::GameObject* parentObject);
     void spinList(const std::vector<engine::Ref<Coin>>& coins, float dt, const engine::Quat& q);
     bool m_reportedMissingTemplate[2] = {false, false};
+    std::vector<std::shared_ptr<CoinCircleGenerator>> m_readyRings;
+    size_t m_ringsMade = 0;
+    size_t m_coinsPerRing = 0;
+    std::shared_ptr<CoinCircleGenerator> makeRing();
 };
 
 class MagnetController : public engine::Component {

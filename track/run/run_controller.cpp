@@ -24,10 +24,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/resources/resources.h"
 #include "engine/services/analytics.h"
 #include "engine/ui/canvas.h"
 
@@ -89,7 +92,8 @@ void csTibbetRun::Start() {
     Mission::UpdateCurrentMissionSet();
     if (GameCoinManager* pool = m_CoinManager.get()) {
         pool->CreateCoins(150);
-        pool->CreateSpecialCoins(75);
+        pool->CreateSpecialCoins(SPECIAL_COINS);
+        pool->CreateRings(RING_POOL, RING_COINS);
     }
     if (!SaveData::CompletedTutorial())
         TempData::CurrentSubTheme = enCellSubTheme::Tutorial;
@@ -100,6 +104,17 @@ void csTibbetRun::Start() {
     GameAudioController::PlayMainMusic();
     if (Runner* p = m_GamePlayer.get()) p->ResetRainbow();
     if (IsInvincible) TempData::IsInvincible = true;
+    // What the load read once (the level texts, the one-shot templates) goes now rather than at the
+    // runner's first periodic clean-up, which would free those trees in a frame of play.
+    engine::Resources::unloadUnused();
+    engine::RoutineScheduler::reserve(ROUTINES_AT_ONCE);
+    // Every collider a run can switch on stands in the scene now, the pooled objects' among them.
+    if (engine::Scene* scene = gameObject()->scene()) {
+        std::vector<engine::Collider*> colliders;
+        for (engine::GameObject* root : scene->roots())
+            root->getComponentsInChildren(colliders, true);
+        engine::Physics::reserve(colliders.size());
+    }
 }
 
 void csTibbetRun::Update() {

@@ -166,6 +166,12 @@ private:
     static constexpr size_t MAX_QUEUED = 6;
     static constexpr size_t MAX_CELLS = 6;
     static constexpr size_t DRESSED_CELLS = 6;
+    // Coin rings ready at load: as many as the special coins fill, a centre and five on the ring each.
+    static constexpr int SPECIAL_COINS = 75;
+    static constexpr int RING_COINS = 5;
+    static constexpr int RING_POOL = SPECIAL_COINS / (RING_COINS + 1);
+    static constexpr size_t RINGS_PER_CELL = 4;
+    static constexpr size_t ROUTINES_AT_ONCE = 8;
 
     engine::Routine CreateChar(bool fromMenu);
     stCell::Ptr acquireCell(const engine::Vec3& pos, enCellDir dir, enCellType type, stCell::Ptr previous);

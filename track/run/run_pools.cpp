@@ -144,4 +144,7 @@ void csTibbetRun::PrewarmPools() {
     m_cellPool.reserve(chain + 2);
     for (size_t have = m_cellPool.size(); have < chain + 2; ++have)
         m_cellPool.push_back(std::make_shared<stCell>(stCell::Spare{}));
+    // A coin sprint lays a ring every 0.9 s two cells ahead; no cell takes more than two at any run speed.
+    for (const stCell::Ptr& cell : m_cellPool)
+        cell->m_CoinCircles.reserve(RINGS_PER_CELL);
 }

@@ -16,6 +16,11 @@ engine::Animation* AnimationSpeed::Animation() {
     return m_Animation.get();
 }
 
+void AnimationSpeed::Awake() {
+    // Pooled scenery wakes at load and starts when a cell first shows it: the room is made now.
+    if (engine::Animation* a = Animation()) animationStates.reserve(a->states().size());
+}
+
 void AnimationSpeed::Start() {
     animationStates.clear();
     if (engine::Animation* a = Animation())
@@ -70,6 +75,11 @@ void AnimationSpeed::SlowMoAnimations() {
         r.prevSpeed = TempData::UpdateTimeMultiplier;
         if (!r.animationPaused && r.state->speed() != 0) r.state->setSpeed(r.prevSpeed);
     }
+}
+
+void AnimationSpeedController::Awake() {
+    // Room for the animated scenery of every pooled model, which joins the list as cells first show it.
+    AnimationPauseList.reserve(PAUSE_LIST_ROOM);
 }
 
 void AnimationSpeedController::Update() {

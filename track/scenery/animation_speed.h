@@ -35,6 +35,7 @@ public:
     void UpdateTutorialSpeed();
     void UpdateNormalSpeed();
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -53,9 +54,11 @@ class AnimationSpeedController : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "AnimationSpeedController";
     static inline std::vector<AnimationSpeed*> AnimationPauseList;
+    static constexpr size_t PAUSE_LIST_ROOM = 64;
 
     bool paused = false;
     float currentSpeed = 1;
 
+    void Awake() override;
     void Update() override;
 };

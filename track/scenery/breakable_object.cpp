@@ -51,7 +51,12 @@ void YBBreakableObject::CollectAndReset(engine::GameObject* model,
                                         std::vector<engine::Ref<YBBreakableObject>>& out) {
     out.clear();
     if (!model) return;
-    thread_local std::vector<YBBreakableObject*> found;
+    // Made on the first model, at load, with room to spare: the packaged models carry a few breakables.
+    thread_local std::vector<YBBreakableObject*> found = [] {
+        std::vector<YBBreakableObject*> room;
+        room.reserve(32);
+        return room;
+    }();
     found.clear();
     model->getComponentsInChildren(found, true);
     for (YBBreakableObject* b : found) {

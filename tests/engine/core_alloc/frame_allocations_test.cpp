@@ -1,5 +1,6 @@
 // A steady-state frame of a busy scene makes no heap allocation.
 #include "engine/core/engine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/render/render_registry.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,38 @@ Routine everyFewSeconds(int* n) {
         ++*n;
         co_await waitSeconds(0.05);
     }
+}
+
+Routine waitTwoFrames(int* n) {
+    co_await nextFrame();
+    co_await nextFrame();
+    ++*n;
+}
+
+Routine waitInPlace(int* n) {
+    co_await waitTwoFrames(n);
+    co_await waitSeconds(0.01);
+    ++*n;
+}
+
+// Routines started in play, once their room is reserved, reuse the frames, records and ids of routines
+// that ended: starting and ending them allocates nothing.
+TEST(FrameAllocations, StartingAndEndingReservedRoutinesAllocatesNothing) {
+    Engine engine;
+    RoutineScheduler::reserve(8);
+    Spinner* host = GameObject::create("host")->addComponent<Spinner>();
+    engine.stepFrames(2);
+    int ended = 0;
+    const long before = g_allocations.load();
+    for (int round = 0; round < 100; ++round) {
+        host->startRoutine(waitTwoFrames(&ended));
+        host->startRoutine(waitInPlace(&ended));
+        engine.stepFrames(4);
+    }
+    engine.stepFrames(10);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ended, 300) << "every routine ran to its end";
+    EXPECT_EQ(RoutineScheduler::activeCount(), 0u);
 }
 
 TEST(FrameAllocations, SteadyStateFrameAllocatesNothing) {

@@ -11,9 +11,11 @@
 #include "progression/mission.h"
 #include "track/level/segment_manager.h"
 #include "track/run/cell.h"
+#include "track/run/coin_pool.h"
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 
+#include "engine/resources/resources.h"
 #include "engine/testing/headless_harness.h"
 
 #include "support/game_statics.h"
@@ -32,19 +34,24 @@ auto& g_allocations = counting::allocations;
 
 namespace {
 
+// "main" with the tutorial done, in play at once or behind the main menu, with or without the screens.
+void registerMain(bool play, bool menus) {
+    engine::SceneManager::registerScene("main", [play, menus](engine::Scene& scene) {
+        SaveData::SetCompletedTutorial(true);
+        MainSceneOptions options;
+        options.play = play;
+        options.menus = menus;
+        buildMainScene(scene, options);
+    });
+}
+
 TEST(RunFrameAllocations, AWarmRunFrameAllocatesNothing) {
     for (const bool menus : {false, true}) {
         SCOPED_TRACE(menus ? "with the game's screens (HUD)" : "track and runner");
         resetGameStatics();
         {
             engine::HeadlessHarness harness;
-            engine::SceneManager::registerScene("main", [menus](engine::Scene& scene) {
-                SaveData::SetCompletedTutorial(true);
-                MainSceneOptions options;
-                options.play = true;
-                options.menus = menus;
-                buildMainScene(scene, options);
-            });
+            registerMain(true, menus);
             ASSERT_TRUE(harness.boot("main"));
             // Warm up: the camera's swing, the first cells, coins and pooled models.
             harness.step(240);
@@ -72,17 +79,50 @@ TEST(RunFrameAllocations, AWarmRunFrameAllocatesNothing) {
     }
 }
 
+// A coin sprint in a warm run (its rainbow wall and the wall's routines, the rings and their holders, the
+// cells it lets go at its end) and the runner's first clean-up of unused resources, ten seconds into the
+// scene, allocate nothing: what they need was made at load.
+TEST(RunFrameAllocations, ACoinSprintAndTheFirstCleanUpAllocateNothing) {
+    resetGameStatics();
+    {
+        engine::HeadlessHarness harness;
+        registerMain(true, false);
+        ASSERT_TRUE(harness.boot("main"));
+        TempData::IsInvincible = true;
+        harness.step(240);
+        GameCoinManager* coins = GameCoinManager::GetInstance();
+        ASSERT_TRUE(coins);
+        const size_t rings = coins->TotalRings();
+        const size_t cached = engine::Resources::cachedCount();
+        TempData::CoinSprint = TempData::CoinSprintValue;
+        bool sprinted = false;
+        int allocatingFrames = 0;
+        long made = 0;
+        // Past the clean-up at 600 frames and the sprint's end.
+        for (int f = 0; f < 60 * 60 && (f < 720 || TempData::CoinSprintEnabled); ++f) {
+            const long before = g_allocations.load();
+            harness.step(1);
+            const long n = g_allocations.load() - before;
+            made += n;
+            allocatingFrames += n > 0 ? 1 : 0;
+            sprinted = sprinted || TempData::CoinSprintTime > 0;
+        }
+        ASSERT_EQ(TempData::GameState, GameState::Playing);
+        EXPECT_TRUE(sprinted);
+        EXPECT_FALSE(TempData::CoinSprintEnabled) << "the sprint has ended";
+        EXPECT_EQ(made, 0) << "in " << allocatingFrames << " frames";
+        EXPECT_EQ(coins->TotalRings(), rings) << "the rings came from the pool";
+        EXPECT_EQ(engine::Resources::cachedCount(), cached) << "the load left nothing for the clean-up";
+    }
+    resetGameStatics();
+}
+
 // The main menu standing still (its top bar reads the coins and gems every frame) allocates nothing.
 TEST(RunFrameAllocations, ASteadyMainMenuFrameAllocatesNothing) {
     resetGameStatics();
     {
         engine::HeadlessHarness harness;
-        engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
-            SaveData::SetCompletedTutorial(true);
-            MainSceneOptions options;
-            options.menus = true;
-            buildMainScene(scene, options);
-        });
+        registerMain(false, true);
         ASSERT_TRUE(harness.boot("main"));
         harness.step(240);
         ASSERT_EQ(TempData::GameState, GameState::MainMenu);
