@@ -38,6 +38,102 @@ const engine::Color CHARACTER_COLOURS[] = {Pink, {0.55f, 0.6f, 0.7f, 1}, Gold, O
 // Token kinds one, two and three.
 const engine::Color TOKEN_COLOURS[] = {Pink, Purple, Gold};
 
+// Where the character page's parts stand: positions from the part's centre (y up), sizes, in the 640-wide
+// frame; the button row and the "ADVERTISEMENT" label are measured from the bottom edge. The characters
+// stand in two rows of four, the first at gridX, each gridStep further right.
+constexpr struct {
+    Vec2 frameSize{640, 1136};
+    Vec2 bubble{150, 360}, bubbleSize{280, 120}, speechSize{250, 100};
+    float speechFont = 22;
+    Vec2 card{0, -10}, cardSize{580, 190};
+    Vec2 banner{0, 92}, bannerSize{360, 70}, nameSize{340, 56};
+    float nameFont = 38;
+    Vec2 description{0, -8}, descriptionSize{520, 90};
+    float descriptionFont = 24;
+    Vec2 locked{215, 92}, lockedSize{130, 44}, lockedTextSize{120, 36};
+    float lockedFont = 22;
+    // The tokens held, one pill a kind, and the hidden count the buy button reads.
+    Vec2 tokensHeld{-215, 92}, tokensHeldSize{160, 44}, tokenPillSize{150, 44};
+    Vec2 tokenIcon{-50, 0}, tokenIconSize{36, 36};
+    Vec2 tokenText{18, 0}, tokenTextSize{96, 30};
+    float tokenTextFont = 18;
+    Vec2 tokenValue{0, -400}, tokenValueSize{60, 30};
+    float tokenValueFont = 1;
+    Vec2 buy{0, -155}, buySize{320, 100};
+    float buyFont = 36;
+    Vec2 cost{0, 4}, costSize{220, 60};
+    float costFont = 40;
+    Vec2 buyIcon{-100, 4}, buyIconSize{56, 56};
+    Vec2 tokenHint{0, -222}, tokenHintSize{560, 30};
+    float tokenHintFont = 20;
+    float gridX = -210.0f, gridStep = 140.0f, rowY[2] = {-268.0f, -372.0f};
+    float characterButton = 96;
+    Vec2 characterTick{38, 38};
+    // The owned tick at a button's shoulder, on the page and the hat panel alike.
+    Vec2 tickSize{40, 40}, tickIconSize{26, 26};
+    Vec2 bottom{0, 92}, bottomSize{640, 130};
+    float backX = -250, hatsX = -125, feedX = 0, giftX = 125, playX = 250;
+    float roundButton = 96, playButton = 112;
+    // A pop-up's header: narrower than its window by popupHeaderInset, on the window's top edge.
+    Vec2 popupSize{520, 360};
+    float popupHeaderInset = 120, popupHeaderHeight = 76;
+    float popupTitleInset = 140, popupTitleHeight = 60, popupTitleFont = 32;
+    Vec2 message{0, 20}, messageSize{440, 150};
+    float messageFont = 28;
+    Vec2 ok{0, -115}, okSize{220, 90};
+    float okFont = 36;
+    Vec2 confirmText{0, 30}, confirmTextSize{440, 120};
+    float confirmTextFont = 44;
+    Vec2 unlock{115, -115}, cancel{-115, -115}, confirmButtonSize{210, 90};
+    float confirmButtonFont = 32;
+    Vec2 ad{0, -548}, adSize{300, 24};
+    float adFont = 16;
+} kCharacter{};
+
+// Where the hat panel's parts stand, in the same frame; its hats stand in two rows of four like the
+// characters, and the wearing plate takes the buy button's place.
+constexpr struct {
+    Vec2 sheet{0, -215}, sheetSize{600, 500};
+    Vec2 header{0, 250}, headerSize{320, 76}, titleSize{300, 60};
+    float titleFont = 40;
+    float gridX = -210.0f, gridStep = 140.0f, rowY[2] = {140.0f, 0.0f};
+    float hatButton = 96;
+    Vec2 name{0, -62}, nameSize{130, 30};
+    float nameFont = 20;
+    Vec2 tick{36, 36};
+    Vec2 tiny{-110, -110}, massive{110, -110}, sizeButtonSize{200, 70};
+    float sizeButtonFont = 30;
+    Vec2 buy{0, -205}, buySize{300, 90};
+    float buyFont = 36;
+    Vec2 buyText{22, 4}, buyTextSize{200, 56};
+    float buyTextFont = 38;
+    Vec2 buyIcon{-100, 4}, buyIconSize{52, 52};
+    Vec2 wearingTextSize{260, 56};
+    float wearingFont = 36;
+    Vec2 bottom{0, 92}, bottomSize{640, 130};
+    float backX = -250, roundButton = 96;
+} kHats{};
+
+// Where the feeding panel's parts stand, in the same frame; the gauge's fills grow from its left end
+// (fillLeft) by tenths of fillWidth, and the four foods and toys stand itemStep apart from itemX.
+constexpr struct {
+    Vec2 sheet{0, -220}, sheetSize{600, 400};
+    Vec2 header{0, 200}, headerSize{320, 76}, titleSize{300, 60};
+    float titleFont = 40;
+    Vec2 gaugeTitle{0, 150}, gaugeTitleSize{400, 40};
+    float gaugeTitleFont = 28;
+    Vec2 gauge{0, 100}, gaugeSize{500, 50};
+    float fillWidth = 490.0f, fillLeft = -245, fillHeight = 40;
+    float itemX = -210.0f, itemStep = 140.0f, itemY = -40;
+    float itemButton = 104;
+    Vec2 itemName{0, -68}, itemNameSize{130, 30};
+    float itemNameFont = 22;
+    Vec2 badge{38, 40}, badgeSize{52, 40}, countSize{48, 34};
+    float countFont = 24;
+    Vec2 bottom{0, 92}, bottomSize{640, 130};
+    float backX = -250, roundButton = 96;
+} kFeed{};
+
 engine::Widget* widget(engine::Component* c) {
     return c->getComponent<engine::Widget>();
 }
@@ -57,18 +153,18 @@ engine::Button* round(const char* name, engine::Transform* parent, const char* i
 }
 
 engine::Button* wide(const char* name, engine::Transform* parent, const char* caption, Vec2 size,
-                     const engine::Color& c, float x, float y, float font = 36) {
+                     const engine::Color& c, float x, float y, float font) {
     engine::Button* b = TextButton(name, parent, caption, size, c, font);
     at(widget(b), x, y);
     return b;
 }
 
 // A small green tick at a button's shoulder, for what is owned.
-engine::GameObject* tick(const char* name, engine::Transform* parent, float x, float y) {
-    engine::Widget* t = at(engine::createWidget(name, parent, {40, 40}), x, y);
+engine::GameObject* tick(const char* name, engine::Transform* parent, Vec2 where) {
+    engine::Widget* t = at(engine::createWidget(name, parent, kCharacter.tickSize), where.x, where.y);
     Image(t, "circle", Green);
     t->setRaycastTarget(false);
-    at(Icon("Icon", t->transform(), "icon_check", {26, 26}), 0, 0);
+    at(Icon("Icon", t->transform(), "icon_check", kCharacter.tickIconSize), 0, 0);
     return t->gameObject();
 }
 
@@ -78,8 +174,12 @@ engine::Widget* popup(const char* name, engine::Transform* parent, Vec2 size, co
     engine::Widget* dim = DimBackground(name, parent);
     engine::Widget* win = MenuStyle::Panel("Window", dim->transform(), size, Cream);
     engine::Widget* head =
-        at(MenuStyle::Panel("Header", win->transform(), {size.x - 120, 76}, header), 0, size.y * 0.5f);
-    Text("Title", head->transform(), title, {size.x - 140, 60}, 32, White);
+        at(MenuStyle::Panel("Header", win->transform(),
+                            {size.x - kCharacter.popupHeaderInset, kCharacter.popupHeaderHeight}, header),
+           0, size.y * 0.5f);
+    Text("Title", head->transform(), title,
+         {size.x - kCharacter.popupTitleInset, kCharacter.popupTitleHeight}, kCharacter.popupTitleFont,
+         White);
     return win; // the caller hides it once it is filled (labels need an active parent to be made)
 }
 
@@ -246,124 +346,138 @@ void buildEffects(MenuCharacterSelect* menu) {
 }
 
 void buildCharacterPage(MenuCharacterSelect* menu, engine::Transform* root) {
-    engine::Widget* panel = engine::createWidget("Panel", root, {640, 1136});
+    const auto& k = kCharacter;
+    engine::Widget* panel = engine::createWidget("Panel", root, k.frameSize);
     panel->setRaycastTarget(false);
     menu->Panel = panel->gameObject();
     engine::Transform* p = panel->transform();
 
-    engine::Widget* main = engine::createWidget("mainPanel", p, {640, 1136});
+    engine::Widget* main = engine::createWidget("mainPanel", p, k.frameSize);
     main->setRaycastTarget(false);
     menu->mainPanel = main->gameObject();
     engine::Transform* m = main->transform();
 
     // The speech bubble beside the model's head.
-    engine::Widget* bubble = at(MenuStyle::Panel("speechBubble", m, {280, 120}, White), 150, 360);
+    engine::Widget* bubble =
+        at(MenuStyle::Panel("speechBubble", m, k.bubbleSize, White), k.bubble.x, k.bubble.y);
     bubble->setRaycastTarget(false);
-    engine::Label* speech = label("speechText", bubble->transform(), "", {250, 100}, 22, Ink, 0, 0);
+    engine::Label* speech =
+        label("speechText", bubble->transform(), "", k.speechSize, k.speechFont, Ink, 0, 0);
     speech->setWordWrap(true);
     menu->speechBubble = bubble->gameObject();
     menu->speechText = speech;
 
     // The name card.
-    engine::Widget* card = at(MenuStyle::Panel("NameCard", m, {580, 190}, Cream), 0, -10);
-    engine::Widget* banner = at(MenuStyle::Panel("NameBanner", card->transform(), {360, 70}, Orange), 0, 92);
-    menu->nameTxt = label("nameTxt", banner->transform(), "", {340, 56}, 38, White, 0, 0);
-    engine::Label* desc = label("petDescription", card->transform(), "", {520, 90}, 24, Ink, 0, -8);
+    engine::Widget* card = at(MenuStyle::Panel("NameCard", m, k.cardSize, Cream), k.card.x, k.card.y);
+    engine::Widget* banner =
+        at(MenuStyle::Panel("NameBanner", card->transform(), k.bannerSize, Orange), k.banner.x, k.banner.y);
+    menu->nameTxt = label("nameTxt", banner->transform(), "", k.nameSize, k.nameFont, White, 0, 0);
+    engine::Label* desc = label("petDescription", card->transform(), "", k.descriptionSize, k.descriptionFont,
+                                Ink, k.description.x, k.description.y);
     desc->setWordWrap(true);
     menu->petDescription = desc;
-    engine::Widget* locked = at(MenuStyle::Panel("LockedGO", card->transform(), {130, 44}, Navy), 215, 92);
-    label("Text", locked->transform(), "LOCKED", {120, 36}, 22, White, 0, 0);
+    engine::Widget* locked =
+        at(MenuStyle::Panel("LockedGO", card->transform(), k.lockedSize, Navy), k.locked.x, k.locked.y);
+    label("Text", locked->transform(), "LOCKED", k.lockedTextSize, k.lockedFont, White, 0, 0);
     menu->LockedGO = locked->gameObject();
     // Tokens held, by kind.
-    engine::Widget* held = at(engine::createWidget("tokensHeld", card->transform(), {160, 44}), -215, 92);
+    engine::Widget* held = at(engine::createWidget("tokensHeld", card->transform(), k.tokensHeldSize),
+                              k.tokensHeld.x, k.tokensHeld.y);
     held->setRaycastTarget(false);
-    for (int k = 0; k < 3; ++k) {
+    for (int t = 0; t < 3; ++t) {
         char name[32];
-        std::snprintf(name, sizeof name, "token%dCon", k + 1);
-        engine::Widget* con = at(Panel(name, held->transform(), {150, 44}, TOKEN_COLOURS[k]), 0, 0);
-        at(Icon("Icon", con->transform(), "star", {36, 36}, White), -50, 0);
-        label("Text", con->transform(), "TOKENS", {96, 30}, 18, White, 18, 0);
-        menu->tokenCon[static_cast<size_t>(k)] = con->gameObject();
+        std::snprintf(name, sizeof name, "token%dCon", t + 1);
+        engine::Widget* con = at(Panel(name, held->transform(), k.tokenPillSize, TOKEN_COLOURS[t]), 0, 0);
+        at(Icon("Icon", con->transform(), "star", k.tokenIconSize, White), k.tokenIcon.x, k.tokenIcon.y);
+        label("Text", con->transform(), "TOKENS", k.tokenTextSize, k.tokenTextFont, White, k.tokenText.x,
+              k.tokenText.y);
+        menu->tokenCon[static_cast<size_t>(t)] = con->gameObject();
     }
-    engine::Label* tokens = label("tokenValueText", held->transform(), "0", {60, 30}, 1, White, 0, -400);
+    engine::Label* tokens = label("tokenValueText", held->transform(), "0", k.tokenValueSize,
+                                  k.tokenValueFont, White, k.tokenValue.x, k.tokenValue.y);
     widget(tokens)->gameObject()->setActive(true);
     widget(tokens)->setAlpha(0.0f); // read by the buy button, not shown on its own
     menu->tokenValueText = tokens;
 
     // The buy or select button.
-    engine::Widget* buyHolder = at(engine::createWidget("buyBtnGO", m, {320, 100}), 0, -155);
+    engine::Widget* buyHolder = at(engine::createWidget("buyBtnGO", m, k.buySize), k.buy.x, k.buy.y);
     buyHolder->setRaycastTarget(false);
     menu->buyBtnGO = buyHolder->gameObject();
-    engine::Button* buy = wide("buyBtn", buyHolder->transform(), "", {320, 100}, Green, 0, 0);
+    engine::Button* buy = wide("buyBtn", buyHolder->transform(), "", k.buySize, Green, 0, 0, k.buyFont);
     menu->buyBtn = buy;
-    menu->costTxt = label("costTxt", buy->transform(), "Select", {220, 60}, 40, White, 0, 4);
-    menu->coin = Icon("coin", buy->transform(), "icon_coin", {56, 56}, Gold)->gameObject();
-    at(menu->coin->getComponent<engine::Widget>(), -100, 4);
-    for (int k = 0; k < 3; ++k) {
+    menu->costTxt =
+        label("costTxt", buy->transform(), "Select", k.costSize, k.costFont, White, k.cost.x, k.cost.y);
+    menu->coin = Icon("coin", buy->transform(), "icon_coin", k.buyIconSize, Gold)->gameObject();
+    at(menu->coin->getComponent<engine::Widget>(), k.buyIcon.x, k.buyIcon.y);
+    for (int t = 0; t < 3; ++t) {
         char name[32];
-        std::snprintf(name, sizeof name, "token%d", k + 1);
-        engine::Widget* t = at(Icon(name, buy->transform(), "star", {56, 56}, TOKEN_COLOURS[k]), -100, 4);
-        menu->token[static_cast<size_t>(k)] = t->gameObject();
-        std::snprintf(name, sizeof name, "token%dCollect", k + 1);
-        engine::Label* hint =
-            label(name, m, "Win tokens in the prize wheel and gift boxes!", {560, 30}, 20, White, 0, -222);
-        menu->tokenCollect[static_cast<size_t>(k)] = widget(hint)->gameObject();
+        std::snprintf(name, sizeof name, "token%d", t + 1);
+        engine::Widget* icon = at(Icon(name, buy->transform(), "star", k.buyIconSize, TOKEN_COLOURS[t]),
+                                  k.buyIcon.x, k.buyIcon.y);
+        menu->token[static_cast<size_t>(t)] = icon->gameObject();
+        std::snprintf(name, sizeof name, "token%dCollect", t + 1);
+        engine::Label* hint = label(name, m, "Win tokens in the prize wheel and gift boxes!", k.tokenHintSize,
+                                    k.tokenHintFont, White, k.tokenHint.x, k.tokenHint.y);
+        menu->tokenCollect[static_cast<size_t>(t)] = widget(hint)->gameObject();
     }
 
     // The eight characters, two rows of four.
     for (int i = 0; i < 8; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Character%d", i + 1);
-        const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
-        const float y = i < 4 ? -268.0f : -372.0f;
-        engine::Button* b = round(name, m, "icon_characters", 96, CHARACTER_COLOURS[i], x, y);
+        const float x = k.gridX + k.gridStep * static_cast<float>(i % 4);
+        const float y = k.rowY[i < 4 ? 0 : 1];
+        engine::Button* b = round(name, m, "icon_characters", k.characterButton, CHARACTER_COLOURS[i], x, y);
         menu->Character[static_cast<size_t>(i)] = b;
         static const char* const TICKS[] = {"CharOneTick",  "CharTwoTick", "CharThreeTick", "CharFourTick",
                                             "CharFiveTick", "CharSixTick", "CharSevenTick", "CharEightTick"};
-        menu->CharTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), 38, 38);
+        menu->CharTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), k.characterTick);
     }
 
     // The bottom row: back, hats, feeding, gift box, play.
-    engine::Widget* bottom =
-        at(engine::createWidget("bottomPanel", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
+    engine::Widget* bottom = at(engine::createWidget("bottomPanel", p, k.bottomSize, engine::Anchor::Bottom),
+                                k.bottom.x, k.bottom.y);
     bottom->setRaycastTarget(false);
     menu->bottomPanel = bottom->gameObject();
     engine::Transform* b = bottom->transform();
-    menu->BackButton = round("BackButton", b, "icon_back", 96, Red, -250, 0);
-    menu->CustomUIBtn = round("CustomUIBtn", b, "star", 96, Purple, -125, 0, "Hats");
-    menu->FeedUIBtn = round("FeedUIBtn", b, "circle", 96, Orange, 0, 0, "Feed");
-    menu->GiftBoxBtn = round("GiftBoxBtn", b, "icon_shop", 96, Pink, 125, 0, "750");
-    menu->EquipButton = round("EquipButton", b, "icon_play", 112, Green, 250, 0, "Play");
+    menu->BackButton = round("BackButton", b, "icon_back", k.roundButton, Red, k.backX, 0);
+    menu->CustomUIBtn = round("CustomUIBtn", b, "star", k.roundButton, Purple, k.hatsX, 0, "Hats");
+    menu->FeedUIBtn = round("FeedUIBtn", b, "circle", k.roundButton, Orange, k.feedX, 0, "Feed");
+    menu->GiftBoxBtn = round("GiftBoxBtn", b, "icon_shop", k.roundButton, Pink, k.giftX, 0, "750");
+    menu->EquipButton = round("EquipButton", b, "icon_play", k.playButton, Green, k.playX, 0, "Play");
 
     // Token pop-ups.
-    engine::Widget* need = popup("unlockPetPanel", p, {520, 360}, "NOT ENOUGH TOKENS", Purple);
+    engine::Widget* need = popup("unlockPetPanel", p, k.popupSize, "NOT ENOUGH TOKENS", Purple);
     engine::Label* needText = label("Message", need->transform(),
                                     "Win tokens in the prize wheel and gift boxes to unlock this dolphin!",
-                                    {440, 150}, 28, Ink, 0, 20);
+                                    k.messageSize, k.messageFont, Ink, k.message.x, k.message.y);
     needText->setWordWrap(true);
     menu->unlockPetPanel = need->transform()->parent()->gameObject();
     menu->closeUnlockPetPanel =
-        wide("closeUnlockPetPanel", need->transform(), "OK", {220, 90}, Green, 0, -115);
-    engine::Widget* confirm = popup("unlockConfirmPanel", p, {520, 360}, "UNLOCK", Purple);
-    menu->unlockConfirmText =
-        label("unlockConfirmText", confirm->transform(), "", {440, 120}, 44, Ink, 0, 30);
+        wide("closeUnlockPetPanel", need->transform(), "OK", k.okSize, Green, k.ok.x, k.ok.y, k.okFont);
+    engine::Widget* confirm = popup("unlockConfirmPanel", p, k.popupSize, "UNLOCK", Purple);
+    menu->unlockConfirmText = label("unlockConfirmText", confirm->transform(), "", k.confirmTextSize,
+                                    k.confirmTextFont, Ink, k.confirmText.x, k.confirmText.y);
     menu->unlockConfirmPanel = confirm->transform()->parent()->gameObject();
-    menu->unlockConfirmBtn =
-        wide("unlockConfirmBtn", confirm->transform(), "UNLOCK", {210, 90}, Green, 115, -115, 32);
+    menu->unlockConfirmBtn = wide("unlockConfirmBtn", confirm->transform(), "UNLOCK", k.confirmButtonSize,
+                                  Green, k.unlock.x, k.unlock.y, k.confirmButtonFont);
     menu->unlockConfirmCancleBtn =
-        wide("unlockConfirmCancleBtn", confirm->transform(), "CANCEL", {210, 90}, Red, -115, -115, 32);
+        wide("unlockConfirmCancleBtn", confirm->transform(), "CANCEL", k.confirmButtonSize, Red, k.cancel.x,
+             k.cancel.y, k.confirmButtonFont);
     menu->unlockPetPanel->setActive(false);
     menu->unlockConfirmPanel->setActive(false);
 }
 
 void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
-    engine::Widget* panel = engine::createWidget("CustomPanel", root, {640, 1136});
+    const auto& k = kHats;
+    engine::Widget* panel = engine::createWidget("CustomPanel", root, kCharacter.frameSize);
     panel->setRaycastTarget(false);
     menu->CustomPanel = panel->gameObject();
     engine::Transform* p = panel->transform();
-    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, {600, 500}, Cream), 0, -215);
-    engine::Widget* head = at(MenuStyle::Panel("Header", sheet->transform(), {320, 76}, Purple), 0, 250);
-    Text("Title", head->transform(), "HATS", {300, 60}, 40, White);
+    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, k.sheetSize, Cream), k.sheet.x, k.sheet.y);
+    engine::Transform* s = sheet->transform();
+    engine::Widget* head = at(MenuStyle::Panel("Header", s, k.headerSize, Purple), k.header.x, k.header.y);
+    Text("Title", head->transform(), "HATS", k.titleSize, k.titleFont, White);
     static const char* const NAMES[] = {"None",  "Feather", "Lucky", "Post",
                                         "Crown", "Summer",  "Witch", "Wizard"};
     static const engine::Color COLOURS[] = {
@@ -373,52 +487,57 @@ void buildHatPanel(MenuCharacterSelect* menu, engine::Transform* root) {
     for (int i = 0; i < 8; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Hat%dBtn", i + 1);
-        const float x = -210.0f + 140.0f * static_cast<float>(i % 4);
-        const float y = i < 4 ? 140.0f : 0.0f;
-        engine::Button* b =
-            round(name, sheet->transform(), i == 0 ? "icon_close" : "star", 96, COLOURS[i], x, y);
-        label("Name", b->transform(), NAMES[i], {130, 30}, 20, Ink, 0, -62);
+        const float x = k.gridX + k.gridStep * static_cast<float>(i % 4);
+        const float y = k.rowY[i < 4 ? 0 : 1];
+        engine::Button* b = round(name, s, i == 0 ? "icon_close" : "star", k.hatButton, COLOURS[i], x, y);
+        label("Name", b->transform(), NAMES[i], k.nameSize, k.nameFont, Ink, k.name.x, k.name.y);
         menu->HatBtn[static_cast<size_t>(i)] = b;
-        menu->HatTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), 36, 36);
+        menu->HatTick[static_cast<size_t>(i)] = tick(TICKS[i], b->transform(), k.tick);
     }
-    menu->SizeTinyBtn = wide("Hat9Btn", sheet->transform(), "TINY", {200, 70}, Teal, -110, -110, 30);
-    menu->SizeMassiveBtn = wide("Hat10Btn", sheet->transform(), "MASSIVE", {200, 70}, Orange, 110, -110, 30);
-    engine::Button* buy = wide("BuyEquipHatBtn", sheet->transform(), "", {300, 90}, Green, 0, -205);
+    menu->SizeTinyBtn =
+        wide("Hat9Btn", s, "TINY", k.sizeButtonSize, Teal, k.tiny.x, k.tiny.y, k.sizeButtonFont);
+    menu->SizeMassiveBtn =
+        wide("Hat10Btn", s, "MASSIVE", k.sizeButtonSize, Orange, k.massive.x, k.massive.y, k.sizeButtonFont);
+    engine::Button* buy = wide("BuyEquipHatBtn", s, "", k.buySize, Green, k.buy.x, k.buy.y, k.buyFont);
     menu->BuyEquipHatBtn = buy;
-    menu->equipbuyHattext = label("equipbuyHattext", buy->transform(), "Select", {200, 56}, 38, White, 22, 4);
+    menu->equipbuyHattext = label("equipbuyHattext", buy->transform(), "Select", k.buyTextSize, k.buyTextFont,
+                                  White, k.buyText.x, k.buyText.y);
     menu->BuyEquipHatBtnSprite =
-        Icon("BuyEquipHatBtnSprite", buy->transform(), "icon_coin", {52, 52}, Gold)->gameObject();
-    at(menu->BuyEquipHatBtnSprite->getComponent<engine::Widget>(), -100, 4);
-    engine::Widget* worn =
-        at(MenuStyle::Panel("SelectedHatObj", sheet->transform(), {300, 90}, Navy), 0, -205);
-    label("Text", worn->transform(), "WEARING", {260, 56}, 36, White, 0, 0);
+        Icon("BuyEquipHatBtnSprite", buy->transform(), "icon_coin", k.buyIconSize, Gold)->gameObject();
+    at(menu->BuyEquipHatBtnSprite->getComponent<engine::Widget>(), k.buyIcon.x, k.buyIcon.y);
+    engine::Widget* worn = at(MenuStyle::Panel("SelectedHatObj", s, k.buySize, Navy), k.buy.x, k.buy.y);
+    label("Text", worn->transform(), "WEARING", k.wearingTextSize, k.wearingFont, White, 0, 0);
     menu->SelectedHatObj = worn->gameObject();
-    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
+    engine::Widget* bottom =
+        at(engine::createWidget("bottom", p, k.bottomSize, engine::Anchor::Bottom), k.bottom.x, k.bottom.y);
     bottom->setRaycastTarget(false);
-    menu->CloseCustomBtn = round("CloseCustomBtn", bottom->transform(), "icon_back", 96, Red, -250, 0);
+    menu->CloseCustomBtn =
+        round("CloseCustomBtn", bottom->transform(), "icon_back", k.roundButton, Red, k.backX, 0);
     panel->gameObject()->setActive(false);
 }
 
 void buildFeedPanel(MenuCharacterSelect* menu, engine::Transform* root) {
-    engine::Widget* panel = engine::createWidget("FeedPanel", root, {640, 1136});
+    const auto& k = kFeed;
+    engine::Widget* panel = engine::createWidget("FeedPanel", root, kCharacter.frameSize);
     panel->setRaycastTarget(false);
     menu->FeedPanel = panel->gameObject();
     engine::Transform* p = panel->transform();
-    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, {600, 400}, Cream), 0, -220);
-    engine::Widget* head = at(MenuStyle::Panel("Header", sheet->transform(), {320, 76}, Orange), 0, 220);
-    Text("Title", head->transform(), "FEED ME", {300, 60}, 40, White);
-    head->transform()->setLocalPosition({0, 200, 0});
-    label("GaugeTitle", sheet->transform(), "HAPPINESS", {400, 40}, 28, Ink, 0, 150);
+    engine::Widget* sheet = at(MenuStyle::Panel("Sheet", p, k.sheetSize, Cream), k.sheet.x, k.sheet.y);
+    engine::Transform* s = sheet->transform();
+    engine::Widget* head = at(MenuStyle::Panel("Header", s, k.headerSize, Orange), k.header.x, k.header.y);
+    Text("Title", head->transform(), "FEED ME", k.titleSize, k.titleFont, White);
+    label("GaugeTitle", s, "HAPPINESS", k.gaugeTitleSize, k.gaugeTitleFont, Ink, k.gaugeTitle.x,
+          k.gaugeTitle.y);
     // The gauge: eleven fills, one lit at a time, from a tenth to full.
-    engine::Widget* track = at(engine::createWidget("needsGauge", sheet->transform(), {500, 50}), 0, 100);
+    engine::Widget* track = at(engine::createWidget("needsGauge", s, k.gaugeSize), k.gauge.x, k.gauge.y);
     Image(track, "rounded", {0.85f, 0.82f, 0.78f, 1}, true);
     track->setRaycastTarget(false);
     for (int i = 0; i < PetCare::SEGMENTS; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Segment%d", i);
-        const float w = 490.0f * static_cast<float>(std::min(i + 1, 10)) / 10.0f;
+        const float w = k.fillWidth * static_cast<float>(std::min(i + 1, 10)) / 10.0f;
         engine::Widget* fill =
-            at(engine::createWidget(name, track->transform(), {w, 40}), -245 + w * 0.5f, 0);
+            at(engine::createWidget(name, track->transform(), {w, k.fillHeight}), k.fillLeft + w * 0.5f, 0);
         const engine::Color c = i < 3 ? Red : i < 6 ? Orange : Green;
         Image(fill, "rounded", c, true);
         fill->setRaycastTarget(false);
@@ -442,17 +561,21 @@ void buildFeedPanel(MenuCharacterSelect* menu, engine::Transform* root) {
     };
     for (int i = 0; i < 4; ++i) {
         Item& it = items[i];
-        const float x = -210.0f + 140.0f * static_cast<float>(i);
-        it.btn = round(it.button, sheet->transform(), it.icon, 104, it.colour, x, -40);
-        label("Name", it.btn->transform(), it.caption, {130, 30}, 22, Ink, 0, -68);
-        engine::Widget* badge = at(engine::createWidget("Badge", it.btn->transform(), {52, 40}), 38, 40);
+        const float x = k.itemX + k.itemStep * static_cast<float>(i);
+        it.btn = round(it.button, s, it.icon, k.itemButton, it.colour, x, k.itemY);
+        label("Name", it.btn->transform(), it.caption, k.itemNameSize, k.itemNameFont, Ink, k.itemName.x,
+              k.itemName.y);
+        engine::Widget* badge =
+            at(engine::createWidget("Badge", it.btn->transform(), k.badgeSize), k.badge.x, k.badge.y);
         Image(badge, "rounded", Navy, true);
         badge->setRaycastTarget(false);
-        it.count = label(it.amount, badge->transform(), "0", {48, 34}, 24, White, 0, 0);
+        it.count = label(it.amount, badge->transform(), "0", k.countSize, k.countFont, White, 0, 0);
     }
-    engine::Widget* bottom = at(engine::createWidget("bottom", p, {640, 130}, engine::Anchor::Bottom), 0, 92);
+    engine::Widget* bottom =
+        at(engine::createWidget("bottom", p, k.bottomSize, engine::Anchor::Bottom), k.bottom.x, k.bottom.y);
     bottom->setRaycastTarget(false);
-    menu->CloseFeedBtn = round("CloseFeedBtn", bottom->transform(), "icon_back", 96, Red, -250, 0);
+    menu->CloseFeedBtn =
+        round("CloseFeedBtn", bottom->transform(), "icon_back", k.roundButton, Red, k.backX, 0);
     panel->gameObject()->setActive(false);
 }
 
@@ -469,8 +592,8 @@ MenuCharacterSelect* MenuCharacterSelect::Build(const MenuScene& menus) {
     buildCharacterPage(menu, root->transform());
     buildHatPanel(menu, root->transform());
     buildFeedPanel(menu, root->transform());
-    engine::Label* adLabel =
-        label("AdLabel", root->transform(), "ADVERTISEMENT", {300, 24}, 16, White, 0, -548);
+    engine::Label* adLabel = label("AdLabel", root->transform(), "ADVERTISEMENT", kCharacter.adSize,
+                                   kCharacter.adFont, White, kCharacter.ad.x, kCharacter.ad.y);
     menu->AdLabel = widget(adLabel)->gameObject();
     menu->AdLabel->setActive(false);
     menu->Panel->setActive(false);
