@@ -1,7 +1,8 @@
 // A run with the HUD showing. Headless: one game frame of a run under way, entered from the main menu's
 // Play (target at most 15 us and no allocation once warm; "allocs" counts them per frame). Rendered: the
 // same frame drawn through SDL's offscreen driver and waited for (targets on llvmpipe: at most 6 ms at
-// 640x1136 and 16 ms at 1080x1920, at most 30 draw calls in all; "draws" counts the 3D and the UI ones).
+// 640x1136 and 16 ms at 1080x1920, at most 30 draw calls in all; "draws" counts the 3D and the UI ones,
+// "triangles" the 3D ones, which the software rasteriser's calling thread transforms and bins).
 #include "menus/build_menus.h"
 #include "menus/in_run/build_in_run_menus.h"
 #include "menus/menu_manager.h"
@@ -117,6 +118,7 @@ void BM_HudRenderedFrame(benchmark::State& state) {
         game.step(1);
     state.counters["ui_draws"] = ui.stats().batches;
     state.counters["draws"] = game.graphics.renderer().stats().drawCalls + ui.stats().batches;
+    state.counters["triangles"] = static_cast<double>(game.graphics.renderer().stats().triangles);
 }
 BENCHMARK(BM_HudRenderedFrame)->Args({640, 1136})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

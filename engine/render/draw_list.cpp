@@ -68,7 +68,7 @@ void DrawList::add(const Mesh* mesh, const Material* material, const Mat4& model
     }
     const Material& m = *material;
     m_items.push_back(
-        {mesh, material, drawnModel, m.color(), lookOf(m), 0, m.renderQueue(), m.isTransparent()});
+        {mesh, mesh, material, drawnModel, m.color(), lookOf(m), 0, m.renderQueue(), m.isTransparent()});
 }
 
 namespace {
@@ -97,6 +97,8 @@ struct Frustum {
 void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats& stats) {
     const Vec3 fwd = view.forward();
     const Frustum frustum(view.viewProjection());
+    // Pixels on screen per world unit at a distance of one (everywhere, in an orthographic view).
+    const float pixelsPerUnit = std::abs(view.projectionMatrix()[1][1]) * 0.5f * view.pixelHeight();
     m_order.clear();
     for (uint32_t i = 0; i < m_items.size(); ++i) {
         Item& it = m_items[i];
@@ -104,12 +106,18 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
         Vec3 centre = Vec3(it.model * Vec4(b.center(), 1.0f));
         float scale = std::max(
             {glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])), glm::length(Vec3(it.model[2]))});
-        if (frustum.outside(centre, glm::length(b.size()) * 0.5f * scale)) {
+        const float radius = glm::length(b.size()) * 0.5f * scale;
+        if (frustum.outside(centre, radius)) {
             stats.culled += 1;
             continue;
         }
         // Opaque groups draw their nearest first, so hidden pixels fail the depth test before shading.
         it.depth = glm::dot(centre - view.position, fwd);
+        const float distance = view.orthographic ? 1.0f : it.depth;
+        // The widest half-extent, not the bounding sphere: a sphere's own radius, not that of its box.
+        const Vec3 extent = b.size() * 0.5f * scale;
+        const float across = std::max({extent.x, extent.y, extent.z});
+        it.drawn = distance > radius ? it.mesh->detailFor(across * pixelsPerUnit / distance) : it.mesh;
         m_order.push_back(i);
     }
     std::sort(m_order.begin(), m_order.end(), [this](uint32_t a, uint32_t b) {
@@ -121,14 +129,14 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
             if (x.depth != y.depth) return x.depth > y.depth;
         } else {
             if (x.look != y.look) return x.look < y.look;
-            if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            if (x.drawn != y.drawn) return x.drawn < y.drawn;
             if (x.depth != y.depth) return x.depth < y.depth;
         }
         return a < b; // creation order breaks ties, so frames repeat exactly
     });
     size_t start = 0;
     for (size_t i = 1; i <= m_order.size(); ++i) {
-        if (i == m_order.size() || m_items[m_order[i]].mesh != m_items[m_order[start]].mesh ||
+        if (i == m_order.size() || m_items[m_order[i]].drawn != m_items[m_order[start]].drawn ||
             m_items[m_order[i]].look != m_items[m_order[start]].look) {
             flush(start, i, backend, stats);
             start = i;
@@ -144,10 +152,10 @@ void DrawList::flush(size_t from, size_t to, RenderBackend& backend, FrameStats&
         m_instances.push_back({it.model, it.color});
     }
     const Item& first = m_items[m_order[from]];
-    backend.drawInstances(*first.mesh, *first.material, m_instances.data(), m_instances.size());
+    backend.drawInstances(*first.drawn, *first.material, m_instances.data(), m_instances.size());
     stats.drawCalls += 1;
     stats.instances += static_cast<int>(m_instances.size());
-    stats.triangles += first.mesh->triangleCount() * m_instances.size();
+    stats.triangles += first.drawn->triangleCount() * m_instances.size();
 }
 
 } // namespace engine

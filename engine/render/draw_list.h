@@ -24,6 +24,7 @@ private:
     using Look = std::array<uint64_t, 7>;
     struct Item {
         const Mesh* mesh;
+        const Mesh* drawn; // the mesh or a coarser stand-in for its size on screen
         const Material* material;
         Mat4 model;
         Color color;

@@ -32,7 +32,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUv2;
 out vec4 vColor;
-flat out vec4 vTint;
 out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -47,8 +46,9 @@ void main() {
 #endif
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv * uLightMapST.xy + uLightMapST.zw;
-    vColor = aColor;
-    vTint = aTint;
+    // The tint is the same over a copy, so it can ride in the vertex colour: one value less for the
+    // rasteriser to set up per triangle and carry per pixel.
+    vColor = aColor * aTint;
     vDepth = -(uView * world).z;
 }
 )";
@@ -58,7 +58,6 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUv2;
 in vec4 vColor;
-flat in vec4 vTint;
 in float vDepth;
 uniform float uAlpha;
 uniform sampler2D uMainTex;
@@ -70,7 +69,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 c = vTint * vColor;
+    vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uMainTex, vUv);
 #endif
@@ -105,26 +104,27 @@ void main() {
 }
 )";
 
-const char* SKY_FS = R"(#version 330 core
+// Two programs rather than a branch on a uniform: a software rasteriser would run both sides for every
+// pixel.
+const char* SKY_FS = R"(
 in vec3 vDir;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
-uniform int uTextured;
 uniform sampler2D uSkyTex;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vDir);
-    if (uTextured != 0) {
-        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-        fragColor = vec4(texture(uSkyTex, vec2(u, v)).rgb, 1.0);
-    } else {
-        float t = dir.y;
-        // sqrt bends the gradient towards the horizon colour near the horizon, like a real sky.
-        fragColor = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
-        fragColor.a = 1.0;
-    }
+#ifdef TEXTURED
+    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    fragColor = vec4(texture(uSkyTex, vec2(u, v)).rgb, 1.0);
+#else
+    float t = dir.y;
+    // sqrt bends the gradient towards the horizon colour near the horizon, like a real sky.
+    fragColor = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
+    fragColor.a = 1.0;
+#endif
 }
 )";
 
@@ -209,6 +209,23 @@ struct MeshProgram {
     }
 };
 
+struct SkyProgram {
+    GLuint id = 0;
+    GLint invViewProj = -1, top = -1, horizon = -1, bottom = -1, tex = -1;
+    bool build(bool textured) {
+        const std::string fs =
+            std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + SKY_FS;
+        id = link(SKY_VS, fs.c_str(), "sky");
+        if (!id) return false;
+        invViewProj = glGetUniformLocation(id, "uInvViewProj");
+        top = glGetUniformLocation(id, "uTop");
+        horizon = glGetUniformLocation(id, "uHorizon");
+        bottom = glGetUniformLocation(id, "uBottom");
+        tex = glGetUniformLocation(id, "uSkyTex");
+        return true;
+    }
+};
+
 struct MeshGpu {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -250,8 +267,8 @@ struct GlBackend::State {
     MeshProgram mesh[MESH_VARIANTS];
     uint64_t cameraSerial = 0;
     GLuint currentProgram = 0;
-    GLuint skyProgram = 0, lineProgram = 0;
-    GLint skyInvVP = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyTextured = -1, skyTex = -1;
+    SkyProgram skyGradient, skyTextured;
+    GLuint lineProgram = 0;
     GLint lineVP = -1;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
@@ -266,6 +283,20 @@ struct GlBackend::State {
     int fbWidth = 0, fbHeight = 0;
     int width = 0, height = 0;
     bool haveFrame = false;
+    // The sky waits until the camera's opaque draws are in: drawn then, behind them under the depth test,
+    // it shades only the pixels they left open instead of the whole view.
+    bool skyPending = false;
+    // Triangles handed to the driver since the last flush. A software rasteriser shades nothing until the
+    // commands are flushed, so flushing every few thousand triangles lets its threads fill pixels while
+    // this thread is still transforming the rest of the frame, instead of one after the other.
+    size_t unflushedTriangles = 0;
+    void sent(size_t triangles) {
+        unflushedTriangles += triangles;
+        if (unflushedTriangles < FLUSH_TRIANGLES) return;
+        unflushedTriangles = 0;
+        glFlush();
+    }
+    static constexpr size_t FLUSH_TRIANGLES = 8192;
     SlotTable<MeshGpu> meshes;
     SlotTable<TextureGpu> textures;
     std::vector<GpuReleaseQueue::Entry> releases;
@@ -280,6 +311,11 @@ struct GlBackend::State {
     GLuint upload(const Texture& t);
     void releasePending();
     void drawSky();
+    void flushSky() {
+        if (!skyPending) return;
+        skyPending = false;
+        drawSky();
+    }
     void setCull(bool on);
     void setDepthMask(bool on);
     void setBlend(BlendMode mode);
@@ -319,26 +355,30 @@ void GlBackend::State::setBlend(BlendMode mode) {
     }
 }
 
-// The whole view, under everything the camera draws next.
+// Every pixel of the view that nothing opaque covers: at the far plane, it passes the depth test only
+// where the depth is still the cleared one.
 void GlBackend::State::drawSky() {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    setDepthMask(false);
     setCull(false);
     setBlend(BlendMode::Opaque);
-    glUseProgram(skyProgram);
-    currentProgram = skyProgram;
-    glUniformMatrix4fv(skyInvVP, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     const Sky& sky = env->sky;
-    glUniform4f(skyTop, sky.top.r, sky.top.g, sky.top.b, 1);
-    glUniform4f(skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
-    glUniform4f(skyBottom, sky.bottom.r, sky.bottom.g, sky.bottom.b, 1);
-    bool textured = sky.mode == Sky::Mode::Texture && sky.texture;
-    glUniform1i(skyTextured, textured ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textured ? upload(*sky.texture) : whiteTexture);
-    glUniform1i(skyTex, 0);
+    const bool textured = sky.mode == Sky::Mode::Texture && sky.texture;
+    const SkyProgram& p = textured ? skyTextured : skyGradient;
+    glUseProgram(p.id);
+    currentProgram = p.id;
+    glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform4f(p.top, sky.top.r, sky.top.g, sky.top.b, 1);
+    glUniform4f(p.horizon, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+    glUniform4f(p.bottom, sky.bottom.r, sky.bottom.g, sky.bottom.b, 1);
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, upload(*sky.texture));
+        glUniform1i(p.tex, 0);
+    }
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
 }
 
 MeshProgram* GlBackend::State::meshProgram(int features) {
@@ -497,7 +537,8 @@ GlBackend::~GlBackend() {
     // Resources still alive keep their slots; their GPU objects go with the context.
     for (const MeshProgram& p : s.mesh)
         if (p.id) glDeleteProgram(p.id);
-    if (s.skyProgram) glDeleteProgram(s.skyProgram);
+    if (s.skyGradient.id) glDeleteProgram(s.skyGradient.id);
+    if (s.skyTextured.id) glDeleteProgram(s.skyTextured.id);
     if (s.lineProgram) glDeleteProgram(s.lineProgram);
     glDeleteVertexArrays(1, &s.emptyVao);
     glDeleteVertexArrays(1, &s.lineVao);
@@ -521,18 +562,12 @@ std::unique_ptr<GlBackend> GlBackend::create() {
     std::unique_ptr<GlBackend> b(new GlBackend());
     State& s = *b->m_s;
     s.owner = ++s_lastOwner;
-    s.skyProgram = link(SKY_VS, SKY_FS, "sky");
+    const bool skies = s.skyGradient.build(false) && s.skyTextured.build(true);
     s.lineProgram = link(LINE_VS, LINE_FS, "line");
     // The plainest and the fullest variants up front: a driver that cannot build them cannot draw.
-    if (!s.meshProgram(0) || !s.meshProgram(TEXTURED | LIGHT_MAPPED | LIT | FOGGED) || !s.skyProgram ||
+    if (!s.meshProgram(0) || !s.meshProgram(TEXTURED | LIGHT_MAPPED | LIT | FOGGED) || !skies ||
         !s.lineProgram)
         return nullptr;
-    s.skyInvVP = glGetUniformLocation(s.skyProgram, "uInvViewProj");
-    s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
-    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
-    s.skyBottom = glGetUniformLocation(s.skyProgram, "uBottom");
-    s.skyTextured = glGetUniformLocation(s.skyProgram, "uTextured");
-    s.skyTex = glGetUniformLocation(s.skyProgram, "uSkyTex");
     s.lineVP = glGetUniformLocation(s.lineProgram, "uViewProj");
 
     glGenVertexArrays(1, &s.emptyVao);
@@ -578,6 +613,7 @@ void GlBackend::beginFrame(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(DrawInstance)), nullptr,
                  GL_STREAM_DRAW);
     s.instanceUsed = 0;
+    s.skyPending = false;
     s.forgetState();
     // Our front faces are clockwise in the left-handed world and stay clockwise on screen after the z flip.
     glFrontFace(GL_CW);
@@ -587,6 +623,7 @@ void GlBackend::beginFrame(int width, int height) {
 void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Color& clearColor,
                             const RenderEnvironment& env) {
     State& s = *m_s;
+    s.flushSky();    // the last camera's, with its view
     s.forgetState(); // other GL users (the debug GUI) may have drawn since the last camera
     s.env = &env;
     s.view = view.viewMatrix();
@@ -605,7 +642,7 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (clear == ClearFlags::Skybox) s.drawSky();
+    s.skyPending = clear == ClearFlags::Skybox;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
@@ -619,6 +656,9 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
                               size_t count) {
     State& s = *m_s;
     if (count == 0 || mesh.indices().empty()) return;
+    // Blended draws show what is behind them, and a draw that writes no depth would be painted over by a
+    // sky drawn after it: for either, the sky goes in first.
+    if (mat.isTransparent() || !mat.depthWrite()) s.flushSky();
     const auto& main = mat.mainTexture();
     const auto& lightMap = mat.lightMap();
     int features = 0;
@@ -691,11 +731,13 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
     s.setBlend(mat.blend());
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
+    s.sent(static_cast<size_t>(g.indexCount / 3) * count);
 }
 
 void GlBackend::drawLines(const LineVertex* vertices, size_t count) {
     State& s = *m_s;
     if (count < 2) return;
+    s.flushSky();
     glBindVertexArray(s.lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
     if (count > s.lineCapacity) {
@@ -721,6 +763,7 @@ void GlBackend::setPresentsToWindow(bool on) {
 
 void GlBackend::endFrame() {
     State& s = *m_s;
+    s.flushSky();
     glBindVertexArray(0);
     if (s.presentsToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);

@@ -92,6 +92,29 @@ std::shared_ptr<const Mesh> unitMesh(std::tuple<int, int, int> key, std::shared_
     return mesh;
 }
 
+// The largest radius on screen, in pixels, at which a unit primitive's outline stays within half a pixel of
+// the true round shape of radius 0.5: the midpoint of any edge between two points on the rim (a sphere's
+// surface, or a cylinder's rim round y) is the deepest the outline can cut in.
+float outlinePixels(const Mesh& m, bool roundY) {
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    auto across = [roundY](Vec3 p) { return roundY ? glm::length(Vec2(p.x, p.z)) : glm::length(p); };
+    float inset = 0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        for (size_t e = 0; e < 3; ++e) {
+            const Vec3 a = v[idx[t + e]].position, b = v[idx[t + (e + 1) % 3]].position;
+            if (std::abs(across(a) - 0.5f) > 1e-4f || std::abs(across(b) - 0.5f) > 1e-4f) continue;
+            inset = std::max(inset, 1.0f - across((a + b) * 0.5f) / 0.5f);
+        }
+    }
+    return inset > 0 ? 0.5f / inset : 0.0f;
+}
+
+void addStandIn(Mesh& unit, std::shared_ptr<Mesh> coarse, bool roundY) {
+    const float pixels = outlinePixels(*coarse, roundY);
+    unit.addCoarser(std::move(coarse), pixels);
+}
+
 bool scalable(Vec3 s) {
     // Only positive finite scales keep the winding and the normals' directions.
     for (int i = 0; i < 3; ++i)
@@ -118,6 +141,22 @@ const Mesh* Mesh::drawnAs(Vec3& scale) const {
     if (!m_unit || m_unitVersion != m_version) return nullptr;
     scale = m_unitScale;
     return m_unit.get();
+}
+
+void Mesh::addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels) {
+    if (!mesh || mesh.get() == this || !(maxPixels > 0.0f)) return;
+    auto at = std::find_if(m_coarser.begin(), m_coarser.end(),
+                           [&](const Coarser& c) { return c.maxPixels < maxPixels; });
+    m_coarser.insert(at, {std::move(mesh), maxPixels});
+}
+
+const Mesh* Mesh::detailFor(float pixels) const {
+    const Mesh* chosen = this;
+    for (const Coarser& c : m_coarser) {
+        if (!(pixels <= c.maxPixels)) break;
+        chosen = c.mesh.get();
+    }
+    return chosen;
 }
 
 void Mesh::setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
@@ -234,7 +273,15 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
     }
     addGridQuads(idx, 0, segments, rings);
     auto mesh = finish("Sphere", std::move(v), std::move(idx));
-    mesh->drawAsScaled(unitMesh({1, segments, rings}, [](int s, int r) { return sphere(0.5f, s, r); }),
+    mesh->drawAsScaled(unitMesh({1, segments, rings},
+                                [](int s, int r) {
+                                    auto unit = sphere(0.5f, s, r);
+                                    if (s == 16 && r == 12) {
+                                        addStandIn(*unit, sphere(0.5f, 12, 9), false);
+                                        addStandIn(*unit, sphere(0.5f, 8, 6), false);
+                                    }
+                                    return unit;
+                                }),
                        Vec3(radius * 2.0f));
     return mesh;
 }
@@ -250,7 +297,15 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
     addCap(v, idx, segments, radius, h, 1);
     addCap(v, idx, segments, radius, -h, -1);
     auto mesh = finish("Cylinder", std::move(v), std::move(idx));
-    mesh->drawAsScaled(unitMesh({2, segments, 0}, [](int s, int) { return cylinder(0.5f, 2.0f, s); }),
+    mesh->drawAsScaled(unitMesh({2, segments, 0},
+                                [](int s, int) {
+                                    auto unit = cylinder(0.5f, 2.0f, s);
+                                    if (s == 16) {
+                                        addStandIn(*unit, cylinder(0.5f, 2.0f, 12), true);
+                                        addStandIn(*unit, cylinder(0.5f, 2.0f, 8), true);
+                                    }
+                                    return unit;
+                                }),
                        {radius * 2.0f, h, radius * 2.0f});
     return mesh;
 }

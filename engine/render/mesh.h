@@ -66,6 +66,12 @@ public:
     // batches into one call. None once the contents have been changed, and for the unit meshes themselves.
     const Mesh* drawnAs(Vec3& scale) const;
 
+    // Coarser stand-ins for this mesh drawn small: detailFor gives the coarsest one meant for a bounding
+    // radius of `pixels` on screen or more (this mesh itself when none is). The primitives' unit sphere and
+    // cylinder have them, sized so the outline stays within half a pixel of the full mesh's.
+    void addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels);
+    const Mesh* detailFor(float pixels) const;
+
     // Primitives, centred on the origin. Defaults follow the usual unit sizes: a 1-unit box, a sphere of
     // radius 0.5, a cylinder and a capsule of radius 0.5 and height 2 along y, a 10x10 plane facing up and a
     // 1x1 quad facing -z (towards a camera looking along +z).
@@ -98,6 +104,11 @@ private:
     std::shared_ptr<const Mesh> m_unit; // see drawnAs
     Vec3 m_unitScale{1};
     uint64_t m_unitVersion = 0; // the contents the unit mesh stands for
+    struct Coarser {
+        std::shared_ptr<const Mesh> mesh;
+        float maxPixels;
+    };
+    std::vector<Coarser> m_coarser; // finest first
 };
 
 } // namespace engine

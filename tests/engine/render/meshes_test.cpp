@@ -95,6 +95,59 @@ TEST(MeshTest, SizedPrimitivesAreTheirUnitMeshScaled) {
     EXPECT_EQ(Mesh::box({1, 0, 1})->drawnAs(scale), nullptr);
 }
 
+// The unit sphere and cylinder stand coarser meshes in when drawn small, each only while its outline stays
+// within half a pixel of the true circle; larger, the full mesh draws.
+TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinHalfAPixel) {
+    Vec3 scale;
+    // The sized meshes hold their unit meshes.
+    const auto ball = Mesh::sphere(), post = Mesh::cylinder();
+    const Mesh* units[] = {ball->drawnAs(scale), post->drawnAs(scale)};
+    for (const Mesh* unit : units) {
+        ASSERT_NE(unit, nullptr);
+        SCOPED_TRACE(unit->name());
+        EXPECT_EQ(unit->detailFor(200), unit);
+        size_t coarser = 0;
+        size_t lastTriangles = unit->triangleCount();
+        for (float pixels : {40.0f, 20.0f, 10.0f, 5.0f, 2.0f, 0.5f}) {
+            const Mesh* drawn = unit->detailFor(pixels);
+            EXPECT_LE(drawn->triangleCount(), lastTriangles) << pixels << " px";
+            lastTriangles = drawn->triangleCount();
+            if (drawn == unit) continue;
+            ++coarser;
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(drawn->bounds().max, unit->bounds().max + 1e-5f)));
+            // Every edge round the unit's 0.5 radius cuts in by at most half a pixel at this size.
+            float inset = 0;
+            const auto& v = drawn->vertices();
+            const auto& idx = drawn->indices();
+            for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+                for (int e = 0; e < 3; ++e) {
+                    const Vec3 a = v[idx[t + e]].position, b = v[idx[t + (e + 1) % 3]].position;
+                    const Vec2 ra(a.x, a.z), rb(b.x, b.z);
+                    // Only edges on the rim: both ends at the full radius across the axis (or from the
+                    // centre).
+                    const bool sphere = unit->name() == "Sphere";
+                    const float ea = sphere ? glm::length(a) : glm::length(ra);
+                    const float eb = sphere ? glm::length(b) : glm::length(rb);
+                    if (std::abs(ea - 0.5f) > 1e-4f || std::abs(eb - 0.5f) > 1e-4f) continue;
+                    const Vec3 mid = (a + b) * 0.5f;
+                    const float em = sphere ? glm::length(mid) : glm::length(Vec2(mid.x, mid.z));
+                    inset = std::max(inset, (0.5f - em) / 0.5f * pixels);
+                }
+            }
+            EXPECT_LE(inset, 0.5f + 1e-3f) << pixels << " px";
+        }
+        EXPECT_GE(coarser, 3u);
+        EXPECT_LE(lastTriangles, unit->triangleCount() / 2);
+    }
+    // Meshes of other tessellations and made meshes have none.
+    const auto fineBall = Mesh::sphere(0.5f, 32, 24);
+    const Mesh* fine = fineBall->drawnAs(scale);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->detailFor(1), fine);
+    Mesh made;
+    EXPECT_EQ(made.detailFor(1), &made);
+}
+
 TEST(MeshTest, QuadFacesACameraLookingAlongForward) {
     // A camera at -z looking along +z sees the quad's front: clockwise seen from there.
     auto q = Mesh::quad();

@@ -55,9 +55,10 @@ TEST_F(ScenePassTest, GroupsByMaterialAndMesh) {
         mats.push_back(std::make_shared<Material>());
         mats.back()->setMainTexture(std::make_shared<Texture>(1, 1));
     }
+    // All near enough to be drawn in full: smaller on screen, spheres and cylinders would draw coarser.
     for (int i = 0; i < 300; ++i)
         object(meshes[static_cast<size_t>(i % 3)], mats[static_cast<size_t>(i % 10)],
-               {float(i % 7), 0, float(i)});
+               {float(i % 7 - 3), 0, float(i % 10)});
     frame();
     // 3 meshes x 10 materials, interleaved so each pairing occurs.
     EXPECT_EQ(renderer.stats().drawCalls, 30);
@@ -108,6 +109,42 @@ TEST_F(ScenePassTest, ColoursAndSizesTravelWithTheirCopies) {
     }
     EXPECT_EQ(matched, 30);
     EXPECT_EQ(rec.draws()[0].mesh, rec.draws()[1].mesh); // every box is drawn as the one unit box
+}
+
+// Copies small on screen are drawn as the primitive's coarser stand-in, in a call of their own; a copy seen
+// large keeps the full mesh, however far, and so does a mesh without stand-ins.
+TEST_F(ScenePassTest, SmallCopiesDrawCoarserStandIns) {
+    camera("Main", 0);
+    auto mat = std::make_shared<Material>();
+    auto ball = Mesh::sphere();
+    Vec3 scale;
+    const Mesh* full = ball->drawnAs(scale);
+    object(ball, mat, {0, 0, 0});
+    object(ball, mat, {1, 0, 0});
+    object(ball, mat, {0, 0, 300});
+    object(Mesh::sphere(40), mat, {0, 0, 300})->transform()->setPosition({5, 0, 300});
+    auto made = std::make_shared<Mesh>("Made");
+    made->setData(ball->vertices(), ball->indices());
+    object(made, mat, {0, 0, 300});
+    frame();
+    const auto& d = backend().draws();
+    ASSERT_EQ(d.size(), 3u);
+    size_t fullCopies = 0, coarseCopies = 0, madeCopies = 0;
+    for (const auto& draw : d) {
+        if (draw.mesh == full) {
+            fullCopies += draw.instances;
+        } else if (draw.mesh == made.get()) {
+            madeCopies += draw.instances;
+        } else {
+            EXPECT_LT(draw.mesh->triangleCount(), full->triangleCount() / 2);
+            EXPECT_EQ(draw.firstPosition.z, 300);
+            coarseCopies += draw.instances;
+        }
+    }
+    EXPECT_EQ(fullCopies, 3u); // the two near ones and the big far one
+    EXPECT_EQ(coarseCopies, 1u);
+    EXPECT_EQ(madeCopies, 1u);
+    EXPECT_LT(renderer.stats().triangles, 5 * full->triangleCount());
 }
 
 TEST_F(ScenePassTest, DisabledAndInactiveRenderersAreNotDrawn) {
