@@ -10,63 +10,20 @@
 #include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
 
+#include "file_store_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-using engine::Prefs;
 
 namespace {
 
-std::vector<std::pair<MissionType, float>> g_reports;
-
-struct ReportRecorder : MissionReportObserver {
-    void Reported(MissionType t, float a) override { g_reports.emplace_back(t, a); }
-};
-
-class ShopRulesTest : public ::testing::Test {
+class ShopRulesTest : public FileStoreTest {
 protected:
-    std::string path;
-    engine::RecordingAnalytics* analytics = nullptr;
-
-    ReportRecorder m_recorder;
-    engine::SlotInstall<MissionReportObserver> m_reports;
-
-    void SetUp() override {
-        path = (std::filesystem::temp_directory_path() /
-                ("shop_rules_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                   .string();
-        std::filesystem::remove(path);
-        Prefs::useMemory();
-        Prefs::openSqlite(path);
-        SaveData::ResetCaches();
-        Mission::ResetStatics();
-        g_reports.clear();
-        m_reports.take(&m_recorder);
-        auto rec = std::make_unique<engine::RecordingAnalytics>();
-        analytics = rec.get();
-        engine::Analytics::setBackend(std::move(rec));
-    }
-    void TearDown() override {
-        m_reports.release();
-        engine::Analytics::setBackend(nullptr);
-        Mission::ResetStatics();
-        SaveData::ResetCaches();
-        Prefs::useMemory();
-        std::filesystem::remove(path);
-    }
-    // The store as a game killed now finds it at its next launch: only what was saved.
-    void kill() {
-        Prefs::useMemory();
-        Prefs::openSqlite(path);
-        SaveData::ResetCaches();
-    }
     void coins(int c) {
         SaveData::SetCoins(c);
         SaveData::SaveCoins();
@@ -87,8 +44,8 @@ TEST_F(ShopRulesTest, ACharacterIsBoughtWithExactlyItsPriceAndKeptWithTheChoiceA
     EXPECT_EQ(SaveData::Coins(), 0);
     EXPECT_TRUE(CharacterRules::Owned(1));
     EXPECT_EQ(SaveData::CurrentCharacter(), 1);
-    ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0], std::make_pair(MissionType::SpendCoins, 10000.0f));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(MissionType::SpendCoins, 10000.0f));
     EXPECT_EQ(spends(), 0) << "character purchases send no spend event";
 
     // One coin short: nothing changes, and the page is told the shortfall.
@@ -155,7 +112,7 @@ TEST_F(ShopRulesTest, AHatNeedsMoreCoinsThanItsPriceAndIsWornAtOnceAndAfterAKill
     EXPECT_EQ(SaveData::CurrentHatType(), 2);
     ASSERT_EQ(spends(), 1);
     EXPECT_EQ(analytics->events().back().text("item_name"), "character_hat");
-    EXPECT_TRUE(g_reports.empty()) << "hat purchases report no mission progress";
+    EXPECT_TRUE(reports.empty()) << "hat purchases report no mission progress";
 
     // A fresh store owns no hat and the normal feather: both are worn for nothing.
     EXPECT_EQ(HatRules::WearOrBuy(1, HatRules::SIZE_NORMAL), HatRules::WearResult::Worn);
@@ -226,13 +183,13 @@ TEST_F(ShopRulesTest, BoostersAndTheGiftBoxAreBoughtForAtLeastTheirPrice) {
     coins(749);
     EXPECT_FALSE(ShopRules::BuyGiftBox());
     coins(750);
-    g_reports.clear();
+    reports.clear();
     EXPECT_TRUE(ShopRules::BuyGiftBox());
     kill();
     EXPECT_EQ(SaveData::Coins(), 0);
     const std::vector<std::pair<MissionType, float>> expected{{MissionType::BuyGiftBox, 1.0f},
                                                               {MissionType::SpendCoins, 750.0f}};
-    EXPECT_EQ(g_reports, expected);
+    EXPECT_EQ(reports, expected);
     EXPECT_EQ(analytics->events().back().text("item_name"), "gift_box");
 }
 

@@ -9,7 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
 
-#include "support/temp_folder.h"
+#include "file_store_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,48 +18,11 @@
 #include <utility>
 #include <vector>
 
-using engine::Prefs;
 
 namespace {
 
-std::vector<std::pair<MissionType, float>> g_reports;
-
-struct ReportRecorder : MissionReportObserver {
-    void Reported(MissionType t, float a) override { g_reports.emplace_back(t, a); }
-};
-
-class WalletTest : public ::testing::Test {
+class WalletTest : public FileStoreTest {
 protected:
-    TempFolder folder;
-    engine::RecordingAnalytics* analytics = nullptr;
-
-    ReportRecorder m_recorder;
-    engine::SlotInstall<MissionReportObserver> m_reports;
-
-    void SetUp() override {
-        Prefs::useMemory();
-        Prefs::openSqlite(folder.file("prefs.db"));
-        SaveData::ResetCaches();
-        Mission::ResetStatics();
-        g_reports.clear();
-        m_reports.take(&m_recorder);
-        auto rec = std::make_unique<engine::RecordingAnalytics>();
-        analytics = rec.get();
-        engine::Analytics::setBackend(std::move(rec));
-    }
-    void TearDown() override {
-        m_reports.release();
-        engine::Analytics::setBackend(nullptr);
-        Mission::ResetStatics();
-        SaveData::ResetCaches();
-        Prefs::useMemory();
-    }
-    // The store as a game killed now finds it at its next launch.
-    void kill() {
-        Prefs::useMemory();
-        Prefs::openSqlite(folder.file("prefs.db"));
-        SaveData::ResetCaches();
-    }
     void start(int coins, int gems) {
         SaveData::SetCoins(coins);
         SaveData::SetGems(gems);
@@ -79,7 +42,7 @@ TEST_F(WalletTest, ASpendAndWhatItBoughtAreSavedTogether) {
     EXPECT_EQ(analytics->events()[0].kind, engine::AnalyticsKind::SpendCurrency);
     EXPECT_EQ(analytics->events()[0].text("item_name"), "gift_box");
     EXPECT_EQ(analytics->events()[0].text("value"), "750");
-    EXPECT_EQ(g_reports, (std::vector<std::pair<MissionType, float>>{{MissionType::SpendCoins, 750.f}}));
+    EXPECT_EQ(reports, (std::vector<std::pair<MissionType, float>>{{MissionType::SpendCoins, 750.f}}));
 }
 
 TEST_F(WalletTest, AShortBalanceTakesNothingRecordsNothingAndReportsNothing) {
@@ -101,7 +64,7 @@ TEST_F(WalletTest, AShortBalanceTakesNothingRecordsNothingAndReportsNothing) {
         EXPECT_EQ(SaveData::Gems(), 10);
         EXPECT_TRUE(analytics->events().empty());
     }
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(WalletTest, PurchasesThatSkipTheReportOrTheProgressSkipOnlyThat) {
@@ -110,7 +73,7 @@ TEST_F(WalletTest, PurchasesThatSkipTheReportOrTheProgressSkipOnlyThat) {
     ASSERT_TRUE(Wallet::Spend({Currency::Coins, 100, "character_hat", true, false}));
     ASSERT_TRUE(Wallet::Spend({Currency::Gems, 4, "resurrection"}));
     EXPECT_EQ(analytics->events().size(), 2u);
-    EXPECT_EQ(g_reports, (std::vector<std::pair<MissionType, float>>{{MissionType::SpendCoins, 100.f}}));
+    EXPECT_EQ(reports, (std::vector<std::pair<MissionType, float>>{{MissionType::SpendCoins, 100.f}}));
     kill();
     EXPECT_EQ(SaveData::Coins(), 800);
     EXPECT_EQ(SaveData::Gems(), 6);
