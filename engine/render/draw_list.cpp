@@ -104,9 +104,9 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
         Item& it = m_items[i];
         const MeshBounds& b = it.mesh->bounds();
         Vec3 centre = Vec3(it.model * Vec4(b.center(), 1.0f));
-        float scale = std::max(
-            {glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])), glm::length(Vec3(it.model[2]))});
-        const float radius = glm::length(b.size()) * 0.5f * scale;
+        const Vec3 axes(glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
+                        glm::length(Vec3(it.model[2])));
+        const float radius = glm::length(b.size()) * 0.5f * std::max({axes.x, axes.y, axes.z});
         if (frustum.outside(centre, radius)) {
             stats.culled += 1;
             continue;
@@ -114,10 +114,12 @@ void DrawList::submit(const CameraView& view, RenderBackend& backend, FrameStats
         // Opaque groups draw their nearest first, so hidden pixels fail the depth test before shading.
         it.depth = glm::dot(centre - view.position, fwd);
         const float distance = view.orthographic ? 1.0f : it.depth;
-        // The widest half-extent, not the bounding sphere: a sphere's own radius, not that of its box.
-        const Vec3 extent = b.size() * 0.5f * scale;
-        const float across = std::max({extent.x, extent.y, extent.z});
-        it.drawn = distance > radius ? it.mesh->detailFor(across * pixelsPerUnit / distance) : it.mesh;
+        // Half-extents, not the bounding sphere: a sphere's own radius, not that of its box.
+        const float across = it.mesh->roundRadius(b.size() * 0.5f * axes);
+        it.drawn = distance > radius
+                       ? it.mesh->detailFor(across * pixelsPerUnit / distance,
+                                            it.material->mainTexture() || it.material->lightMap())
+                       : it.mesh;
         m_order.push_back(i);
     }
     std::sort(m_order.begin(), m_order.end(), [this](uint32_t a, uint32_t b) {

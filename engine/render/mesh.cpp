@@ -110,9 +110,23 @@ float outlinePixels(const Mesh& m, bool roundY) {
     return inset > 0 ? 0.5f / inset : 0.0f;
 }
 
-void addStandIn(Mesh& unit, std::shared_ptr<Mesh> coarse, bool roundY) {
+void addStandIn(Mesh& unit, std::shared_ptr<Mesh> coarse, bool roundY, bool mapsTexture = true) {
     const float pixels = outlinePixels(*coarse, roundY);
-    unit.addCoarser(std::move(coarse), pixels);
+    unit.addCoarser(std::move(coarse), pixels, mapsTexture);
+}
+
+// A grid of quads round a pole meets in one point there: half of the pole row's triangles have no area and
+// cover no pixel, but the rasteriser still transforms and sets up each one.
+void dropCollapsed(const std::vector<Vertex>& v, std::vector<uint32_t>& idx) {
+    auto same = [&v](uint32_t a, uint32_t b) { return glm::length(v[a].position - v[b].position) < 1e-6f; };
+    size_t kept = 0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (same(idx[t], idx[t + 1]) || same(idx[t + 1], idx[t + 2]) || same(idx[t + 2], idx[t])) continue;
+        for (size_t k = 0; k < 3; ++k)
+            idx[kept + k] = idx[t + k];
+        kept += 3;
+    }
+    idx.resize(kept);
 }
 
 bool scalable(Vec3 s) {
@@ -143,18 +157,21 @@ const Mesh* Mesh::drawnAs(Vec3& scale) const {
     return m_unit.get();
 }
 
-void Mesh::addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels) {
+void Mesh::addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels, bool mapsTexture) {
     if (!mesh || mesh.get() == this || !(maxPixels > 0.0f)) return;
-    auto at = std::find_if(m_coarser.begin(), m_coarser.end(),
-                           [&](const Coarser& c) { return c.maxPixels < maxPixels; });
-    m_coarser.insert(at, {std::move(mesh), maxPixels});
+    m_coarser.push_back({std::move(mesh), maxPixels, mapsTexture});
 }
 
-const Mesh* Mesh::detailFor(float pixels) const {
+float Mesh::roundRadius(Vec3 halfExtents) const {
+    const float across = std::max(halfExtents.x, halfExtents.z);
+    return m_roundAboutY ? across : std::max(across, halfExtents.y);
+}
+
+const Mesh* Mesh::detailFor(float pixels, bool textured) const {
     const Mesh* chosen = this;
     for (const Coarser& c : m_coarser) {
-        if (!(pixels <= c.maxPixels)) break;
-        chosen = c.mesh.get();
+        if (!(pixels <= c.maxPixels) || (textured && !c.mapsTexture)) continue;
+        if (c.mesh->triangleCount() < chosen->triangleCount()) chosen = c.mesh.get();
     }
     return chosen;
 }
@@ -272,6 +289,7 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
         }
     }
     addGridQuads(idx, 0, segments, rings);
+    dropCollapsed(v, idx);
     auto mesh = finish("Sphere", std::move(v), std::move(idx));
     mesh->drawAsScaled(unitMesh({1, segments, rings},
                                 [](int s, int r) {
@@ -279,11 +297,53 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
                                     if (s == 16 && r == 12) {
                                         addStandIn(*unit, sphere(0.5f, 12, 9), false);
                                         addStandIn(*unit, sphere(0.5f, 8, 6), false);
+                                        for (int f = 1; f <= 3; ++f)
+                                            addStandIn(*unit, geodesicSphere(0.5f, f), false, false);
                                     }
                                     return unit;
                                 }),
                        Vec3(radius * 2.0f));
     return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::geodesicSphere(float radius, int frequency) {
+    frequency = std::max(frequency, 1);
+    const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    const Vec3 corners[12] = {{-1, g, 0},  {1, g, 0},  {-1, -g, 0}, {1, -g, 0}, {0, -1, g},  {0, 1, g},
+                              {0, -1, -g}, {0, 1, -g}, {g, 0, -1},  {g, 0, 1},  {-g, 0, -1}, {-g, 0, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                              {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                              {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    std::vector<Vertex> v;
+    std::vector<uint32_t> idx;
+    // Faces share their edge points: a point is found again by its direction.
+    auto point = [&](Vec3 p) {
+        const Vec3 n = glm::normalize(p);
+        for (uint32_t i = 0; i < v.size(); ++i)
+            if (glm::length(v[i].normal - n) < 1e-5f) return i;
+        const float u = std::atan2(n.x, n.z) / (2.0f * PI) + 0.5f;
+        const float w = std::asin(std::clamp(n.y, -1.0f, 1.0f)) / PI + 0.5f;
+        v.push_back({n * radius, n, {u, w}, Color::white()});
+        return static_cast<uint32_t>(v.size() - 1);
+    };
+    const float step = 1.0f / static_cast<float>(frequency);
+    for (const auto& f : faces) {
+        const Vec3 a = corners[f[0]], b = corners[f[1]], c = corners[f[2]];
+        // Row i from corner a towards b-c, j along the row.
+        auto at = [&](int i, int j) {
+            return a + (b - a) * (static_cast<float>(i - j) * step) +
+                   (c - a) * (static_cast<float>(j) * step);
+        };
+        for (int i = 0; i < frequency; ++i) {
+            for (int j = 0; j <= i; ++j) {
+                idx.insert(idx.end(), {point(at(i, j)), point(at(i + 1, j)), point(at(i + 1, j + 1))});
+                if (j < i)
+                    idx.insert(idx.end(), {point(at(i, j)), point(at(i + 1, j + 1)), point(at(i, j + 1))});
+            }
+        }
+    }
+    return finish("Sphere", std::move(v), std::move(idx));
 }
 
 std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
@@ -301,8 +361,9 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
                                 [](int s, int) {
                                     auto unit = cylinder(0.5f, 2.0f, s);
                                     if (s == 16) {
-                                        addStandIn(*unit, cylinder(0.5f, 2.0f, 12), true);
-                                        addStandIn(*unit, cylinder(0.5f, 2.0f, 8), true);
+                                        unit->setRoundAboutY(true);
+                                        for (int coarse : {12, 8, 6})
+                                            addStandIn(*unit, cylinder(0.5f, 2.0f, coarse), true);
                                     }
                                     return unit;
                                 }),
@@ -334,6 +395,7 @@ std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, in
         }
     }
     addGridQuads(idx, 0, segments, rows - 1);
+    dropCollapsed(v, idx);
     return finish("Capsule", std::move(v), std::move(idx));
 }
 

@@ -66,17 +66,27 @@ public:
     // batches into one call. None once the contents have been changed, and for the unit meshes themselves.
     const Mesh* drawnAs(Vec3& scale) const;
 
-    // Coarser stand-ins for this mesh drawn small: detailFor gives the coarsest one meant for a bounding
-    // radius of `pixels` on screen or more (this mesh itself when none is). The primitives' unit sphere and
-    // cylinder have them, sized so the outline stays within half a pixel of the full mesh's.
-    void addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels);
-    const Mesh* detailFor(float pixels) const;
+    // Coarser stand-ins for this mesh drawn small: detailFor gives the one with the fewest triangles meant
+    // for a bounding radius of `pixels` on screen or more (this mesh itself when none is). The primitives'
+    // unit sphere and cylinder have them, sized so the outline stays within half a pixel of the full
+    // mesh's. A stand-in whose texture coordinates do not follow this mesh's (`mapsTexture` false) stands
+    // in only for untextured draws.
+    void addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels, bool mapsTexture = true);
+    const Mesh* detailFor(float pixels, bool textured = true) const;
+    // The radius detailFor is asked with, from a copy's half extents along this mesh's own axes: a mesh
+    // round about y (a cylinder) only about x and z, for its rim's outline does not depend on its height.
+    float roundRadius(Vec3 halfExtents) const;
+    void setRoundAboutY(bool on) { m_roundAboutY = on; }
 
     // Primitives, centred on the origin. Defaults follow the usual unit sizes: a 1-unit box, a sphere of
     // radius 0.5, a cylinder and a capsule of radius 0.5 and height 2 along y, a 10x10 plane facing up and a
     // 1x1 quad facing -z (towards a camera looking along +z).
     static std::shared_ptr<Mesh> box(Vec3 size = VEC3_ONE);
     static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 16, int rings = 12);
+    // A sphere from an icosahedron whose edges are cut into `frequency` parts: its triangles are of nearly
+    // one size, so it is round to within a given error with about half the triangles of the one above.
+    // Its texture coordinates tear along a seam; it is meant for untextured spheres.
+    static std::shared_ptr<Mesh> geodesicSphere(float radius = 0.5f, int frequency = 3);
     static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
     static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 16,
                                          int rings = 8);
@@ -107,8 +117,10 @@ private:
     struct Coarser {
         std::shared_ptr<const Mesh> mesh;
         float maxPixels;
+        bool mapsTexture;
     };
-    std::vector<Coarser> m_coarser; // finest first
+    std::vector<Coarser> m_coarser;
+    bool m_roundAboutY = false;
 };
 
 } // namespace engine

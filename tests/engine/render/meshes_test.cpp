@@ -35,15 +35,20 @@ TEST_P(PrimitiveTest, ShapeSizeAndFacing) {
 
     const auto& vs = mesh->vertices();
     const auto& idx = mesh->indices();
-    int wrong = 0;
+    int wrong = 0, collapsed = 0;
     for (size_t t = 0; t < idx.size(); t += 3) {
         Vec3 a = vs[idx[t]].position, b = vs[idx[t + 1]].position, cc = vs[idx[t + 2]].position;
         Vec3 face = glm::cross(b - a, cc - a);
-        if (glm::length(face) < 1e-8f) continue; // collapsed at a pole
+        // A triangle without area (where a grid meets at a pole) shows nothing but costs a draw its setup.
+        if (glm::length(face) < 1e-8f) {
+            ++collapsed;
+            continue;
+        }
         Vec3 outward = c.closed ? (a + b + cc) / 3.0f - mesh->bounds().center() : vs[idx[t]].normal;
         if (glm::dot(face, outward) <= 0) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << "triangles facing inwards";
+    EXPECT_EQ(collapsed, 0) << "triangles without area";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,9 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {1, 2, 3},
                       12,
                       true},
-        PrimitiveCase{"sphere", [] { return Mesh::sphere(0.5f, 16, 12); }, {1, 1, 1}, 16 * 12 * 2, true},
+        // The pole rows keep one triangle per quad: the other has two corners at the pole.
+        PrimitiveCase{
+            "sphere", [] { return Mesh::sphere(0.5f, 16, 12); }, {1, 1, 1}, 16 * 12 * 2 - 2 * 16, true},
+        PrimitiveCase{
+            "geodesic_sphere", [] { return Mesh::geodesicSphere(0.5f, 2); }, {1, 1, 1}, 20 * 4, true},
         PrimitiveCase{"cylinder", [] { return Mesh::cylinder(0.5f, 2, 16); }, {1, 2, 1}, 16 * 4, true},
-        PrimitiveCase{"capsule", [] { return Mesh::capsule(0.5f, 2, 16, 8); }, {1, 2, 1}, 16 * 17 * 2, true},
+        PrimitiveCase{
+            "capsule", [] { return Mesh::capsule(0.5f, 2, 16, 8); }, {1, 2, 1}, 16 * 17 * 2 - 2 * 16, true},
         PrimitiveCase{"plane", [] { return Mesh::plane(10, 10, 10); }, {10, 0, 10}, 200, false},
         PrimitiveCase{"quad", [] { return Mesh::quad(1, 1); }, {1, 1, 0}, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -139,6 +149,28 @@ TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinHalfAPixel) {
         EXPECT_GE(coarser, 3u);
         EXPECT_LE(lastTriangles, unit->triangleCount() / 2);
     }
+    // Untextured, a small sphere may draw as a geodesic one, round to within the same half pixel with
+    // fewer triangles; textured, it keeps a stand-in whose texture coordinates follow the full mesh's.
+    const Mesh* unit = units[0];
+    for (float pixels : {20.0f, 10.0f, 5.0f, 2.0f}) {
+        SCOPED_TRACE(pixels);
+        const Mesh* plain = unit->detailFor(pixels, false);
+        const Mesh* textured = unit->detailFor(pixels, true);
+        EXPECT_LT(plain->triangleCount(), textured->triangleCount());
+        for (const Vertex& vert : plain->vertices())
+            EXPECT_NEAR(glm::length(vert.position), 0.5f, 1e-5f);
+        float inset = 0;
+        const auto& v = plain->vertices();
+        const auto& idx = plain->indices();
+        for (size_t t = 0; t + 2 < idx.size(); t += 3)
+            for (int e = 0; e < 3; ++e)
+                inset = std::max(
+                    inset,
+                    (0.5f - glm::length(v[idx[t + e]].position + v[idx[t + (e + 1) % 3]].position) * 0.5f) /
+                        0.5f * pixels);
+        EXPECT_LE(inset, 0.5f + 1e-3f);
+    }
+    EXPECT_EQ(unit->detailFor(200, false), unit);
     // Meshes of other tessellations and made meshes have none.
     const auto fineBall = Mesh::sphere(0.5f, 32, 24);
     const Mesh* fine = fineBall->drawnAs(scale);

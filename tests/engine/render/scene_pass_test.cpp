@@ -147,6 +147,78 @@ TEST_F(ScenePassTest, SmallCopiesDrawCoarserStandIns) {
     EXPECT_LT(renderer.stats().triangles, 5 * full->triangleCount());
 }
 
+// Textured copies keep stand-ins whose texture coordinates follow the full mesh's; untextured ones may draw
+// as the geodesic sphere, with fewer triangles at the same size.
+TEST_F(ScenePassTest, OnlyUntexturedCopiesDrawTheGeodesicStandIn) {
+    camera("Main", 0);
+    auto plain = std::make_shared<Material>("Plain");
+    auto painted = std::make_shared<Material>("Painted");
+    painted->setMainTexture(std::make_shared<Texture>(1, 1));
+    auto ball = Mesh::sphere();
+    Vec3 scale;
+    const Mesh* full = ball->drawnAs(scale);
+    ASSERT_NE(full, nullptr);
+    object(ball, plain, {0, 0, 300});
+    object(ball, painted, {1, 0, 300});
+    frame();
+    const auto& d = backend().draws();
+    ASSERT_EQ(d.size(), 2u);
+    const auto& plainDraw = d[0].material == plain.get() ? d[0] : d[1];
+    const auto& paintedDraw = d[0].material == plain.get() ? d[1] : d[0];
+    EXPECT_EQ(plainDraw.mesh, full->detailFor(3, false));
+    EXPECT_EQ(paintedDraw.mesh, full->detailFor(3, true));
+    EXPECT_LT(plainDraw.mesh->triangleCount(), paintedDraw.mesh->triangleCount());
+}
+
+// A cylinder's outline round its axis depends on its width alone: a tall thin post (a street lamp's) draws
+// its coarsest stand-in by its width, however tall it stands on screen; a wide one keeps the full mesh.
+TEST_F(ScenePassTest, ThinPostsDrawCoarseByTheirWidth) {
+    camera("Main", 0);
+    auto mat = std::make_shared<Material>();
+    auto post = Mesh::cylinder(0.05f, 40);
+    auto drum = Mesh::cylinder(5, 40);
+    Vec3 scale;
+    const Mesh* full = post->drawnAs(scale);
+    ASSERT_EQ(drum->drawnAs(scale), full);
+    object(post, mat, {0, 0, 60});
+    object(drum, mat, {0, 0, 60});
+    frame();
+    const auto& d = backend().draws();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].mesh == full ? d[1].mesh : d[0].mesh, full->detailFor(0.5f));
+    EXPECT_TRUE(d[0].mesh == full || d[1].mesh == full);
+}
+
+// Copies wholly outside the camera's view (beside it, behind it, past the far plane) are left out; one that
+// crosses the view's edge is drawn.
+TEST_F(ScenePassTest, CopiesWhollyOutsideTheViewAreNotDrawn) {
+    Camera* cam = camera("Main", 0);
+    cam->farClipPlane = 100;
+    auto mesh = Mesh::box();
+    auto mat = std::make_shared<Material>();
+    // The right edge of the view ten units ahead of the camera.
+    const float edge = 10.0f * std::tan(glm::radians(30.0f)) * 640.0f / 1136.0f;
+    struct Case {
+        Vec3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true},          // ahead
+        {{edge, 0, 0}, true},       // half in, across the right edge
+        {{edge + 2, 0, 0}, false},  // just beside it
+        {{0, 0, -12}, false},       // behind the camera
+        {{0, 0, 89.6f}, true},      // across the far plane
+        {{0, 0, 92}, false},        // past it
+        {{-edge - 2, 0, 0}, false}, // beside the left edge
+    };
+    for (const Case& c : cases)
+        object(mesh, mat, c.at);
+    frame();
+    ASSERT_EQ(backend().draws().size(), 1u);
+    EXPECT_EQ(renderer.stats().instances, 3);
+    EXPECT_EQ(renderer.stats().culled, 4);
+}
+
 TEST_F(ScenePassTest, DisabledAndInactiveRenderersAreNotDrawn) {
     camera("Main", 0);
     auto mesh = Mesh::box();
