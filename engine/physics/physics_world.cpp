@@ -25,7 +25,7 @@ void PhysicsWorld::add(Collider& c) {
     m_shapes.back().object = c.gameObject();
     m_shapes.back().type = c.type();
     m_shapes.back().trigger = c.isTrigger();
-    m_watch.push_back({c.transform(), 0});
+    m_watch.push_back({c.transform(), 0, c.isTrigger()});
     place(c);
 }
 
@@ -129,8 +129,13 @@ void PhysicsWorld::updateTriggers() {
     if (m_delivering) return;
     sync();
     m_nextContacts.clear();
-    for (Collider* trigger : m_colliders) {
-        if (!trigger->isTrigger() || trigger->m_proxy == AabbTree::NONE) continue;
+    // Nothing below adds or removes a collider: the callbacks run after the walk.
+    const Watch* const watch = m_watch.data();
+    const size_t count = m_watch.size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        if (!watch[slot].trigger) continue;
+        Collider* trigger = m_colliders[slot];
+        if (trigger->m_proxy == AabbTree::NONE) continue;
         m_candidates.clear();
         m_tree.query(trigger->m_bounds, [this](uint32_t slot) {
             m_candidates.push_back(slot);

@@ -41,7 +41,10 @@ public:
 
     const std::vector<Collider*>& colliders() const { return m_colliders; }
     const std::vector<PlacedShape>& shapes() const { return m_shapes; }
-    void setTrigger(Collider& c, bool trigger) { m_shapes[c.m_slot].trigger = trigger; }
+    void setTrigger(Collider& c, bool trigger) {
+        m_shapes[c.m_slot].trigger = trigger;
+        m_watch[c.m_slot].trigger = trigger;
+    }
     const AabbTree& tree() const { return m_tree; }
 
     bool queriesHitTriggers = true;
@@ -66,10 +69,13 @@ private:
     static void deliver(ContactEvent event, Collider* self, Collider* other);
 
     // By slot: the collider, its shape as queries use it, and the transform version it was placed at
-    // (kept apart so the walk after a move reads one small array).
+    // (kept apart so the walk after a move reads one small array). The trigger flag rides in the
+    // watch's padding too, so that finding the triggers each step reads this array and not every
+    // collider.
     struct Watch {
         const Transform* transform;
         uint32_t placedVersion;
+        bool trigger;
     };
     std::vector<Collider*> m_colliders;
     std::vector<PlacedShape> m_shapes;

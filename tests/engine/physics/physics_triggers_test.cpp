@@ -93,6 +93,19 @@ TEST_F(PhysicsTriggers, PairsAreCountedOnceAndOnlyWithTriggers) {
     EXPECT_EQ(std::find(log.begin(), log.end(), "A enter A"), log.end());
 }
 
+TEST_F(PhysicsTriggers, ATriggerStaysOneWhenItMovesToAnotherPlaceAndWhenSwitched) {
+    BoxCollider* first = body<BoxCollider>("First", {0, 0, 20}, false);
+    body<BoxCollider>("Runner", {0, 0, 0}, false);
+    SphereCollider* zone = body<SphereCollider>("Zone", {0, 0, 0}, true);
+    // The first collider leaving puts the last one, the zone, in its place.
+    first->setEnabled(false);
+    EXPECT_EQ(step(), (Log{"Zone enter Runner", "Runner enter Zone"}));
+    zone->setIsTrigger(false);
+    EXPECT_EQ(step(), (Log{"Zone exit Runner", "Runner exit Zone"}));
+    zone->setIsTrigger(true);
+    EXPECT_EQ(step(), (Log{"Zone enter Runner", "Runner enter Zone"}));
+}
+
 TEST_F(PhysicsTriggers, DestroyedPartnerEndsTheContactQuietly) {
     body<SphereCollider>("Zone", {0, 0, 0}, true);
     BoxCollider* coin = body<BoxCollider>("Coin", {0, 0, 0}, false);
