@@ -453,7 +453,7 @@ void NMenuManager::SaveGameData() {
 
 // HUD forwarders.
 
-void NMenuManager::SendNotification(const std::string& title, const std::string& message) {
+void NMenuManager::SendNotification(std::string_view title, std::string_view message) {
     if (IMenuPlay* hud = m_MenuPlay.get()) hud->ShowNotification(title, message);
 }
 void NMenuManager::SendLetterNotification() {

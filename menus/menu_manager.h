@@ -169,7 +169,7 @@ public:
     void SaveGameData();
 
     // HUD forwarders (also what the runner asks through RunnerMenus).
-    void SendNotification(const std::string& title, const std::string& message) override;
+    void SendNotification(std::string_view title, std::string_view message) override;
     void SendLetterNotification();
     void OnDeathOccurred();
     void OnHideStartingConsumables() override;

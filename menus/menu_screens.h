@@ -6,11 +6,12 @@
 #include "menus/imenu.h"
 
 #include <string>
+#include <string_view>
 
 // The in-run HUD.
 class IMenuPlay : public IMenu {
 public:
-    virtual void ShowNotification(const std::string& /*title*/, const std::string& /*message*/) {}
+    virtual void ShowNotification(std::string_view /*title*/, std::string_view /*message*/) {}
     virtual void SendLetterNotification() {}
     virtual void ShowPause() {}
     virtual void HidePauseButton() {}

@@ -133,6 +133,8 @@ void MossfenMoreGamesManager::BackButtonOnClick() {
 }
 
 void MossfenMoreGamesManager::Awake() {
+    // The cache's paths are known at load; the first try, seconds later, may come in a run.
+    EnsureCachePath();
     startRoutine(PeriodicallyTryGettingJSON());
 }
 
@@ -151,8 +153,11 @@ void MossfenMoreGamesManager::Update() {
 }
 
 void MossfenMoreGamesManager::EnsureCachePath() {
-    if (cachePath.empty()) cachePath = house_ads::CacheFolder();
-    jsonCacheFilePath = cachePath + "moreGames.json";
+    if (cachePath.empty()) {
+        cachePath = house_ads::CacheFolder();
+        jsonCacheFilePath.clear();
+    }
+    if (jsonCacheFilePath.empty()) jsonCacheFilePath = cachePath + "moreGames.json";
 }
 
 std::string MossfenMoreGamesManager::ImagePath(const ZXHouseAd& ad) {

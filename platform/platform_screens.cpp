@@ -4,6 +4,7 @@
 #include "platform/consent_form.h"
 #include "platform/house_ad_screens.h"
 #include "platform/platform_ads.h"
+#include "platform/plugin_interface.h"
 #include "platform/video_reward_helper.h"
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,9 @@
 
 void BuildPlatformScreens(engine::Transform* canvasRoot, NMenuManager* manager,
                           engine::GameObject* coinsGemsPanel) {
+    // The services these screens start ask the keys for their hosts seconds later, perhaps in a run: the
+    // keys are read now (the boot scene has read them already when the game started there).
+    if (!PluginInterface::KeysLoaded()) PluginInterface::LoadKeys();
     ZXConsentForm* form = BuildConsentForm(canvasRoot, coinsGemsPanel);
     AgeVerificationManager* gate = BuildAgeVerification(canvasRoot);
     VideoRewardHelper* flow = BuildVideoRewardHelper(canvasRoot);

@@ -6,7 +6,7 @@
 
 #include "engine/core/slot.h"
 
-#include <string>
+#include <string_view>
 
 class RunnerMenus {
 public:
@@ -21,7 +21,7 @@ public:
     virtual void OnResurrectionUsed() {}
     virtual void OnDeathMenuShow() {}
     // A drop-down notification; an empty detail shows the title alone.
-    virtual void SendNotification(const std::string& /*title*/, const std::string& /*detail*/) {}
+    virtual void SendNotification(std::string_view /*title*/, std::string_view /*detail*/) {}
     // The HUD's coins bar animation ("coinsBar" state).
     virtual void PlayCoinsBar() {}
 };

@@ -47,7 +47,7 @@ bool complete(int position) {
 Mission::Mission(std::string name, MissionType type, int goal, bool oneRun, int cost)
     : m_Name(std::move(name)), m_ProgressKey("M" + m_Name), m_TimesCompletedKey("TimesCompletedM" + m_Name),
       m_CompletedKey("CompletedM" + m_Name), goalsAndStars{{1, goal}}, m_Cost(cost), m_MissionType(type),
-      m_OneRun(oneRun) {}
+      m_OneRun(oneRun), m_Description(GenerateDescriptionFromMission(*this)) {}
 
 int Mission::Goal() const {
     if (goalsAndStars.empty()) return 0;
@@ -65,7 +65,7 @@ void Mission::SetProgress(float value) {
     if (value >= static_cast<float>(goal)) {
         m_Progress = static_cast<float>(goal);
         isComplete = true;
-        MissionHooks::Instance().ShowNotification("Mission Complete", GenerateDescriptionFromMission(*this));
+        MissionHooks::Instance().ShowNotification("Mission Complete", m_Description);
         engine::Analytics::instance().logEvent("award_complete", {{"award", m_Name}});
         CompletedAMission = true;
         Save();

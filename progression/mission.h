@@ -82,6 +82,9 @@ public:
     static void ResetOneRunMissions();
     static void UpdateCurrentTile() {}
     static std::string GenerateDescriptionFromMission(const Mission& mission);
+    // The mission's description, made with its goal when the mission is built (a mission completed in play
+    // shows it without formatting anything).
+    const std::string& Description() const { return m_Description; }
     static void UpdateIndividualMission(int pos);
     static void CheckComplete(int& currentMission, std::string_view MissionString);
 
@@ -110,4 +113,5 @@ private:
     MissionType m_MissionType = MissionType::CollectCoins;
     bool m_OneRun = false;
     bool m_IsDirty = false;
+    std::string m_Description; // last: made from the members above
 };

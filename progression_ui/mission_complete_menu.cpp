@@ -79,7 +79,7 @@ void MissionCompleteMenu::RankObject::SetText() {
 
 void MissionCompleteMenu::MissionTabObject::SetMissionText(const Mission* mission) {
     if (!mission) return;
-    setText(Description, Mission::GenerateDescriptionFromMission(*mission));
+    setText(Description, mission->Description());
     if (mission->Type() == MissionType::NoMoreMissions)
         setText(Progress, "");
     else

@@ -51,7 +51,7 @@ void MissionTabObject::UpdateWithMission(Mission* mission, bool resetPos) {
         show(SkipMissionGO, false);
         if (costTxt) costTxt->gameObject()->setActive(false);
         show(barHolder, false);
-        setText(Description, Mission::GenerateDescriptionFromMission(*mission));
+        setText(Description, mission->Description());
         show(completeTick, false);
         // A placeholder has no progress: nothing of the mission shown before it stays in the row.
         setText(Progress, "");
@@ -87,7 +87,7 @@ void MissionTabObject::UpdateWithMission(Mission* mission, bool resetPos) {
     if (slider && progressFill) progressFill->setFillAmount(slider->normalizedValue());
     for (auto& star : Stars)
         show(star, false);
-    setText(Description, Mission::GenerateDescriptionFromMission(*mission));
+    setText(Description, mission->Description());
     if (!Stars.empty()) {
         show(Stars[0], true);
         activeStars = 0;

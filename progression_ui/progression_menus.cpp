@@ -21,7 +21,7 @@ public:
     void ShowNotification(std::string_view title, std::string_view text) override {
         if (NMenuManager* m = NMenuManager::Manager;
             TIBBET_CHECK(m, "the missions' hooks have no menu manager"))
-            m->SendNotification(std::string(title), std::string(text));
+            m->SendNotification(title, text);
     }
     PurchaseResult CanSpendAmountAndPurchase(int cost) override {
         NMenuManager* m = NMenuManager::Manager;
@@ -60,7 +60,7 @@ void ProgressionMenus::SendLetterNotification() {
 void ProgressionMenus::SendNotification(std::string_view title, std::string_view text) {
     if (NMenuManager* m = NMenuManager::Manager;
         TIBBET_CHECK(m, "the progression screens have no menu manager"))
-        m->SendNotification(std::string(title), std::string(text));
+        m->SendNotification(title, text);
 }
 
 engine::GameObject* ProgressionMenus::BuildMissionPanel(engine::Transform* parent) {

@@ -3,8 +3,6 @@
 // same frame drawn through SDL's offscreen driver and waited for (targets on llvmpipe: at most 6 ms at
 // 640x1136 and 16 ms at 1080x1920, at most 30 draw calls in all; "draws" counts the 3D and the UI ones,
 // "triangles" the 3D ones, which the software rasteriser's calling thread transforms and bins).
-#include "menus/build_menus.h"
-#include "menus/in_run/build_in_run_menus.h"
 #include "menus/menu_manager.h"
 
 #include "app/main_scene.h"
@@ -43,24 +41,8 @@ void startRun(engine::HeadlessHarness& harness) {
     startInvincibleRun(harness, 60 * 20);
 }
 
-void BM_HudRunFrame(benchmark::State& state) {
-    registerMain();
-    engine::HeadlessHarness harness;
-    startRun(harness);
-    long before = counting::allocations.load();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        harness.step(1);
-        ++frames;
-    }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(counting::allocations.load() - before) /
-                                                  static_cast<double>(frames));
-    state.counters["playing"] = TempData::GameState == GameState::Playing ? 1 : 0;
-}
-BENCHMARK(BM_HudRunFrame)->Unit(benchmark::kMicrosecond);
-
-// With TIBBET_ALLOC_TRACE set, the ten-minute run prints the call stack of every allocation it counts
-// (addresses resolve with addr2line -f -C -e hud_bench), to find what still allocates.
+// With TIBBET_ALLOC_TRACE set, the run frames and the ten-minute run print the call stack of every allocation
+// they count (addresses resolve with addr2line -f -C -e hud_bench), to find what still allocates.
 int g_traceFrame = 0;
 void printAllocation(std::size_t bytes) {
     std::fprintf(stderr, "== allocation of %zu bytes in frame %d\n", bytes, g_traceFrame);
@@ -68,15 +50,37 @@ void printAllocation(std::size_t bytes) {
     backtrace_symbols_fd(stack, backtrace(stack, 48), STDERR_FILENO);
 }
 
+void BM_HudRunFrame(benchmark::State& state) {
+    registerMain();
+    engine::HeadlessHarness harness;
+    GameAnalytics analytics;
+    startRun(harness);
+    long before = counting::allocations.load();
+    int64_t frames = 0;
+    if (std::getenv("TIBBET_ALLOC_TRACE")) counting::onAllocation = printAllocation;
+    for (auto _ : state) {
+        g_traceFrame = static_cast<int>(frames);
+        harness.step(1);
+        ++frames;
+    }
+    counting::onAllocation = nullptr;
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(counting::allocations.load() - before) /
+                                                  static_cast<double>(frames));
+    state.counters["playing"] = TempData::GameState == GameState::Playing ? 1 : 0;
+}
+BENCHMARK(BM_HudRunFrame)->Unit(benchmark::kMicrosecond);
+
 // Ten minutes of an invincible run from its first frame, so every area comes up. Target: no allocation in
 // any frame once the run's first area stands ("allocs" is the total over the run, "alloc_frames" the frames
-// that allocated at all, "areas" how many areas the run went through).
+// that allocated at all, "areas" how many areas the run went through, "reports" the analytics lines the
+// game's backend wrote: the missions completed on the way).
 void BM_HudTenMinuteRun(benchmark::State& state) {
     constexpr int FRAMES = 60 * 60 * 10;
     for (auto _ : state) {
         state.PauseTiming();
         registerMain();
         engine::HeadlessHarness harness;
+        GameAnalytics analytics;
         harness.boot("main");
         harness.step(60);
         if (NMenuManager* m = NMenuManager::Manager) m->PlayGame();
@@ -100,6 +104,7 @@ void BM_HudTenMinuteRun(benchmark::State& state) {
         state.counters["allocs"] = static_cast<double>(total);
         state.counters["alloc_frames"] = allocFrames;
         state.counters["areas"] = std::popcount(areas);
+        state.counters["reports"] = static_cast<double>(analytics.reports());
         state.counters["playing"] = TempData::GameState == GameState::Playing ? 1 : 0;
     }
 }
@@ -108,6 +113,7 @@ BENCHMARK(BM_HudTenMinuteRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_HudRenderedFrame(benchmark::State& state) {
     registerMain();
     RenderedGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    GameAnalytics analytics;
     if (!game.open()) {
         state.SkipWithError("no OpenGL context on this machine");
         return;

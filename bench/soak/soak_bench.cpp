@@ -71,6 +71,7 @@ void BM_HudSoak(benchmark::State& state) {
     registerMainWithMenus();
     for (auto _ : state) {
         engine::HeadlessHarness harness;
+        GameAnalytics analytics;
         startInvincibleRun(harness, 60 * 5);
 
         const Clock::time_point start = Clock::now();

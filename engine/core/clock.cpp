@@ -117,9 +117,14 @@ int DateTime::dayOfYear() const {
 }
 
 std::string DateTime::toString() const {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
-    return buf;
+    char buf[TEXT_ROOM];
+    return std::string(toChars(buf));
+}
+
+std::string_view DateTime::toChars(char (&out)[TEXT_ROOM]) const {
+    const int n = std::snprintf(out, TEXT_ROOM, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                                minute, second);
+    return {out, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), TEXT_ROOM - 1)};
 }
 
 bool DateTime::parse(const std::string& text, DateTime& out) {

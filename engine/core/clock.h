@@ -1,8 +1,10 @@
 // Wall-clock date and time. Game code asks Clock, never the system, so tests can set the time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,6 +22,10 @@ struct DateTime {
     int dayOfYear() const; // 1..366
     // "yyyy-MM-dd HH:mm:ss", locale-independent.
     std::string toString() const;
+    // The same text written into `out` (a report's time stamp on the stack); a field too wide for the room
+    // is cut, as toString cuts it.
+    static constexpr size_t TEXT_ROOM = 32;
+    std::string_view toChars(char (&out)[TEXT_ROOM]) const;
     static bool parse(const std::string& text, DateTime& out);
     auto operator<=>(const DateTime&) const = default;
 };

@@ -41,7 +41,11 @@ uint32_t kindBit(WaitKind k) {
 // larger than the largest class come from the heap. Spare blocks are poisoned under the address sanitizer,
 // so a routine used after its end is still caught.
 constexpr std::array<size_t, 6> FRAME_CLASSES{128, 256, 512, 1024, 2048, 4096};
-using SpareFrames = std::array<std::vector<void*>, FRAME_CLASSES.size()>;
+struct FrameClass {
+    std::vector<void*> spare;
+    size_t made = 0; // blocks of this class alive, in use or spare
+};
+using SpareFrames = std::array<FrameClass, FRAME_CLASSES.size()>;
 
 // Never destroyed: a routine may end in another static's destructor at exit.
 SpareFrames& framePool() {
@@ -55,19 +59,37 @@ size_t frameClass(size_t bytes) {
     return FRAME_CLASSES.size();
 }
 
+// Room in a list of spares for `count` of them, growing by doubling.
+template <typename T> void roomFor(std::vector<T>& spares, size_t count) {
+    if (spares.capacity() < count) spares.reserve(std::max(count, 2 * spares.capacity()));
+}
+
+// A block new to its class: the spare list gets room for it now, in the allocation that makes it, so the
+// routine's end (perhaps in a frame of play, many routines later) only hands it back. Records and id
+// nodes are made the same way.
+void* makeFrame(size_t c) {
+    FrameClass& k = framePool()[c];
+    roomFor(k.spare, k.made + 1);
+    void* block = ::operator new(FRAME_CLASSES[c]);
+    ++k.made;
+    return block;
+}
+
 void keepFrame(size_t c, void* block) {
     TIBBET_POISON(block, FRAME_CLASSES[c]);
-    framePool()[c].push_back(block);
+    framePool()[c].spare.push_back(block);
 }
 
 void freeSpareFrames() {
     for (size_t c = 0; c < FRAME_CLASSES.size(); ++c) {
-        for (void* block : framePool()[c]) {
+        FrameClass& k = framePool()[c];
+        for (void* block : k.spare) {
             TIBBET_UNPOISON(block, FRAME_CLASSES[c]);
             ::operator delete(block);
         }
-        framePool()[c].clear();
-        framePool()[c].shrink_to_fit();
+        k.made -= std::min(k.made, k.spare.size());
+        k.spare.clear();
+        k.spare.shrink_to_fit();
     }
 }
 
@@ -76,8 +98,8 @@ void freeSpareFrames() {
 void* Routine::promise_type::operator new(std::size_t bytes) {
     const size_t c = frameClass(bytes);
     if (c == FRAME_CLASSES.size()) return ::operator new(bytes);
-    auto& spare = framePool()[c];
-    if (spare.empty()) return ::operator new(FRAME_CLASSES[c]);
+    auto& spare = framePool()[c].spare;
+    if (spare.empty()) return makeFrame(c);
     void* block = spare.back();
     spare.pop_back();
     TIBBET_UNPOISON(block, FRAME_CLASSES[c]);
@@ -90,11 +112,13 @@ void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noex
         ::operator delete(frame);
         return;
     }
-    // Keeping a block may need room in the list; without it the block goes back to the heap.
+    // The list has room for every block its class made (makeFrame); a block made some other way that finds
+    // none, and cannot get it, goes back to the heap.
     try {
         keepFrame(c, frame);
     } catch (const std::bad_alloc&) {
         ::operator delete(frame);
+        --framePool()[c].made;
     }
 }
 
@@ -161,6 +185,7 @@ RoutineHandle RoutineScheduler::start(Component* host, Routine routine) {
     if (!routine.valid()) return {};
     std::unique_ptr<RoutineRecord> rec;
     if (g_spareRecords.empty()) {
+        roomFor(g_spareRecords, g_records.size() + 1);
         rec = std::make_unique<RoutineRecord>();
     } else {
         rec = std::move(g_spareRecords.back());
@@ -175,6 +200,7 @@ RoutineHandle RoutineScheduler::start(Component* host, Routine routine) {
     r->waiting = r->root;
     g_records.push_back(std::move(rec));
     if (g_spareIds.empty()) {
+        roomFor(g_spareIds, g_byId.size() + 1);
         g_byId[r->id] = r;
     } else {
         IdMap::node_type node = std::move(g_spareIds.back());
@@ -305,17 +331,15 @@ void RoutineScheduler::reserve(size_t routines) {
         scratch.emplace(0, nullptr);
         g_spareIds.push_back(scratch.extract(scratch.begin()));
     }
-    for (size_t c = 0; c < FRAME_CLASSES.size(); ++c) {
-        framePool()[c].reserve(routines);
-        while (framePool()[c].size() < routines)
-            keepFrame(c, ::operator new(FRAME_CLASSES[c]));
-    }
+    for (size_t c = 0; c < FRAME_CLASSES.size(); ++c)
+        while (framePool()[c].spare.size() < routines)
+            keepFrame(c, makeFrame(c));
 }
 
 size_t RoutineScheduler::spareFrames() {
     size_t n = 0;
-    for (const auto& spare : framePool())
-        n += spare.size();
+    for (const FrameClass& k : framePool())
+        n += k.spare.size();
     return n;
 }
 

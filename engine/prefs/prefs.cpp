@@ -93,14 +93,29 @@ void clearDirty(Store& s) {
         s.spareDirty.push_back(s.dirty.extract(s.dirty.begin()));
 }
 
+// A spare node whose key has room for `length` characters, when one has, else the last: spares come back
+// from saves and deletions holding keys of every length, and a long key written into a short one's room
+// would allocate in play.
+template <typename Node, typename KeyOf>
+Node takeSpare(std::vector<Node>& spare, size_t length, KeyOf keyOf) {
+    for (size_t i = spare.size(); i-- > 0;) {
+        if (keyOf(spare[i]).capacity() < length) continue;
+        std::swap(spare[i], spare.back());
+        break;
+    }
+    Node node = std::move(spare.back());
+    spare.pop_back();
+    return node;
+}
+
 void markDirty(Store& s, std::string_view key) {
     if (s.dirty.find(key) != s.dirty.end()) return;
     if (s.spareDirty.empty()) {
         s.dirty.emplace(key);
         return;
     }
-    Store::Keys::node_type node = std::move(s.spareDirty.back());
-    s.spareDirty.pop_back();
+    Store::Keys::node_type node = takeSpare(
+        s.spareDirty, key.size(), [](Store::Keys::node_type& n) -> std::string& { return n.value(); });
     node.value().assign(key);
     s.dirty.insert(std::move(node));
 }
@@ -498,8 +513,9 @@ void setValue(std::string_view key, Value value) {
         if (s.spareValues.empty()) {
             s.values.emplace(std::string(key), std::move(value));
         } else {
-            Store::Values::node_type node = std::move(s.spareValues.back());
-            s.spareValues.pop_back();
+            Store::Values::node_type node =
+                takeSpare(s.spareValues, key.size(),
+                          [](Store::Values::node_type& n) -> std::string& { return n.key(); });
             node.key().assign(key);
             node.mapped() = std::move(value);
             s.values.insert(std::move(node));

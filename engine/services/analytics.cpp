@@ -1,12 +1,12 @@
 #include "engine/services/analytics.h"
 
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -42,6 +42,123 @@ const char* kindName(AnalyticsKind kind) {
     return "event";
 }
 
+// Parameters a report has at most before its event needs more room, and the room of an event's name.
+constexpr size_t EVENT_PARAMS = 8;
+constexpr size_t EVENT_NAME_ROOM = 32;
+// Room for a line of the desktop file; a longer one grows the kept line once.
+constexpr size_t LINE_ROOM = 512;
+
+// A parameter of the kept event set to a text, in the room of the one there before.
+void setText(AnalyticsParam& p, std::string_view name, std::string_view value) {
+    p.name.assign(name);
+    if (auto* s = std::get_if<std::string>(&p.value))
+        s->assign(value);
+    else
+        p.value.emplace<std::string>(value);
+}
+
+// ---- The desktop file's JSON ------------------------------------------------------------------------------
+
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD"; // U+FFFD
+
+void appendByte(std::string& out, unsigned char b) {
+    switch (b) {
+    case '\b':
+        out += "\\b";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    default:
+        break;
+    }
+    if (b <= 0x1F) {
+        constexpr char HEX[] = "0123456789abcdef";
+        const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 0xF]};
+        out.append(escape, sizeof escape);
+        return;
+    }
+    out += static_cast<char>(b);
+}
+
+// A JSON string of `text`. UTF-8 is checked as it goes: a character passes whole; a sequence that breaks
+// (a byte no character starts with, a byte that cannot come next, an overlong form, a surrogate, past
+// U+10FFFF) leaves one U+FFFD for the bytes read so far, and the byte that broke it is read again as the
+// start of what follows; a sequence cut off at the end becomes one U+FFFD.
+void appendString(std::string& out, std::string_view text) {
+    out += '"';
+    size_t whole = out.size(); // the end of the last whole character written
+    int pending = 0;           // continuation bytes still to come
+    unsigned char low = 0x80, high = 0xBF;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (pending == 0) {
+            if (b < 0x80) {
+                appendByte(out, b);
+                whole = out.size();
+                continue;
+            }
+            low = 0x80;
+            high = 0xBF;
+            if (b >= 0xC2 && b <= 0xDF) {
+                pending = 1;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                pending = 2;
+                if (b == 0xE0) low = 0xA0;
+                if (b == 0xED) high = 0x9F;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                pending = 3;
+                if (b == 0xF0) low = 0x90;
+                if (b == 0xF4) high = 0x8F;
+            } else {
+                out += REPLACEMENT;
+                whole = out.size();
+                continue;
+            }
+            out += static_cast<char>(b);
+            continue;
+        }
+        if (b >= low && b <= high) {
+            out += static_cast<char>(b);
+            low = 0x80;
+            high = 0xBF;
+            if (--pending == 0) whole = out.size();
+            continue;
+        }
+        out.resize(whole);
+        out += REPLACEMENT;
+        whole = out.size();
+        pending = 0;
+        --i;
+    }
+    if (pending > 0) {
+        out.resize(whole);
+        out += REPLACEMENT;
+    }
+    out += '"';
+}
+
+void appendNumber(std::string& out, int64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
 } // namespace
 
 std::string AnalyticsEvent::text(std::string_view param) const {
@@ -58,11 +175,48 @@ int64_t AnalyticsEvent::number(std::string_view param) const {
     return 0;
 }
 
+Analytics::Analytics() {
+    m_event.name.reserve(EVENT_NAME_ROOM);
+    m_event.params.reserve(EVENT_PARAMS);
+    m_spareParams.reserve(EVENT_PARAMS);
+}
+
+AnalyticsEvent* Analytics::begin(AnalyticsKind kind, std::string_view name, size_t params) {
+    if (!TIBBET_CHECK(!m_recording, "an analytics backend reported while recording a report")) return nullptr;
+    m_event.kind = kind;
+    m_event.name.assign(name);
+    // The event gets exactly `params` parameters; ones it no longer needs wait with their room for a
+    // report with more.
+    std::vector<AnalyticsParam>& list = m_event.params;
+    while (list.size() > params) {
+        m_spareParams.push_back(std::move(list.back()));
+        list.pop_back();
+    }
+    while (list.size() < params) {
+        if (m_spareParams.empty()) {
+            list.emplace_back(std::string_view(), std::string_view());
+            continue;
+        }
+        list.push_back(std::move(m_spareParams.back()));
+        m_spareParams.pop_back();
+    }
+    return &m_event;
+}
+
+void Analytics::send(AnalyticsEvent& event) {
+    struct Recording {
+        bool& flag;
+        ~Recording() { flag = false; }
+    } recording{m_recording = true};
+    record(event);
+}
+
 void Analytics::logEvent(std::string_view name, std::span<const AnalyticsParam> params) {
-    AnalyticsEvent e;
-    e.name = name;
-    e.params.assign(params.begin(), params.end());
-    record(e);
+    AnalyticsEvent* e = begin(AnalyticsKind::Event, name, params.size());
+    if (!e) return;
+    for (size_t i = 0; i < params.size(); ++i)
+        e->params[i] = params[i];
+    send(*e);
 }
 
 void Analytics::logEvent(std::string_view name, std::initializer_list<AnalyticsParam> params) {
@@ -72,21 +226,29 @@ void Analytics::logEvent(std::string_view name, std::initializer_list<AnalyticsP
 void Analytics::setCurrentScreen(std::string_view screenName, std::string_view screenClass) {
     m_screenName = screenName;
     m_screenClass = screenClass;
-    record(
-        {AnalyticsKind::Screen, "screen_view", {{"screen_name", screenName}, {"screen_class", screenClass}}});
+    AnalyticsEvent* e = begin(AnalyticsKind::Screen, "screen_view", 2);
+    if (!e) return;
+    setText(e->params[0], "screen_name", screenName);
+    setText(e->params[1], "screen_class", screenClass);
+    send(*e);
 }
 
 void Analytics::earnVirtualCurrency(std::string_view currency, std::string_view value) {
-    record({AnalyticsKind::EarnCurrency,
-            "earn_virtual_currency",
-            {{"virtual_currency_name", currency}, {"value", value}}});
+    AnalyticsEvent* e = begin(AnalyticsKind::EarnCurrency, "earn_virtual_currency", 2);
+    if (!e) return;
+    setText(e->params[0], "virtual_currency_name", currency);
+    setText(e->params[1], "value", value);
+    send(*e);
 }
 
 void Analytics::spendVirtualCurrency(std::string_view currency, std::string_view item,
                                      std::string_view value) {
-    record({AnalyticsKind::SpendCurrency,
-            "spend_virtual_currency",
-            {{"virtual_currency_name", currency}, {"item_name", item}, {"value", value}}});
+    AnalyticsEvent* e = begin(AnalyticsKind::SpendCurrency, "spend_virtual_currency", 3);
+    if (!e) return;
+    setText(e->params[0], "virtual_currency_name", currency);
+    setText(e->params[1], "item_name", item);
+    setText(e->params[2], "value", value);
+    send(*e);
 }
 
 Analytics& Analytics::instance() {
@@ -107,7 +269,9 @@ std::vector<std::string> RecordingAnalytics::names() const {
     return out;
 }
 
-DesktopAnalytics::DesktopAnalytics(std::string path) : m_path(std::move(path)) {}
+DesktopAnalytics::DesktopAnalytics(std::string path) : m_path(std::move(path)) {
+    m_line.reserve(LINE_ROOM);
+}
 
 std::unique_ptr<DesktopAnalytics> DesktopAnalytics::inDataFolder() {
     return std::make_unique<DesktopAnalytics>(
@@ -115,25 +279,46 @@ std::unique_ptr<DesktopAnalytics> DesktopAnalytics::inDataFolder() {
 }
 
 std::string DesktopAnalytics::encode(const AnalyticsEvent& event, std::string_view time) {
-    nlohmann::ordered_json line;
-    line["time"] = time;
-    line["kind"] = kindName(event.kind);
-    line["name"] = event.name;
-    auto& params = line["params"] = nlohmann::ordered_json::object();
-    for (const auto& p : event.params) {
-        if (const auto* s = std::get_if<std::string>(&p.value))
-            params[p.name] = *s;
+    std::string line;
+    encodeInto(event, time, line);
+    return line;
+}
+
+void DesktopAnalytics::encodeInto(const AnalyticsEvent& event, std::string_view time, std::string& out) {
+    out.clear();
+    out += "{\"time\":";
+    appendString(out, time);
+    out += ",\"kind\":";
+    appendString(out, kindName(event.kind));
+    out += ",\"name\":";
+    appendString(out, event.name);
+    out += ",\"params\":{";
+    const std::vector<AnalyticsParam>& params = event.params;
+    bool first = true;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const std::string& name = params[i].name;
+        const auto sameName = [&](const AnalyticsParam& p) { return p.name == name; };
+        if (std::any_of(params.begin(), params.begin() + static_cast<std::ptrdiff_t>(i), sameName)) continue;
+        // A name given twice is one member, in its first place with its last value.
+        const AnalyticsParam& last = *std::find_if(params.rbegin(), params.rend(), sameName);
+        if (!first) out += ',';
+        first = false;
+        appendString(out, name);
+        out += ':';
+        if (const auto* s = std::get_if<std::string>(&last.value))
+            appendString(out, *s);
         else
-            params[p.name] = std::get<int64_t>(p.value);
+            appendNumber(out, std::get<int64_t>(last.value));
     }
-    // Names and values may come from level files or the network: broken UTF-8 is replaced, never thrown.
-    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += "}}";
 }
 
 void DesktopAnalytics::record(const AnalyticsEvent& event) {
     if (m_failed) return;
-    std::string line = encode(event, Clock::utcNow().toString());
-    line += '\n';
+    char time[DateTime::TEXT_ROOM];
+    encodeInto(event, Clock::utcNow().toChars(time), m_line);
+    m_line += '\n';
+    const std::string& line = m_line;
     // Opened per event so that a crash loses nothing already reported and a deleted file is recreated.
     // Never through a link in the file's place, which could send the lines anywhere, and only into a
     // file: a pipe without a reader would stop the game.

@@ -4,6 +4,10 @@
 // Backends: DesktopAnalytics (JSON lines appended to a file), RecordingAnalytics (kept in memory for
 // tests) and NullAnalytics (the default, drops everything). Call Analytics::instance() at each use rather
 // than keeping the reference: setBackend replaces the object.
+//
+// Reports are made on the main thread. Each backend writes every report into one event it keeps, whose
+// texts and parameters keep their room, so a report in play (a mission completed) allocates nothing; a
+// backend's record() must not report again.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +50,7 @@ struct AnalyticsEvent {
 
 class Analytics {
 public:
+    Analytics();
     virtual ~Analytics() = default;
 
     void logEvent(std::string_view name, std::span<const AnalyticsParam> params = {});
@@ -65,8 +70,16 @@ protected:
     virtual void record(const AnalyticsEvent& event) = 0;
 
 private:
+    // The kept event, named and of its kind, for a report of `params` parameters; null (and a wiring error
+    // logged) when asked from inside record().
+    AnalyticsEvent* begin(AnalyticsKind kind, std::string_view name, size_t params);
+    void send(AnalyticsEvent& event);
+
     std::string m_screenName;
     std::string m_screenClass;
+    AnalyticsEvent m_event;
+    std::vector<AnalyticsParam> m_spareParams; // parameters of longer reports, kept with their room
+    bool m_recording = false;
 };
 
 class NullAnalytics final : public Analytics {
@@ -98,14 +111,19 @@ public:
     static std::unique_ptr<DesktopAnalytics> inDataFolder();
     const std::string& path() const { return m_path; }
 
-    // The JSON line written for an event, without the newline.
+    // The JSON line written for an event, without the newline: the keys in this order, a parameter named
+    // twice in its first place with its last value, text escaped as JSON (control characters as \u00xx,
+    // other UTF-8 as it is, a broken sequence as one U+FFFD with the byte that broke it read again).
     static std::string encode(const AnalyticsEvent& event, std::string_view time);
+    // The same line written over `out`, whose room is reused.
+    static void encodeInto(const AnalyticsEvent& event, std::string_view time, std::string& out);
 
 protected:
     void record(const AnalyticsEvent& event) override;
 
 private:
     std::string m_path;
+    std::string m_line; // the line being written, kept for its room
     bool m_failed = false;
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -202,10 +203,30 @@ bool Settings::load(const std::string& path, std::string* refusal) {
     return ok;
 }
 
+namespace {
+
+constexpr std::string_view ENV_PREFIX = "TIBBET_";
+
+char envChar(char c) {
+    return c == '-' || c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// The key's variable, looked up through a name built on the stack: services read their settings in play
+// (a lookup retried every minute), and a name on the heap would be an allocation each time.
+const char* envValue(std::string_view key) {
+    char name[128];
+    if (ENV_PREFIX.size() + key.size() >= sizeof name) return std::getenv(Settings::envName(key).c_str());
+    char* out = std::copy(ENV_PREFIX.begin(), ENV_PREFIX.end(), name);
+    out = std::transform(key.begin(), key.end(), out, envChar);
+    *out = '\0';
+    return std::getenv(name);
+}
+
+} // namespace
+
 std::string Settings::envName(std::string_view key) {
-    std::string out = "TIBBET_";
-    for (char c : key)
-        out += c == '-' || c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string out(ENV_PREFIX);
+    std::transform(key.begin(), key.end(), std::back_inserter(out), envChar);
     return out;
 }
 
@@ -220,7 +241,7 @@ bool Settings::isSecret(std::string_view key) {
 std::optional<std::string> Settings::raw(std::string_view key) {
     SettingsState& s = st();
     if (auto it = s.test.find(key); it != s.test.end()) return it->second;
-    if (const char* env = std::getenv(envName(key).c_str())) return std::string(env);
+    if (const char* env = envValue(key)) return std::string(env);
     if (auto it = s.file.find(key); it != s.file.end()) return it->second;
     return std::nullopt;
 }
@@ -231,7 +252,7 @@ bool Settings::has(std::string_view key) {
 
 std::string Settings::getString(std::string_view key, std::string_view fallback) {
     auto v = raw(key);
-    return v ? *v : std::string(fallback);
+    return v ? std::move(*v) : std::string(fallback);
 }
 
 int64_t Settings::getInt(std::string_view key, int64_t fallback) {

@@ -24,6 +24,11 @@ void Label::setText(std::string_view text) {
     m_dirty = true;
 }
 
+void Label::reserveText(size_t bytes, size_t lines) {
+    m_text.reserve(bytes);
+    m_lines.reserve(lines);
+}
+
 void Label::setFontSize(float size) {
     if (!(size > 0.0f) || !std::isfinite(size)) {
         Log::warningf("Label '{}': font size {} refused", name(), size);

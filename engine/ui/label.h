@@ -47,6 +47,8 @@ public:
 
     const std::string& text() const { return m_text; }
     void setText(std::string_view text);
+    // Room for texts of up to `bytes` in `lines` lines, for a label whose text changes in play.
+    void reserveText(size_t bytes, size_t lines = 2);
     float fontSize() const { return m_fontSize; }
     void setFontSize(float size);
     // The default font when never set; setting null goes back to it.

@@ -61,7 +61,7 @@ std::array<std::string, 3> InRunProgress::MissionRows() {
     for (int i = 0; i < 3; ++i) {
         const Mission* m = Mission::At(slots[i]);
         if (!m) continue;
-        rows[i] = Mission::GenerateDescriptionFromMission(*m);
+        rows[i] = m->Description();
         if (m->IsComplete()) rows[i] += "  (done)";
     }
     return rows;

@@ -81,7 +81,8 @@ void MenuPlay::recordRestingPlaces() {
     m_PlayerObject = GamePlayer::m_GamePlayer.get();
     if (engine::GameObject* a = AdLabel.get()) AdLabelStart = a->transform()->localPosition();
     if (engine::GameObject* h = powerBarsHolder.get()) PowerUpHolderStart = h->transform()->localPosition();
-    notificationQueue.clear();
+    makeNotificationRoom(NOTIFICATION_SLOTS);
+    m_queued = 0;
 }
 
 void MenuPlay::Show() {
@@ -95,7 +96,7 @@ void MenuPlay::Show() {
     engine::Analytics::instance().setCurrentScreen("Play", "MenuPlay");
     if (engine::GameObject* n = NotificationObject.get())
         n->transform()->setLocalPosition(OrigNotificationPos);
-    notificationQueue.clear();
+    m_queued = 0;
     currentlyShowingNotification = false;
     if (TempData::SuperBoostLevel == 0) {
         setActive(boostArrow1, false);

@@ -9,8 +9,9 @@
 #include "engine/core/math.h"
 
 #include <array>
-#include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class GamePlayer;
 class PowerBar;
@@ -66,18 +67,20 @@ public:
     bool ResumeCountdownRunning() const { return m_countdown.isRunning(); }
     void InstantPauseResume();
 
-    void ShowNotification(const std::string& title, const std::string& description) override;
+    void ShowNotification(std::string_view title, std::string_view description) override;
     void SendLetterNotification() override;
-    void DisplayLetterNotification(const std::string& word, const std::string& collected);
+    void DisplayLetterNotification(std::string_view word, std::string_view collected);
     void ShowDropDown();
     bool currentlyShowingNotification = false;
-    size_t QueuedNotifications() const { return notificationQueue.size(); }
+    size_t QueuedNotifications() const { return m_queued; }
 
     // Seconds since 1970 UTC; the head-start debounce uses the engine's unscaled time instead.
     static double GetTime();
     float endTutorialTime = 2.0f;
     // Design units per unit of the arrow's slide: it comes in from 4 units out and rests at about 1.2.
     static constexpr float ARROW_UNIT = 30.0f;
+    // Drop-downs queued at once before the queue needs more room (a mission, a letter, a gift box).
+    static constexpr size_t NOTIFICATION_SLOTS = 4;
 
 private:
     engine::Routine WaitForPauseResume();
@@ -91,6 +94,9 @@ private:
     void PlaceAboveBanner();
     void recordRestingPlaces();
     void setText(const LabelRef& label, std::string_view text);
+    void queueNotification(std::string_view title, std::string_view description, std::string_view black,
+                           std::string_view white);
+    void makeNotificationRoom(size_t slots);
     bool canUseConsumables() const;
 
     engine::Ref<GamePlayer> m_PlayerObject;
@@ -100,7 +106,11 @@ private:
     engine::Vec3 OrigNotificationPos{0}, NotificationDropDownPos{0}, OrigNotificationWordPos{0};
     engine::Vec3 OriginalWordBlackPos{0};
     engine::Vec2 OrigNotificationWordSize{0, 0};
-    std::deque<Notification> notificationQueue;
+    // The drop-downs waiting, oldest at m_firstQueued, in a ring of slots that keep their texts' room: a
+    // mission completed in play queues its drop-down without allocating. m_showing is the one dropping.
+    std::vector<Notification> m_notifications;
+    size_t m_firstQueued = 0, m_queued = 0;
+    Notification m_showing;
     engine::RoutineHandle m_countdown, m_fade, m_arrowMove, m_dropDown;
     float m_arrowAngle = 0;
     engine::Vec3 m_arrowOffset{0};

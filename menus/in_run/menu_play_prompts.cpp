@@ -31,23 +31,56 @@ void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* go = o.get(); go && go->activeSelf() != on) go->setActive(on);
 }
 
-std::string upper(std::string s) {
+void toUpper(std::string& s) {
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+}
+
+// Room for the longest texts the game drops down (a mission's description is under 50 characters); a
+// longer one still shows, and its slot keeps the larger room.
+constexpr size_t NOTIFICATION_TEXT_ROOM = 64;
+
+void reserveTexts(MenuPlay::Notification& n) {
+    for (std::string* s : {&n.Title, &n.Description, &n.WordOfTheDayBlack, &n.WordOfTheDayWhite})
+        s->reserve(NOTIFICATION_TEXT_ROOM);
 }
 
 } // namespace
 
-void MenuPlay::ShowNotification(const std::string& title, const std::string& description) {
-    // The gift box sends only a title: an empty line under the tick would say nothing.
-    notificationQueue.push_back({title, description.empty() ? title : description, {}, {}});
+void MenuPlay::makeNotificationRoom(size_t slots) {
+    if (m_notifications.size() >= slots) return;
+    // The ring is laid out oldest first before it grows, so the new slots come after the newest item.
+    std::rotate(m_notifications.begin(), m_notifications.begin() + static_cast<std::ptrdiff_t>(m_firstQueued),
+                m_notifications.end());
+    m_firstQueued = 0;
+    const size_t had = m_notifications.size();
+    m_notifications.resize(slots);
+    for (size_t i = had; i < slots; ++i)
+        reserveTexts(m_notifications[i]);
+    reserveTexts(m_showing);
+    for (const LabelRef& label : {NotificationDescription, WordBlack, WordWhite})
+        if (engine::Label* l = label.get()) l->reserveText(NOTIFICATION_TEXT_ROOM);
+}
+
+void MenuPlay::queueNotification(std::string_view title, std::string_view description, std::string_view black,
+                                 std::string_view white) {
+    if (m_queued == m_notifications.size()) makeNotificationRoom(std::max(NOTIFICATION_SLOTS, 2 * m_queued));
+    Notification& n = m_notifications[(m_firstQueued + m_queued) % m_notifications.size()];
+    n.Title.assign(title);
+    n.Description.assign(description);
+    n.WordOfTheDayBlack.assign(black);
+    n.WordOfTheDayWhite.assign(white);
+    ++m_queued;
     if (!currentlyShowingNotification) ShowDropDown();
 }
 
-void MenuPlay::DisplayLetterNotification(const std::string& word, const std::string& collected) {
-    notificationQueue.push_back({{}, {}, word, collected});
-    if (!currentlyShowingNotification) ShowDropDown();
+void MenuPlay::ShowNotification(std::string_view title, std::string_view description) {
+    // The gift box sends only a title: an empty line under the tick would say nothing.
+    queueNotification(title, description.empty() ? title : description, {}, {});
+}
+
+void MenuPlay::DisplayLetterNotification(std::string_view word, std::string_view collected) {
+    queueNotification({}, {}, word, collected);
 }
 
 void MenuPlay::SendLetterNotification() {
@@ -62,18 +95,22 @@ void MenuPlay::ShowDropDown() {
 
 engine::Routine MenuPlay::DropDownNotification() {
     // One item after another: each takes 3.6 s from its drop to the next one's.
-    while (!notificationQueue.empty()) {
+    while (m_queued > 0) {
         currentlyShowingNotification = true;
         GameAudioController::PlayMissionComplete();
-        Notification item = std::move(notificationQueue.front());
-        notificationQueue.pop_front();
+        // The shown item trades places with its slot, which keeps the room of the one shown before.
+        std::swap(m_showing, m_notifications[m_firstQueued]);
+        m_firstQueued = (m_firstQueued + 1) % m_notifications.size();
+        --m_queued;
+        Notification& item = m_showing;
         if (!item.WordOfTheDayBlack.empty()) {
             setActive(notificationCheck, false);
             setActive(notificationWord, true);
-            const std::string word = upper(item.WordOfTheDayBlack);
-            setText(WordBlack, word);
-            setText(WordWhite, upper(item.WordOfTheDayWhite));
-            const float a = 120.0f * static_cast<float>(word.size());
+            toUpper(item.WordOfTheDayBlack);
+            toUpper(item.WordOfTheDayWhite);
+            setText(WordBlack, item.WordOfTheDayBlack);
+            setText(WordWhite, item.WordOfTheDayWhite);
+            const float a = 120.0f * static_cast<float>(item.WordOfTheDayBlack.size());
             if (engine::GameObject* strip = notificationWord.get()) {
                 if (auto* w = strip->getComponent<engine::Widget>())
                     w->setSize(OrigNotificationWordSize + engine::Vec2{a, 0});

@@ -32,7 +32,7 @@ public:
     }
     void OnResurrectionUsed() override { ++ResurrectionsUsed; }
     void OnDeathMenuShow() override { ++DeathMenusShown; }
-    void SendNotification(const std::string& title, const std::string& /*detail*/) override {
+    void SendNotification(std::string_view title, std::string_view /*detail*/) override {
         LastNotification = title;
     }
     void PlayCoinsBar() override { ++CoinsBarsPlayed; }

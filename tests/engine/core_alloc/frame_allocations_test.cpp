@@ -71,6 +71,28 @@ TEST(FrameAllocations, StartingAndEndingReservedRoutinesAllocatesNothing) {
     EXPECT_EQ(RoutineScheduler::activeCount(), 0u);
 }
 
+// More routines at once than were reserved: starting them makes their room, and their ends, all in one
+// frame, then a second such wave, allocate nothing.
+TEST(FrameAllocations, RoutinesPastTheReservedOnesEndWithoutAllocating) {
+    Engine engine;
+    RoutineScheduler::reserve(2);
+    Spinner* host = GameObject::create("host")->addComponent<Spinner>();
+    engine.stepFrames(2);
+    int ended = 0;
+    for (int i = 0; i < 40; ++i)
+        host->startRoutine(waitTwoFrames(&ended));
+    long before = g_allocations.load();
+    engine.stepFrames(4);
+    EXPECT_EQ(ended, 40);
+    EXPECT_EQ(g_allocations.load() - before, 0) << "the ends";
+    before = g_allocations.load();
+    for (int i = 0; i < 40; ++i)
+        host->startRoutine(waitTwoFrames(&ended));
+    engine.stepFrames(4);
+    EXPECT_EQ(ended, 80);
+    EXPECT_EQ(g_allocations.load() - before, 0) << "the second wave";
+}
+
 TEST(FrameAllocations, SteadyStateFrameAllocatesNothing) {
     Engine engine;
     int resumes = 0;

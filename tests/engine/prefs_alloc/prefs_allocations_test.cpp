@@ -13,6 +13,23 @@ using namespace engine;
 
 namespace {
 
+// The room a save hands back holds keys of every length: the room of a short key changed before the store
+// made room, and saved, is not where a long key new in play goes. First in the file: it needs the store's
+// spare room as a fresh process has it.
+TEST(PrefsAllocations, ALongNewKeyAfterASaveTakesRoomThatFitsIt) {
+    Prefs::useMemory();
+    Prefs::setInt("A", 1);
+    Prefs::reserve(2);
+    Prefs::save();
+    const std::string longKey = "TimesCompletedMMission 12345678";
+    const long before = counting::allocations.load();
+    Prefs::setInt(longKey, 3);
+    Prefs::setInt("A", 2);
+    EXPECT_EQ(counting::allocations.load() - before, 0);
+    EXPECT_EQ(Prefs::getInt(longKey), 3);
+    EXPECT_EQ(Prefs::getInt("A"), 2);
+}
+
 TEST(PrefsAllocations, SettingReservedKeysAllocatesNothing) {
     Prefs::useMemory();
     Prefs::setInt("Coins", 5);

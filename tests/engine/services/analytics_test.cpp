@@ -2,15 +2,19 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "tests/support/analytics_reference.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 
 #include <sys/stat.h>
 
@@ -99,6 +103,107 @@ TEST(DesktopAnalytics, AppendsOneJsonObjectPerLine) {
 
     Clock::clearFake();
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::string hex(std::string_view bytes) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        constexpr char DIGITS[] = "0123456789abcdef";
+        out += DIGITS[b >> 4];
+        out += DIGITS[b & 0xF];
+        out += ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+// The game's own encoder writes the bytes ordered_json wrote: each text below as a name, a parameter's name
+// and its value, and the shapes of parameter lists.
+TEST(DesktopAnalytics, EncodesEveryLineAsOrderedJsonDid) {
+    const std::string_view texts[] = {
+        "",
+        "Tile_A_Rock",
+        "quote\" back\\ slash/ %s",
+        "\b\f\n\r\t",
+        std::string_view("\0\x01\x1f\x7f", 4),       // other control characters as \u00xx, DEL as it is
+        "caf\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x8c\x88", // two, three and four bytes
+        "\xef\xbf\xbd already a replacement",
+        "\x80 lone continuation",
+        "\xff\xfe never a start",
+        "\xc0\x80 \xc1\xbf overlong twos",
+        "\xe0\x80\x80 \xe0\x9f\xbf overlong threes",
+        "\xf0\x80\x80\x80 \xf0\x8f\xbf\xbf overlong fours",
+        "\xed\xa0\x80 \xed\xbf\xbf surrogates, \xed\x9f\xbf is not",
+        "\xf4\x8f\xbf\xbf last, \xf4\x90\x80\x80 past it, \xf5\x80",
+        "\xe2\x82"
+        "A broken by a letter",
+        "\xe2\x82\xe2\x82\xac broken by a start",
+        "\xf0\x9f\x8c cut by the end \xe2\x82",
+        "\xe2",
+        "\xc3\xa9\xc3",
+    };
+    for (std::string_view text : texts) {
+        SCOPED_TRACE(hex(text));
+        AnalyticsEvent e;
+        e.name = text;
+        e.params.emplace_back(text, text);
+        e.params.emplace_back("n", int64_t{-7});
+        EXPECT_EQ(DesktopAnalytics::encode(e, text), orderedJsonAnalyticsLine(e, text));
+    }
+    const int64_t big = std::numeric_limits<int64_t>::max(), small = std::numeric_limits<int64_t>::min();
+    const std::vector<AnalyticsEvent> shapes = {
+        {AnalyticsKind::Event, "none", {}},
+        {AnalyticsKind::Screen, "screen_view", {{"screen_name", "Death"}, {"screen_class", "MenuDeath"}}},
+        {AnalyticsKind::EarnCurrency,
+         "earn_virtual_currency",
+         {{"value", 0}, {"big", big}, {"small", small}}},
+        // A name given twice: one member in the first one's place, with the last value, of either type.
+        {AnalyticsKind::SpendCurrency, "twice", {{"a", "1"}, {"b", 2}, {"a", 3}, {"c", "x"}, {"b", "y"}}},
+        {AnalyticsKind::Event, "thrice", {{"k", 1}, {"k", 2}, {"k", "3"}}},
+    };
+    for (const AnalyticsEvent& e : shapes)
+        EXPECT_EQ(DesktopAnalytics::encode(e, "2026-03-04 05:06:07"),
+                  orderedJsonAnalyticsLine(e, "2026-03-04 05:06:07"))
+            << e.name;
+}
+
+// Random bytes, weighted towards the starts and continuations of UTF-8 sequences and the control
+// characters, as names and values: the lines stay those of ordered_json.
+TEST(DesktopAnalytics, EncodesRandomBytesAsOrderedJsonDid) {
+    std::mt19937 random(20261228);
+    // Byte ranges, each as likely as the next: ASCII, controls, continuations and every kind of start.
+    constexpr std::pair<int, int> RANGES[] = {{0x20, 0x7e}, {0x00, 0x1f}, {0x7f, 0x7f}, {0x80, 0x8f},
+                                              {0x90, 0x9f}, {0xa0, 0xbf}, {0xc0, 0xc1}, {0xc2, 0xdf},
+                                              {0xe0, 0xe0}, {0xe1, 0xec}, {0xed, 0xed}, {0xee, 0xef},
+                                              {0xf0, 0xf0}, {0xf1, 0xf3}, {0xf4, 0xf4}, {0xf5, 0xff}};
+    const auto text = [&] {
+        std::string s(std::uniform_int_distribution<size_t>(0, 12)(random), '\0');
+        for (char& c : s) {
+            const auto [low, high] =
+                RANGES[std::uniform_int_distribution<size_t>(0, std::size(RANGES) - 1)(random)];
+            c = static_cast<char>(std::uniform_int_distribution<int>(low, high)(random));
+        }
+        return s;
+    };
+    int mismatches = 0;
+    for (int i = 0; i < 20000 && mismatches < 3; ++i) {
+        AnalyticsEvent e;
+        e.name = text();
+        for (int p = std::uniform_int_distribution<int>(0, 3)(random); p > 0; --p)
+            e.params.emplace_back(text(), text());
+        const std::string time = text();
+        const std::string ours = DesktopAnalytics::encode(e, time),
+                          theirs = orderedJsonAnalyticsLine(e, time);
+        if (ours == theirs) continue;
+        ++mismatches;
+        std::string fields = "time " + hex(time) + "\n name " + hex(e.name);
+        for (const AnalyticsParam& p : e.params)
+            fields += "\n param " + hex(p.name) + "= " + hex(std::get<std::string>(p.value));
+        ADD_FAILURE() << fields << "\n ours   " << ours << "\n theirs " << theirs;
+    }
 }
 
 TEST(DesktopAnalytics, UnwritableFileIsLoggedOnceAndIgnored) {

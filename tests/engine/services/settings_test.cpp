@@ -105,6 +105,18 @@ TEST_F(SettingsTest, EnvironmentNamesOfTheOlderReaders) {
     EXPECT_FALSE(Reachability::isReachable()) << "TIBBET_OFFLINE=1 still means offline";
 }
 
+// A key of any length is read from its variable: short ones through a name built on the stack, longer ones
+// through one on the heap.
+TEST_F(SettingsTest, EveryKeyLengthReadsItsVariable) {
+    for (const std::string& key : {std::string("region-host"), std::string(120, 'k') + ".host"}) {
+        const std::string name = Settings::envName(key);
+        setenv(name.c_str(), "env.example", 1);
+        EXPECT_EQ(Settings::getString(key), "env.example") << key.size();
+        unsetenv(name.c_str());
+        EXPECT_FALSE(Settings::has(key)) << key.size();
+    }
+}
+
 TEST_F(SettingsTest, UnknownKeyWarnedOnce) {
     std::string path = m_dir.write("settings.json", R"({"levl_server_url":"x"})");
     LogCapture log;

@@ -15,16 +15,28 @@
 #include "track/run/environment_catalogue.h"
 #include "track/run/run_controller.h"
 
+#include "menus/in_run/menu_play.h"
+#include "menus/menu_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/resources/resources.h"
+#include "engine/services/analytics.h"
 #include "engine/testing/headless_harness.h"
+#include "engine/ui/label.h"
 
 #include "support/game_statics.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <string>
 
 #include "tests/support/counting_allocator.h"
 
@@ -113,6 +125,68 @@ TEST(RunFrameAllocations, ACoinSprintAndTheFirstCleanUpAllocateNothing) {
         EXPECT_EQ(made, 0) << "in " << allocatingFrames << " frames";
         EXPECT_EQ(coins->TotalRings(), rings) << "the rings came from the pool";
         EXPECT_EQ(engine::Resources::cachedCount(), cached) << "the load left nothing for the clean-up";
+    }
+    resetGameStatics();
+}
+
+// A mission completed in a warm run with the game's screens: its drop-down comes down with the mission's
+// description and goes back up, and the report reaches the game's analytics file, in frames that allocate
+// nothing.
+TEST(RunFrameAllocations, AMissionCompletedInPlayDropsItsNoticeWithoutAllocating) {
+    resetGameStatics();
+    {
+        engine::HeadlessHarness harness;
+        TempFolder folder;
+        const std::string reports = folder.file("analytics.jsonl");
+        engine::Analytics::setBackend(std::make_unique<engine::DesktopAnalytics>(reports));
+        registerMain(true, true);
+        ASSERT_TRUE(harness.boot("main"));
+        harness.step(1);
+        ASSERT_TRUE(csTibbetRun::Instance);
+        csTibbetRun::Instance->IsInvincible = true; // the run the menus' Play started
+        TempData::IsInvincible = true;
+        harness.step(240);
+        ASSERT_EQ(TempData::GameState, GameState::Playing);
+        auto* hud = dynamic_cast<MenuPlay*>(NMenuManager::Manager->m_MenuPlay.get());
+        ASSERT_TRUE(hud && hud->NotificationDescription && hud->NotificationObject);
+        engine::Transform* notice = hud->NotificationObject->transform();
+        const float restingY = notice->localPosition().y;
+        // The distance mission a few metres short of its goal: the run's next reports complete it.
+        Mission* distance = nullptr;
+        for (int slot : {Mission::CurrentMissionA, Mission::CurrentMissionB, Mission::CurrentMissionC})
+            if (Mission* m = Mission::At(slot);
+                m && m->Type() == MissionType::RunDistance && !m->IsComplete())
+                distance = m;
+        ASSERT_TRUE(distance);
+        distance->SetProgress(static_cast<float>(distance->Goal()) - 3.0f);
+        long made = 0;
+        int allocatingFrames = 0, completedAt = -1;
+        float farthest = 0.0f; // from its resting place
+        std::string shown;
+        for (int f = 0; f < 60 * 8 && (completedAt < 0 || f < completedAt + 60 * 4); ++f) {
+            const long before = g_allocations.load();
+            harness.step(1);
+            const long n = g_allocations.load() - before;
+            made += n;
+            allocatingFrames += n > 0 ? 1 : 0;
+            if (completedAt < 0 && distance->IsComplete()) completedAt = f;
+            if (completedAt >= 0 && hud->currentlyShowingNotification && shown.empty())
+                shown = hud->NotificationDescription->text();
+            farthest = std::max(farthest, std::fabs(notice->localPosition().y - restingY));
+        }
+        ASSERT_GE(completedAt, 0) << "the mission never completed";
+        EXPECT_EQ(made, 0) << "in " << allocatingFrames << " frames";
+        EXPECT_EQ(shown, distance->Description());
+        EXPECT_EQ(shown, Mission::GenerateDescriptionFromMission(*distance));
+        EXPECT_GT(farthest, 100.0f) << "the notice came down";
+        EXPECT_FLOAT_EQ(notice->localPosition().y, restingY) << "and went back up";
+        EXPECT_FALSE(hud->currentlyShowingNotification);
+        ASSERT_EQ(TempData::GameState, GameState::Playing);
+        engine::Analytics::setBackend(nullptr);
+        const std::string lines = TempFolder::read(reports);
+        EXPECT_NE(lines.find(R"("name":"award_complete","params":{"award":")" + distance->Name() + "\"}}"),
+                  std::string::npos)
+            << lines;
     }
     resetGameStatics();
 }
