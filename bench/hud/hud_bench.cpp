@@ -125,6 +125,7 @@ void BM_HudRenderedFrame(benchmark::State& state) {
     state.counters["ui_draws"] = ui.stats().batches;
     state.counters["draws"] = game.graphics.renderer().stats().drawCalls + ui.stats().batches;
     state.counters["triangles"] = static_cast<double>(game.graphics.renderer().stats().triangles);
+    state.counters["cameras"] = game.graphics.renderer().stats().cameras;
 }
 BENCHMARK(BM_HudRenderedFrame)->Args({640, 1136})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/scene.h"
+#include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
 #include "engine/testing/headless_harness.h"
 
@@ -26,12 +27,17 @@
 
 #include <unistd.h>
 
-// Registers "main" with the game's screens (the tutorial done) on statics put back to launch.
+// Registers "main" with the game's screens on statics put back to launch, for a returning player: the
+// tutorial done and the age gate and the consent form answered, so no dialog stands over the run (a
+// fresh save would keep the age gate up and every rendered frame would draw it).
 inline void registerMainWithMenus() {
     engine::App::setResourcesPath(TIBBET_SOURCE_DIR "/resources");
     resetGameStatics();
     engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
         SaveData::SetCompletedTutorial(true);
+        engine::Prefs::setInt("PlayerAge", 30);
+        engine::Prefs::setInt("AgeSet", 1);
+        engine::Prefs::setInt("hasPickedConsent", 1);
         MainSceneOptions options;
         options.menus = true;
         buildMainScene(scene, options);
