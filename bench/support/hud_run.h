@@ -12,11 +12,11 @@
 
 #include "engine/core/app.h"
 #include "engine/core/scene.h"
-#include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
 #include "engine/testing/headless_harness.h"
 
 #include "tests/support/game_statics.h"
+#include "tests/support/privacy_answered.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,9 +35,7 @@ inline void registerMainWithMenus() {
     resetGameStatics();
     engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
         SaveData::SetCompletedTutorial(true);
-        engine::Prefs::setInt("PlayerAge", 30);
-        engine::Prefs::setInt("AgeSet", 1);
-        engine::Prefs::setInt("hasPickedConsent", 1);
+        answerAgeGateAndConsent();
         MainSceneOptions options;
         options.menus = true;
         buildMainScene(scene, options);

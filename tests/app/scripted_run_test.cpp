@@ -6,6 +6,8 @@
 
 #include "engine/prefs/prefs.h"
 
+#include "tests/support/privacy_answered.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,9 +78,7 @@ TEST(ScriptedRun, TheEditorsRoundTripFromTheGameThroughATestRunAndBack) {
 void seedReturningPlayer() {
     SaveData::SetCompletedTutorial(true);
     SaveData::SetCompletedResTutorial(true);
-    engine::Prefs::setInt("PlayerAge", 30);
-    engine::Prefs::setInt("AgeSet", 1);
-    engine::Prefs::setInt("hasPickedConsent", 1);
+    answerAgeGateAndConsent();
 }
 
 TEST(ScriptedRun, FourDeathsWithoutARestartAndTheBackKeyOnTheRatePrompt) {

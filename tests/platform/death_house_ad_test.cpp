@@ -25,6 +25,8 @@
 #include "engine/ui/sprite_image.h"
 #include "engine/ui/ui_driver.h"
 
+#include "tests/support/privacy_answered.h"
+
 namespace {
 
 constexpr const char* PANEL = "MenuDeath/fullScreenHouseAd";
@@ -44,9 +46,7 @@ protected:
         TempData::GameState = GameState::MainMenu;
         SaveData::SetTotalRuns(10); // past the rate prompt's fourth run
         // The age gate and the consent form answered before.
-        engine::Prefs::setInt("PlayerAge", 30);
-        engine::Prefs::setInt("AgeSet", 1);
-        engine::Prefs::setInt("hasPickedConsent", 1);
+        answerAgeGateAndConsent();
         ASSERT_TRUE(h().engine().loadSceneNow("platform_death"));
         Step(3);
     }

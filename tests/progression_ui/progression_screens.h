@@ -33,6 +33,8 @@
 
 #include "tests/menus/menus_fixture.h"
 
+#include "tests/support/privacy_answered.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,9 +145,7 @@ protected:
         startHarness(width, height);
         engine::SceneManager::registerScene("main", [](engine::Scene& scene) {
             SaveData::SetCompletedTutorial(true);
-            engine::Prefs::setInt("PlayerAge", 30);
-            engine::Prefs::setInt("AgeSet", 1);
-            engine::Prefs::setInt("hasPickedConsent", 1);
+            answerAgeGateAndConsent();
             MainSceneOptions options;
             options.menus = true;
             buildMainScene(scene, options);

@@ -16,6 +16,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
 
+#include "tests/support/privacy_answered.h"
+
 #include <functional>
 #include <optional>
 #include <set>
@@ -81,9 +83,7 @@ struct Walk : ProgressionScreensBase {
             SaveData::SetCoins(50000);
             SaveData::SetGems(200);
             SaveData::SetUnopenedBoxes(2);
-            engine::Prefs::setInt("PlayerAge", 30);
-            engine::Prefs::setInt("AgeSet", 1);
-            engine::Prefs::setInt("hasPickedConsent", 1);
+            answerAgeGateAndConsent();
             MainSceneOptions options;
             options.menus = true;
             buildMainScene(scene, options);
