@@ -46,6 +46,22 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngHeaderSize(std::span<c
     return std::pair{be32(16), be32(20)};
 }
 
+// The first chunk of a PNG whose length claims more bytes than the file holds, if any. The decoder grows
+// its buffer for a chunk's data by the length the chunk claims before it reads the data, so a file of a
+// few bytes could make it ask for gigabytes.
+std::optional<std::uint32_t> pngChunkPastTheEnd(std::span<const std::uint8_t> bytes) {
+    if (!startsWith(bytes, PNG_SIGNATURE)) return std::nullopt;
+    // Length, type and CRC: twelve bytes around each chunk's data.
+    for (size_t at = sizeof PNG_SIGNATURE; bytes.size() - at >= 12;) {
+        const std::uint32_t length = (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+                                     (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+        if (length > bytes.size() - at - 12) return length;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += 12 + size_t(length);
+    }
+    return std::nullopt;
+}
+
 std::string tooLarge(std::uint64_t width, std::uint64_t height, int maxDimension) {
     return fmt::format("Image of {}x{} is larger than the {}x{} allowed: {} is the limit", width, height,
                        maxDimension, maxDimension, maxDimension);
@@ -79,6 +95,9 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, int maxDim
     if (auto claimed = pngHeaderSize(bytes); claimed && (claimed->first > std::uint32_t(maxDimension) ||
                                                          claimed->second > std::uint32_t(maxDimension)))
         return refuse<Image>(error, tooLarge(claimed->first, claimed->second, maxDimension));
+    if (auto length = pngChunkPastTheEnd(bytes))
+        return refuse<Image>(error, fmt::format("Image of {} bytes has a chunk of {} bytes: it is cut short",
+                                                bytes.size(), *length));
     const auto info = probeImage(bytes, &reason);
     if (!info) return refuse<Image>(error, reason);
     if (info->width > maxDimension || info->height > maxDimension)

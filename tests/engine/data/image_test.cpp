@@ -127,6 +127,9 @@ TEST_F(ImageTest, BadDataIsRefusedWithAReason) {
         corrupt[i] ^= 0x5A;
     const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
     const Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    // The chunk after the header claims a gigabyte: refused before the decoder sizes a buffer by it.
+    Bytes claimsTooMuch = png;
+    claimsTooMuch[33] = 0x40;
     struct Case {
         const char* what;
         Bytes bytes;
@@ -138,12 +141,16 @@ TEST_F(ImageTest, BadDataIsRefusedWithAReason) {
                           {"signature only", Bytes(png.begin(), png.begin() + 8)},
                           {"truncated", truncated},
                           {"corrupt", corrupt},
-                          {"zero width", pngHeaderOnly(0, 5)}};
+                          {"zero width", pngHeaderOnly(0, 5)},
+                          {"a chunk longer than the file", claimsTooMuch}};
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(engine::decodeImage(c.bytes, engine::DEFAULT_MAX_IMAGE_DIMENSION, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+    std::string error;
+    engine::decodeImage(claimsTooMuch, engine::DEFAULT_MAX_IMAGE_DIMENSION, &error);
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 
     ScratchDir dir;
     engine::LogCapture log;
