@@ -2,7 +2,8 @@
 // Play (target at most 15 us and no allocation once warm; "allocs" counts them per frame). Rendered: the
 // same frame drawn through SDL's offscreen driver and waited for (targets on llvmpipe: at most 6 ms at
 // 640x1136 and 16 ms at 1080x1920, at most 30 draw calls in all; "draws" counts the 3D and the UI ones,
-// "triangles" the 3D ones, which the software rasteriser's calling thread transforms and bins).
+// "triangles" the 3D ones, which the software rasteriser's calling thread transforms and bins;
+// "process_cpu_ms" is a frame's CPU time over every thread, the rasteriser's included).
 #include "menus/menu_manager.h"
 
 #include "app/main_scene.h"
@@ -26,6 +27,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -110,6 +112,12 @@ void BM_HudTenMinuteRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HudTenMinuteRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_HudRenderedFrame(benchmark::State& state) {
     registerMain();
     RenderedGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -120,8 +128,12 @@ void BM_HudRenderedFrame(benchmark::State& state) {
     }
     const engine::UiRenderer& ui = *game.ui;
     startRun(game.harness);
+    // The rasteriser's own threads do most of the work: their time, with this thread's, is the frame's
+    // cost in CPU, which shared machines disturb far less than they disturb the wall clock.
+    const double before = processCpuMs();
     for (auto _ : state)
         game.step(1);
+    state.counters["process_cpu_ms"] = (processCpuMs() - before) / static_cast<double>(state.iterations());
     state.counters["ui_draws"] = ui.stats().batches;
     state.counters["draws"] = game.graphics.renderer().stats().drawCalls + ui.stats().batches;
     state.counters["triangles"] = static_cast<double>(game.graphics.renderer().stats().triangles);

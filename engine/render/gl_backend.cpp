@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -28,7 +29,11 @@ uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform vec4 uMainST;
 uniform vec4 uLightMapST;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uEye; // the camera's position with w 1, or for an orthographic one its backward axis with w 0
+uniform float uTwoSided;
 out vec2 vUv;
 out vec2 vUv2;
 out vec4 vColor;
@@ -36,25 +41,29 @@ out float vDepth;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
-#ifdef LIT
-    // For rotation times scale, the inverse transpose is the matrix itself with each axis divided by its
-    // squared length: far cheaper per vertex than inverse(), and exact unless a parent's scale shears.
-    mat3 m = mat3(aModel);
-    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
-#else
-    vNormal = aNormal;
-#endif
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv * uLightMapST.xy + uLightMapST.zw;
     // The tint is the same over a copy, so it can ride in the vertex colour: one value less for the
     // rasteriser to set up per triangle and carry per pixel.
     vColor = aColor * aTint;
+#ifdef LIT
+    // Lit at the corners: the light is one direction and there is no highlight, so across a flat face,
+    // which is what our models are made of, this is what lighting each pixel gives, at a fraction of the
+    // cost on a software rasteriser (a vector less to carry to every pixel, and no normalising there).
+    // For rotation times scale, the inverse transpose is the matrix itself with each axis divided by its
+    // squared length: far cheaper per vertex than inverse(), and exact unless a parent's scale shears.
+    mat3 m = mat3(aModel);
+    vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    // A two-sided face seen from behind is lit as its other side. The corners of a flat face all see the
+    // camera from the same side, so deciding at each corner agrees with the face's winding.
+    if (uTwoSided > 0.5 && dot(n, uEye.xyz - world.xyz * uEye.w) < 0.0) n = -n;
+    vColor.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+#endif
     vDepth = -(uView * world).z;
 }
 )";
 
 const char* MESH_FS = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUv2;
 in vec4 vColor;
@@ -62,9 +71,6 @@ in float vDepth;
 uniform float uAlpha;
 uniform sampler2D uMainTex;
 uniform sampler2D uLightMap;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
@@ -75,10 +81,6 @@ void main() {
 #endif
 #ifdef LIGHT_MAPPED
     c.rgb *= texture(uLightMap, vUv2).rgb;
-#endif
-#ifdef LIT
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    c.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
 #endif
     c.a *= uAlpha;
 #ifdef FOGGED
@@ -192,7 +194,7 @@ struct MeshProgram {
     bool failed = false;
     uint64_t cameraSerial = 0; // the camera whose uniforms it holds
     GLint viewProj, view, mainST, lightMapST, alpha, mainTex, lightMap, toLight, lightColor, ambient,
-        fogColor, fogRange;
+        fogColor, fogRange, eye, twoSided;
     void locate() {
         viewProj = glGetUniformLocation(id, "uViewProj");
         view = glGetUniformLocation(id, "uView");
@@ -204,6 +206,8 @@ struct MeshProgram {
         toLight = glGetUniformLocation(id, "uToLight");
         lightColor = glGetUniformLocation(id, "uLightColor");
         ambient = glGetUniformLocation(id, "uAmbient");
+        eye = glGetUniformLocation(id, "uEye");
+        twoSided = glGetUniformLocation(id, "uTwoSided");
         fogColor = glGetUniformLocation(id, "uFogColor");
         fogRange = glGetUniformLocation(id, "uFogRange");
     }
@@ -301,6 +305,7 @@ struct GlBackend::State {
     SlotTable<TextureGpu> textures;
     std::vector<GpuReleaseQueue::Entry> releases;
     Mat4 viewProj{1}, view{1};
+    Vec4 eye{0, 0, 0, 1}; // what the lit shader's uEye wants of the camera
     const RenderEnvironment* env = nullptr;
     GLuint whiteTexture = 0;
     uint32_t owner = 0;
@@ -358,6 +363,9 @@ void GlBackend::State::setBlend(BlendMode mode) {
 // Every pixel of the view that nothing opaque covers: at the far plane, it passes the depth test only
 // where the depth is still the cleared one.
 void GlBackend::State::drawSky() {
+    // The opaque draws are all in: a software rasteriser starts on them now, while this thread sets up
+    // the sky, the see-through draws and the UI, rather than when the frame ends.
+    glFlush();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     setDepthMask(false);
@@ -628,6 +636,7 @@ void GlBackend::beginCamera(const CameraView& view, ClearFlags clear, const Colo
     s.env = &env;
     s.view = view.viewMatrix();
     s.viewProj = view.projectionMatrix() * s.view;
+    s.eye = view.orthographic ? Vec4(-view.forward(), 0) : Vec4(view.position, 1);
     GLint x = static_cast<GLint>(view.pixelX()), y = static_cast<GLint>(view.pixelY());
     GLsizei w = static_cast<GLsizei>(view.pixelWidth()), h = static_cast<GLsizei>(view.pixelHeight());
     glViewport(x, y, w, h);
@@ -683,6 +692,7 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
         glUniform3fv(prog->lightColor, 1, glm::value_ptr(light));
         Vec3 ambient = rgb(env.ambient);
         glUniform3fv(prog->ambient, 1, glm::value_ptr(ambient));
+        glUniform4fv(prog->eye, 1, glm::value_ptr(s.eye));
         Vec3 fog = rgb(env.fog.color);
         glUniform3fv(prog->fogColor, 1, glm::value_ptr(fog));
         glUniform2f(prog->fogRange, env.fog.start, env.fog.end);
@@ -701,8 +711,18 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     const size_t offset = s.instanceUsed * sizeof(DrawInstance);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(count * sizeof(DrawInstance)), instances);
+    // No draw of this frame has used this part of the buffer (it was orphaned when the frame began, and
+    // each draw takes the part after the last), so the write need not wait for them. A plain
+    // glBufferSubData would: a software driver rasterises every draw so far, and waits, before it writes.
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count * sizeof(DrawInstance));
+    if (void* to =
+            glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), bytes,
+                             GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT)) {
+        std::memcpy(to, instances, static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), bytes, instances);
+    }
     for (GLuint c = 0; c < 4; ++c) {
         glVertexAttribPointer(
             4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
@@ -721,6 +741,7 @@ void GlBackend::drawInstances(const Mesh& mesh, const Material& mat, const DrawI
         glBindTexture(GL_TEXTURE_2D, s.upload(*lightMap));
     }
     glUniform1f(prog->alpha, mat.alpha());
+    glUniform1f(prog->twoSided, mat.doubleSided() ? 1.0f : 0.0f);
     Vec2 so = mat.mainTextureOffset(), ss = mat.mainTextureScale();
     glUniform4f(prog->mainST, ss.x, ss.y, so.x, so.y);
     Vec2 lo = mat.getTextureOffset("_LightMap"), ls = mat.getTextureScale("_LightMap");

@@ -92,9 +92,10 @@ std::shared_ptr<const Mesh> unitMesh(std::tuple<int, int, int> key, std::shared_
     return mesh;
 }
 
-// The largest radius on screen, in pixels, at which a unit primitive's outline stays within half a pixel of
-// the true round shape of radius 0.5: the midpoint of any edge between two points on the rim (a sphere's
-// surface, or a cylinder's rim round y) is the deepest the outline can cut in.
+// The largest radius on screen, in pixels, at which a unit primitive's outline stays within a pixel of the
+// true round shape of radius 0.5 (as near as an edge drawn without smoothing follows any shape): the
+// midpoint of any edge between two points on the rim (a sphere's surface, or a cylinder's rim round y) is
+// the deepest the outline can cut in.
 float outlinePixels(const Mesh& m, bool roundY) {
     const auto& v = m.vertices();
     const auto& idx = m.indices();
@@ -107,7 +108,7 @@ float outlinePixels(const Mesh& m, bool roundY) {
             inset = std::max(inset, 1.0f - across((a + b) * 0.5f) / 0.5f);
         }
     }
-    return inset > 0 ? 0.5f / inset : 0.0f;
+    return inset > 0 ? 1.0f / inset : 0.0f;
 }
 
 void addStandIn(Mesh& unit, std::shared_ptr<Mesh> coarse, bool roundY, bool mapsTexture = true) {

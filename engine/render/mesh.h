@@ -68,7 +68,7 @@ public:
 
     // Coarser stand-ins for this mesh drawn small: detailFor gives the one with the fewest triangles meant
     // for a bounding radius of `pixels` on screen or more (this mesh itself when none is). The primitives'
-    // unit sphere and cylinder have them, sized so the outline stays within half a pixel of the full
+    // unit sphere and cylinder have them, sized so the outline stays within a pixel of the full
     // mesh's. A stand-in whose texture coordinates do not follow this mesh's (`mapsTexture` false) stands
     // in only for untextured draws.
     void addCoarser(std::shared_ptr<const Mesh> mesh, float maxPixels, bool mapsTexture = true);

@@ -106,8 +106,8 @@ TEST(MeshTest, SizedPrimitivesAreTheirUnitMeshScaled) {
 }
 
 // The unit sphere and cylinder stand coarser meshes in when drawn small, each only while its outline stays
-// within half a pixel of the true circle; larger, the full mesh draws.
-TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinHalfAPixel) {
+// within a pixel of the true circle; larger, the full mesh draws.
+TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinAPixel) {
     Vec3 scale;
     // The sized meshes hold their unit meshes.
     const auto ball = Mesh::sphere(), post = Mesh::cylinder();
@@ -125,7 +125,7 @@ TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinHalfAPixel) {
             if (drawn == unit) continue;
             ++coarser;
             EXPECT_TRUE(glm::all(glm::lessThanEqual(drawn->bounds().max, unit->bounds().max + 1e-5f)));
-            // Every edge round the unit's 0.5 radius cuts in by at most half a pixel at this size.
+            // Every edge round the unit's 0.5 radius cuts in by at most a pixel at this size.
             float inset = 0;
             const auto& v = drawn->vertices();
             const auto& idx = drawn->indices();
@@ -144,12 +144,12 @@ TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinHalfAPixel) {
                     inset = std::max(inset, (0.5f - em) / 0.5f * pixels);
                 }
             }
-            EXPECT_LE(inset, 0.5f + 1e-3f) << pixels << " px";
+            EXPECT_LE(inset, 1.0f + 1e-3f) << pixels << " px";
         }
         EXPECT_GE(coarser, 3u);
         EXPECT_LE(lastTriangles, unit->triangleCount() / 2);
     }
-    // Untextured, a small sphere may draw as a geodesic one, round to within the same half pixel with
+    // Untextured, a small sphere may draw as a geodesic one, round to within the same pixel with
     // fewer triangles; textured, it keeps a stand-in whose texture coordinates follow the full mesh's.
     const Mesh* unit = units[0];
     for (float pixels : {20.0f, 10.0f, 5.0f, 2.0f}) {
@@ -168,7 +168,7 @@ TEST(MeshTest, SmallSpheresAndCylindersDrawCoarserWithinHalfAPixel) {
                     inset,
                     (0.5f - glm::length(v[idx[t + e]].position + v[idx[t + (e + 1) % 3]].position) * 0.5f) /
                         0.5f * pixels);
-        EXPECT_LE(inset, 0.5f + 1e-3f);
+        EXPECT_LE(inset, 1.0f + 1e-3f);
     }
     EXPECT_EQ(unit->detailFor(200, false), unit);
     // Meshes of other tessellations and made meshes have none.

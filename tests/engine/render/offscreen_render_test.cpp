@@ -238,6 +238,39 @@ TEST_F(OffscreenRenderTest, ScreenQuadsDrawOverTheSceneInPixels) {
     EXPECT_EQ(r.stats().drawCalls, 1 + 3);
 }
 
+// A two-sided lit face shows the same light from either side: a quad and its turned-round twin, both with
+// the sun behind the camera, through an orthographic camera and through a perspective one.
+class TwoSidedLightTest : public OffscreenRenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoSidedLightTest, BothSidesOfAQuadAreLit) {
+    Camera* cam = frontCamera();
+    cam->orthographic = GetParam();
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto* sun = GameObject::create("Sun"); // shining along the camera's view
+    sun->addComponent<Light>()->intensity = 0.6f;
+    RenderSettings::environment().ambient = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* faces[2] = {meshObject("Front", Mesh::quad(0.4f, 0.4f), Color::white(), {-0.3f, 0, 0}),
+                            meshObject("Back", Mesh::quad(0.4f, 0.4f), Color::white(), {0.3f, 0, 0})};
+    faces[1]->transform()->setEulerAngles({0, 180, 0});
+    for (GameObject* face : faces)
+        face->getComponent<MeshRenderer>()->sharedMaterial()->setDoubleSided(true);
+
+    renderTo((std::filesystem::path(TIBBET_BINARY_DIR) /
+              (GetParam() ? "render_test_two_sided_ortho.png" : "render_test_two_sided_perspective.png"))
+                 .string());
+    for (GameObject* face : faces) {
+        SCOPED_TRACE(face->name());
+        Vec3 p = cam->worldToScreenPoint(face->transform()->position());
+        Rgb got = at(p.x / 180.0f, p.y / 320.0f);
+        EXPECT_NEAR(got.r, 0.8f * 255, 8); // ambient and the full sun, not the ambient alone
+        EXPECT_NEAR(got.g, got.r, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, TwoSidedLightTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+
 struct MaterialCase {
     const char* name;
     std::function<void(Material&)> setup;
