@@ -47,9 +47,10 @@ void main() {
     // rasteriser to set up per triangle and carry per pixel.
     vColor = aColor * aTint;
 #ifdef LIT
-    // Lit at the corners: the light is one direction and there is no highlight, so across a flat face,
-    // which is what our models are made of, this is what lighting each pixel gives, at a fraction of the
-    // cost on a software rasteriser (a vector less to carry to every pixel, and no normalising there).
+    // Lit at the corners: there is one directional light and no highlight, so across a flat face this is
+    // exactly what lighting each pixel gives, and across a round one, cut finely for its size on screen,
+    // the difference does not show. On a software rasteriser it costs a fraction: a vector less to carry
+    // to every pixel, and no normalising there.
     // For rotation times scale, the inverse transpose is the matrix itself with each axis divided by its
     // squared length: far cheaper per vertex than inverse(), and exact unless a parent's scale shears.
     mat3 m = mat3(aModel);
