@@ -364,9 +364,6 @@ void GlBackend::State::setBlend(BlendMode mode) {
 // Every pixel of the view that nothing opaque covers: at the far plane, it passes the depth test only
 // where the depth is still the cleared one.
 void GlBackend::State::drawSky() {
-    // The opaque draws are all in: a software rasteriser starts on them now, while this thread sets up
-    // the sky, the see-through draws and the UI, rather than when the frame ends.
-    glFlush();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     setDepthMask(false);
