@@ -28,6 +28,11 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_
            std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
 }
 
+std::uint32_t be32(std::span<const std::uint8_t> bytes, size_t at) {
+    return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+           (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+}
+
 std::string stbReason() {
     const char* reason = stbi_failure_reason();
     return reason ? reason : "unknown";
@@ -39,11 +44,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngHeaderSize(std::span<c
     if (!startsWith(bytes, PNG_SIGNATURE) || bytes.size() < 24 ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return std::nullopt;
-    auto be32 = [&](size_t at) {
-        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
-               (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
-    };
-    return std::pair{be32(16), be32(20)};
+    return std::pair{be32(bytes, 16), be32(bytes, 20)};
 }
 
 // The first chunk of a PNG whose length claims more bytes than the file holds, if any. The decoder grows
@@ -53,8 +54,7 @@ std::optional<std::uint32_t> pngChunkPastTheEnd(std::span<const std::uint8_t> by
     if (!startsWith(bytes, PNG_SIGNATURE)) return std::nullopt;
     // Length, type and CRC: twelve bytes around each chunk's data.
     for (size_t at = sizeof PNG_SIGNATURE; bytes.size() - at >= 12;) {
-        const std::uint32_t length = (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
-                                     (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+        const std::uint32_t length = be32(bytes, at);
         if (length > bytes.size() - at - 12) return length;
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
         at += 12 + size_t(length);
